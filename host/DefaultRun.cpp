@@ -1,0 +1,80 @@
+#include "DefaultRun.h"
+
+#include "FrameglassApi.h"
+#include "WindowReport.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSWindow.h"
+#include "dispatch/dispatch.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::shared_ptr<NSWindow> makeWindow() {
+  auto window = alloc<NSWindow>()->initWithContentRect(
+      NSMakeRect(200, 200, 800, 600),
+      NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+          NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable,
+      NSBackingStoreBuffered, false);
+  window->makeKeyAndOrderFront(nullptr);
+  return window;
+}
+
+// Runs on the host's thread: reads what changed on the main thread.
+std::string onMain(const std::function<std::string()> &read) {
+  std::string text;
+  dispatch_sync(dispatch_get_main_queue(), [&] { text = read(); });
+  return text;
+}
+
+void report(const std::string &call, bool result, const std::string &changed) {
+  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false",
+              changed.c_str());
+  std::fflush(stdout);
+}
+
+void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
+  void *handle = window.handle();
+  // The call runs before its effect is read back.
+  auto step = [&](const std::string &call, bool result,
+                  std::string (*describe)(const NSWindow &)) {
+    report(call, result, onMain([&] { return describe(window); }));
+  };
+  step("ensureWindowShadow(window)", api.ensureWindowShadow(handle), describeShadow);
+  step("setWindowCornerRadius(window, 12)", api.setWindowCornerRadius(handle, 12),
+       describeCorners);
+  step("setWindowContentMinSize(window, 480, 320)",
+       api.setWindowContentMinSize(handle, 480, 320), describeMinimumSize);
+  step("performWindowZoom(window)", api.performWindowZoom(handle), describeFrame);
+  step("performWindowZoom(window)", api.performWindowZoom(handle), describeFrame);
+  report("ensureWindowShadow(nullptr)", api.ensureWindowShadow(nullptr), "nothing to change");
+}
+
+} // namespace
+
+int runDefault() {
+  NSApplication::sharedApplication();
+  auto window = makeWindow();
+  std::printf("window %lld: %s\n", static_cast<long long>(window->windowNumber()),
+              describeFrame(*window).c_str());
+
+  SharedLibrary frameglass(libraryPathNextToExecutable("libframeglass.so"));
+  FrameglassApi api(frameglass);
+
+  int status = 0;
+  std::thread hostThread([&] {
+    try {
+      applyWindowShape(api, *window);
+    } catch (const std::exception &error) {
+      std::fprintf(stderr, "host: %s\n", error.what());
+      status = 1;
+    }
+    dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
+  });
+  NSApp->run();
+  hostThread.join();
+  return status;
+}

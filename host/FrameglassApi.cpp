@@ -1,0 +1,7 @@
+#include "FrameglassApi.h"
+
+#define BIND(name) name(library.bind<decltype(::name)>(#name))
+
+FrameglassApi::FrameglassApi(const SharedLibrary &library)
+    : BIND(ensureWindowShadow), BIND(setWindowCornerRadius),
+      BIND(setWindowContentMinSize), BIND(performWindowZoom) {}

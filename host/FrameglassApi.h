@@ -1,0 +1,14 @@
+#pragma once
+
+#include "SharedLibrary.h"
+#include "frameglass.h"
+
+// The exports of libframeglass, bound by name from the loaded file.
+struct FrameglassApi {
+  explicit FrameglassApi(const SharedLibrary &library);
+
+  decltype(&::ensureWindowShadow) ensureWindowShadow;
+  decltype(&::setWindowCornerRadius) setWindowCornerRadius;
+  decltype(&::setWindowContentMinSize) setWindowContentMinSize;
+  decltype(&::performWindowZoom) performWindowZoom;
+};

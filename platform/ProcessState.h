@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dispatch/MainQueue.h"
+#include "foundation/Clock.h"
+#include "objc/runtime.h"
+#include "testing/Defaults.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class NSApplication;
+class NSRunLoop;
+class NSScreen;
+class NSWindow;
+
+namespace platform {
+
+struct ClassRegistry {
+  std::mutex mutex;
+  std::map<std::string, Class> byName;
+  std::set<std::string> addedByTests;
+};
+
+// The window server's view of the windows: every window in creation order,
+// and the ones on screen front to back.
+struct WindowList {
+  std::vector<std::weak_ptr<NSWindow>> all;
+  // On-screen windows are kept alive by the window server, as on the
+  // platform, where a visible window stays even when its owner lets go.
+  std::vector<std::shared_ptr<NSWindow>> onScreen;
+  std::weak_ptr<NSWindow> key;
+  std::weak_ptr<NSWindow> main;
+  std::int64_t nextNumber = testing::kFirstWindowNumber;
+};
+
+// Switches that make the platform behave as on other machines.
+struct Faults {
+  bool noMetalDevice = false;
+  bool webViewsLackInspectable = false;
+};
+
+// Every piece of process-wide state of the stand-in platform hangs from here,
+// so that one reset returns the process to the same world.
+struct ProcessState {
+  ClassRegistry classes;
+  MainQueue mainQueue;
+  Clock clock;
+  std::shared_ptr<NSRunLoop> mainRunLoop;
+  std::shared_ptr<NSApplication> application;
+  std::vector<std::shared_ptr<NSScreen>> screens;
+  WindowList windows;
+  Faults faults;
+};
+
+ProcessState &state();
+
+} // namespace platform

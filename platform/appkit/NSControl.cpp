@@ -1,0 +1,11 @@
+#include "appkit/NSControl.h"
+
+#include "foundation/NSThread.h"
+
+void NSControl::setEnabled(bool enabled) {
+  NS_REQUIRES_MAIN_THREAD("-[NSControl setEnabled:]");
+  enabled_ = enabled;
+}
+
+NS_IMPLEMENT_CLASS(NSControl, NSView, "setEnabled:", "isEnabled");
+NS_IMPLEMENT_CLASS(NSButton, NSControl);

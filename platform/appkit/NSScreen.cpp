@@ -1,0 +1,17 @@
+#include "appkit/NSScreen.h"
+
+#include "ProcessState.h"
+#include "testing/Defaults.h"
+
+std::vector<std::shared_ptr<NSScreen>> NSScreen::screens() {
+  auto &screens = platform::state().screens;
+  if (screens.empty())
+    screens.push_back(alloc<NSScreen>(platform::testing::kMainScreenFrame,
+                                      platform::testing::kMainScreenVisibleFrame,
+                                      platform::testing::kMainScreenBackingScale));
+  return screens;
+}
+
+std::shared_ptr<NSScreen> NSScreen::mainScreen() { return screens().front(); }
+
+NS_IMPLEMENT_CLASS(NSScreen, NSObject, "frame", "visibleFrame", "backingScaleFactor");

@@ -1,0 +1,254 @@
+#include "appkit/NSView.h"
+
+#include "appkit/NSWindow.h"
+#include "foundation/NSThread.h"
+#include "quartzcore/CALayer.h"
+
+#include <algorithm>
+
+std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
+  frame_ = frame;
+  bounds_ = {{0, 0}, frame.size};
+  return self<NSView>();
+}
+
+void NSView::setFrame(NSRect frame) {
+  NS_REQUIRES_MAIN_THREAD("-[NSView setFrame:]");
+  NSSize oldSize = bounds_.size;
+  frame_ = frame;
+  bounds_.size = frame.size;
+  updateLayerGeometry();
+  if (oldSize == frame.size)
+    return;
+  if (autoresizesSubviews_)
+    resizeSubviewsWithOldSize(oldSize);
+  setNeedsLayout(true);
+}
+
+void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
+
+void NSView::setFrameSize(NSSize size) { setFrame({frame_.origin, size}); }
+
+void NSView::setBoundsOrigin(NSPoint origin) {
+  NS_REQUIRES_MAIN_THREAD("-[NSView setBoundsOrigin:]");
+  bounds_.origin = origin;
+  updateLayerGeometry();
+}
+
+void NSView::resizeSubviewsWithOldSize(NSSize oldSize) {
+  auto subviews = subviews_;
+  for (auto &subview : subviews)
+    subview->resizeWithOldSuperviewSize(oldSize);
+}
+
+namespace {
+// Spreads a change of the superview's length over the flexible parts of one
+// axis (leading margin, length, trailing margin) in proportion to their
+// present sizes, or evenly when those are all zero.
+void resizeAxis(CGFloat oldSuper, CGFloat newSuper, bool leadingFlexible,
+                bool lengthFlexible, bool trailingFlexible, CGFloat &origin,
+                CGFloat &length) {
+  CGFloat delta = newSuper - oldSuper;
+  int flexible = leadingFlexible + lengthFlexible + trailingFlexible;
+  if (delta == 0 || flexible == 0)
+    return;
+  CGFloat leading = leadingFlexible ? std::max<CGFloat>(origin, 0) : 0;
+  CGFloat size = lengthFlexible ? std::max<CGFloat>(length, 0) : 0;
+  CGFloat trailing =
+      trailingFlexible ? std::max<CGFloat>(oldSuper - origin - length, 0) : 0;
+  CGFloat total = leading + size + trailing;
+  auto share = [&](bool isFlexible, CGFloat part) -> CGFloat {
+    if (!isFlexible)
+      return 0;
+    return total > 0 ? delta * part / total : delta / flexible;
+  };
+  origin += share(leadingFlexible, leading);
+  length += share(lengthFlexible, size);
+}
+} // namespace
+
+void NSView::resizeWithOldSuperviewSize(NSSize oldSize) {
+  auto parent = superview();
+  if (!parent || autoresizingMask_ == NSViewNotSizable)
+    return;
+  NSSize newSize = parent->bounds().size;
+  NSRect frame = frame_;
+  auto mask = autoresizingMask_;
+  resizeAxis(oldSize.width, newSize.width, mask & NSViewMinXMargin,
+             mask & NSViewWidthSizable, mask & NSViewMaxXMargin, frame.origin.x,
+             frame.size.width);
+  resizeAxis(oldSize.height, newSize.height, mask & NSViewMinYMargin,
+             mask & NSViewHeightSizable, mask & NSViewMaxYMargin, frame.origin.y,
+             frame.size.height);
+  setFrame(frame);
+}
+
+void NSView::addSubview(const std::shared_ptr<NSView> &view) {
+  addSubview(view, NSWindowAbove, nullptr);
+}
+
+void NSView::addSubview(const std::shared_ptr<NSView> &view, NSWindowOrderingMode place,
+                        const std::shared_ptr<NSView> &relativeTo) {
+  NS_REQUIRES_MAIN_THREAD("-[NSView addSubview:]");
+  if (!view || view.get() == this || isDescendantOf(*view))
+    return;
+  auto keep = view;
+  if (view->superview().get() != this)
+    view->removeFromSuperview();
+  else
+    std::erase(subviews_, view);
+  auto anchor = std::find(subviews_.begin(), subviews_.end(), relativeTo);
+  if (!relativeTo || anchor == subviews_.end())
+    subviews_.insert(place == NSWindowBelow ? subviews_.begin() : subviews_.end(), view);
+  else
+    subviews_.insert(place == NSWindowBelow ? anchor : anchor + 1, view);
+  view->superview_ = self<NSView>();
+  view->setWindowRecursively(window());
+}
+
+void NSView::removeFromSuperview() {
+  NS_REQUIRES_MAIN_THREAD("-[NSView removeFromSuperview]");
+  auto parent = superview();
+  if (!parent)
+    return;
+  auto keep = self<NSView>();
+  std::erase(parent->subviews_, keep);
+  superview_.reset();
+  setWindowRecursively(nullptr);
+}
+
+bool NSView::isDescendantOf(const NSView &view) const {
+  for (auto v = superview(); v; v = v->superview())
+    if (v.get() == &view)
+      return true;
+  return false;
+}
+
+void NSView::setWindowRecursively(const std::shared_ptr<NSWindow> &window) {
+  if (window_.lock() == window)
+    return;
+  std::vector<std::shared_ptr<NSView>> moved;
+  auto visit = [&](auto &&self, const std::shared_ptr<NSView> &view) -> void {
+    view->viewWillMoveToWindow(window);
+    view->window_ = window;
+    moved.push_back(view);
+    for (auto &subview : view->subviews_)
+      self(self, subview);
+  };
+  visit(visit, this->self<NSView>());
+  for (auto &view : moved) {
+    view->viewDidMoveToWindow();
+    if (view->needsLayout_ && window)
+      window->setViewsNeedLayout();
+  }
+}
+
+void NSView::drawRect(NSRect) {}
+
+void NSView::setWantsLayer(bool wantsLayer) {
+  NS_REQUIRES_MAIN_THREAD("-[NSView setWantsLayer:]");
+  wantsLayer_ = wantsLayer;
+  if (!wantsLayer) {
+    layer_.reset();
+    return;
+  }
+  if (layer_)
+    return;
+  layer_ = makeBackingLayer();
+  if (!layer_)
+    return;
+  // A view's backing layer is anchored at its origin, as on the platform.
+  layer_->setAnchorPoint({0, 0});
+  updateLayerGeometry();
+}
+
+std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }
+
+void NSView::updateLayerGeometry() {
+  if (!layer_)
+    return;
+  CGPoint anchor = layer_->anchorPoint();
+  layer_->setBounds({bounds_.origin, frame_.size});
+  layer_->setPosition({frame_.origin.x + anchor.x * frame_.size.width,
+                       frame_.origin.y + anchor.y * frame_.size.height});
+}
+
+NSPoint NSView::pointFromSuperview(NSPoint p) const {
+  auto parent = superview();
+  bool sameFlip = isFlipped() == (parent && parent->isFlipped());
+  CGFloat y = sameFlip ? p.y - frame_.origin.y
+                       : frame_.origin.y + frame_.size.height - p.y;
+  return {p.x - frame_.origin.x + bounds_.origin.x, y + bounds_.origin.y};
+}
+
+NSPoint NSView::pointToSuperview(NSPoint p) const {
+  auto parent = superview();
+  bool sameFlip = isFlipped() == (parent && parent->isFlipped());
+  CGFloat local = p.y - bounds_.origin.y;
+  CGFloat y = sameFlip ? local + frame_.origin.y
+                       : frame_.origin.y + frame_.size.height - local;
+  return {p.x - bounds_.origin.x + frame_.origin.x, y};
+}
+
+std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
+  if (hidden_ || !NSPointInRect(point, frame_))
+    return nullptr;
+  NSPoint local = pointFromSuperview(point);
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
+    if (auto hit = (*it)->hitTest(local))
+      return hit;
+  return self<NSView>();
+}
+
+NSPoint NSView::convertPointFromView(NSPoint point,
+                                     const std::shared_ptr<NSView> &view) const {
+  for (const NSView *v = view.get(); v; v = v->superview().get())
+    point = v->pointToSuperview(point);
+  std::vector<const NSView *> chain;
+  for (const NSView *v = this; v; v = v->superview().get())
+    chain.push_back(v);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    point = (*it)->pointFromSuperview(point);
+  return point;
+}
+
+NSPoint NSView::convertPointToView(NSPoint point,
+                                   const std::shared_ptr<NSView> &view) const {
+  for (const NSView *v = this; v; v = v->superview().get())
+    point = v->pointToSuperview(point);
+  if (!view)
+    return point;
+  std::vector<const NSView *> chain;
+  for (const NSView *v = view.get(); v; v = v->superview().get())
+    chain.push_back(v);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    point = (*it)->pointFromSuperview(point);
+  return point;
+}
+
+void NSView::setNeedsLayout(bool needsLayout) {
+  needsLayout_ = needsLayout;
+  if (needsLayout)
+    if (auto w = window())
+      w->setViewsNeedLayout();
+}
+
+void NSView::layoutSubtreeIfNeeded() {
+  NS_REQUIRES_MAIN_THREAD("-[NSView layoutSubtreeIfNeeded]");
+  auto keep = self<NSView>();
+  if (needsLayout_) {
+    needsLayout_ = false;
+    layout();
+  }
+  auto subviews = subviews_;
+  for (auto &subview : subviews)
+    subview->layoutSubtreeIfNeeded();
+}
+
+std::shared_ptr<NSResponder> NSView::nextResponder() const {
+  if (auto parent = superview())
+    return parent;
+  return window();
+}
+
+NS_IMPLEMENT_CLASS(NSView, NSResponder, "initWithFrame:", "setFrame:", "setFrameOrigin:", "setFrameSize:", "addSubview:", "addSubview:positioned:relativeTo:", "removeFromSuperview", "setWantsLayer:", "layer", "setIdentifier:", "identifier", "setAutoresizingMask:", "hitTest:", "isFlipped", "isOpaque", "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow");

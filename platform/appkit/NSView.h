@@ -1,0 +1,112 @@
+#pragma once
+
+#include "appkit/NSResponder.h"
+#include "foundation/CGGeometry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CALayer;
+class NSWindow;
+
+using NSAutoresizingMaskOptions = NSUInteger;
+inline constexpr NSAutoresizingMaskOptions NSViewNotSizable = 0;
+inline constexpr NSAutoresizingMaskOptions NSViewMinXMargin = 1;
+inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
+inline constexpr NSAutoresizingMaskOptions NSViewMaxXMargin = 4;
+inline constexpr NSAutoresizingMaskOptions NSViewMinYMargin = 8;
+inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
+inline constexpr NSAutoresizingMaskOptions NSViewMaxYMargin = 32;
+
+enum NSWindowOrderingMode : NSInteger {
+  NSWindowBelow = -1,
+  NSWindowOut = 0,
+  NSWindowAbove = 1,
+};
+
+class NSView : public NSResponder {
+  NS_CLASS(NSView, NSResponder)
+
+public:
+  virtual std::shared_ptr<NSView> initWithFrame(NSRect frame);
+
+  NSRect frame() const { return frame_; }
+  NSRect bounds() const { return bounds_; }
+  void setFrame(NSRect frame);
+  void setFrameOrigin(NSPoint origin);
+  void setFrameSize(NSSize size);
+  void setBoundsOrigin(NSPoint origin);
+
+  // Back to front.
+  const std::vector<std::shared_ptr<NSView>> &subviews() const { return subviews_; }
+  std::shared_ptr<NSView> superview() const { return superview_.lock(); }
+  std::shared_ptr<NSWindow> window() const { return window_.lock(); }
+  void addSubview(const std::shared_ptr<NSView> &view);
+  // With no relative view, above puts the view in front of all siblings and
+  // below behind them.
+  void addSubview(const std::shared_ptr<NSView> &view, NSWindowOrderingMode place,
+                  const std::shared_ptr<NSView> &relativeTo);
+  void removeFromSuperview();
+  bool isDescendantOf(const NSView &view) const;
+
+  virtual bool isFlipped() const { return false; }
+  virtual bool isOpaque() const { return false; }
+  virtual void drawRect(NSRect dirtyRect);
+
+  bool wantsLayer() const { return wantsLayer_; }
+  void setWantsLayer(bool wantsLayer);
+  const std::shared_ptr<CALayer> &layer() const { return layer_; }
+  virtual std::shared_ptr<CALayer> makeBackingLayer();
+
+  const std::string &identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+
+  NSAutoresizingMaskOptions autoresizingMask() const { return autoresizingMask_; }
+  void setAutoresizingMask(NSAutoresizingMaskOptions mask) { autoresizingMask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizesSubviews_; }
+  void setAutoresizesSubviews(bool value) { autoresizesSubviews_ = value; }
+  virtual void resizeSubviewsWithOldSize(NSSize oldSize);
+  virtual void resizeWithOldSuperviewSize(NSSize oldSize);
+
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+
+  // point is in the superview's coordinates; the deepest visible view under
+  // it, front-most first, or nil.
+  virtual std::shared_ptr<NSView> hitTest(NSPoint point);
+  // Between this view's coordinates and another's in the same window; a nil
+  // view means the window's coordinates.
+  NSPoint convertPointFromView(NSPoint point, const std::shared_ptr<NSView> &view) const;
+  NSPoint convertPointToView(NSPoint point, const std::shared_ptr<NSView> &view) const;
+
+  bool needsLayout() const { return needsLayout_; }
+  void setNeedsLayout(bool needsLayout);
+  virtual void layout() {}
+  void layoutSubtreeIfNeeded();
+
+  virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
+  virtual void viewDidMoveToWindow() {}
+
+  std::shared_ptr<NSResponder> nextResponder() const override;
+
+private:
+  friend class NSWindow;
+  void setWindowRecursively(const std::shared_ptr<NSWindow> &window);
+  void updateLayerGeometry();
+  NSPoint pointFromSuperview(NSPoint point) const;
+  NSPoint pointToSuperview(NSPoint point) const;
+
+  NSRect frame_{};
+  NSRect bounds_{};
+  std::vector<std::shared_ptr<NSView>> subviews_;
+  std::weak_ptr<NSView> superview_;
+  std::weak_ptr<NSWindow> window_;
+  std::shared_ptr<CALayer> layer_;
+  bool wantsLayer_ = false;
+  std::string identifier_;
+  NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
+  bool autoresizesSubviews_ = true;
+  bool hidden_ = false;
+  bool needsLayout_ = false;
+};

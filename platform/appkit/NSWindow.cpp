@@ -1,0 +1,270 @@
+#include "appkit/NSWindow.h"
+
+#include "ProcessState.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSControl.h"
+#include "appkit/NSScreen.h"
+#include "appkit/WindowOrdering.h"
+#include "dispatch/dispatch.h"
+#include "foundation/NSThread.h"
+#include "testing/Defaults.h"
+
+#include <algorithm>
+
+namespace {
+using namespace platform::testing;
+
+bool isTitled(NSWindowStyleMask style) { return style & NSWindowStyleMaskTitled; }
+} // namespace
+
+NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
+  if (isTitled(style))
+    contentRect.size.height += kTitlebarHeight;
+  return contentRect;
+}
+
+NSRect NSWindow::contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style) {
+  if (isTitled(style))
+    frameRect.size.height = std::max<CGFloat>(frameRect.size.height - kTitlebarHeight, 0);
+  return frameRect;
+}
+
+NSRect NSWindow::contentRectForFrameRect(NSRect frameRect) const {
+  return contentRectForFrameRect(frameRect, styleMask_);
+}
+
+std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect,
+                                                        NSWindowStyleMask style,
+                                                        NSBackingStoreType, bool) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow initWithContentRect:styleMask:backing:defer:]");
+  auto &windows = platform::state().windows;
+  windowNumber_ = windows.nextNumber++;
+  styleMask_ = style;
+  frame_ = frameRectForContentRect(contentRect, style);
+  backgroundColor_ = NSColor::windowBackgroundColor();
+
+  rootView_ = alloc<NSThemeFrame>()->initWithFrame({{0, 0}, frame_.size});
+  rootView_->setWindowRecursively(self<NSWindow>());
+  auto content = alloc<NSView>()->initWithFrame({{0, 0}, contentRect.size});
+  setContentView(content);
+  if (isTitled(style))
+    installTitlebar();
+
+  windows.all.push_back(self<NSWindow>());
+  return self<NSWindow>();
+}
+
+void NSWindow::installTitlebar() {
+  NSSize size = frame_.size;
+  auto container = alloc<NSTitlebarContainerView>()->initWithFrame(
+      {{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
+  container->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+  auto titlebar =
+      alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
+  titlebar->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  container->addSubview(titlebar);
+
+  const NSWindowStyleMask enabling[3] = {NSWindowStyleMaskClosable,
+                                         NSWindowStyleMaskMiniaturizable,
+                                         NSWindowStyleMaskResizable};
+  for (int i = 0; i < 3; ++i) {
+    auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(
+        {{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
+          (kTitlebarHeight - kWindowButtonHeight) / 2},
+         {kWindowButtonWidth, kWindowButtonHeight}}));
+    button->setAutoresizingMask(NSViewMaxXMargin | NSViewMinYMargin);
+    button->setEnabled(styleMask_ & enabling[i]);
+    titlebar->addSubview(button);
+    buttons_[i] = button;
+  }
+  rootView_->addSubview(container);
+}
+
+std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) const {
+  return button < buttons_.size() ? buttons_[button] : nullptr;
+}
+
+void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentView:]");
+  if (view == contentView_)
+    return;
+  if (contentView_)
+    contentView_->removeFromSuperview();
+  contentView_ = view;
+  if (!view)
+    return;
+  // The platform sizes a new content view to the window's content area.
+  NSRect content = contentRectForFrameRect(frame_);
+  view->setFrame({{0, 0}, content.size});
+  view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  rootView_->addSubview(view, NSWindowBelow, nullptr);
+}
+
+void NSWindow::setFrame(NSRect frame, bool) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setFrame:display:]");
+  frame_ = frame;
+  rootView_->setFrame({{0, 0}, frame.size});
+}
+
+void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
+
+void NSWindow::setHasShadow(bool hasShadow) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setHasShadow:]");
+  hasShadow_ = hasShadow;
+}
+
+void NSWindow::invalidateShadow() {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow invalidateShadow]");
+  ++shadowInvalidations_;
+}
+
+void NSWindow::setOpaque(bool opaque) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setOpaque:]");
+  opaque_ = opaque;
+}
+
+void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setBackgroundColor:]");
+  backgroundColor_ = color ? color : NSColor::windowBackgroundColor();
+}
+
+void NSWindow::setTitlebarAppearsTransparent(bool transparent) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitlebarAppearsTransparent:]");
+  titlebarAppearsTransparent_ = transparent;
+}
+
+void NSWindow::setContentMinSize(NSSize size) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentMinSize:]");
+  contentMinSize_ = size;
+}
+
+void NSWindow::performZoom(const id &sender) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow performZoom:]");
+  if (!standardWindowButton(NSWindowZoomButton) ||
+      !(styleMask_ & NSWindowStyleMaskResizable))
+    return;
+  zoom(sender);
+}
+
+bool NSWindow::isZoomed() const {
+  auto target = screen() ? screen() : NSScreen::mainScreen();
+  return frame_ == target->visibleFrame();
+}
+
+void NSWindow::zoom(const id &) {
+  auto target = screen() ? screen() : NSScreen::mainScreen();
+  if (isZoomed()) {
+    if (userFrame_)
+      setFrame(*userFrame_, true);
+    return;
+  }
+  userFrame_ = frame_;
+  setFrame(target->visibleFrame(), true);
+}
+
+void NSWindow::setLevel(NSWindowLevel level) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setLevel:]");
+  level_ = level;
+  if (isVisible())
+    platform::orderWindow(*this, NSWindowAbove, nullptr);
+}
+
+void NSWindow::setAlphaValue(CGFloat alpha) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setAlphaValue:]");
+  alphaValue_ = alpha;
+}
+
+std::shared_ptr<NSScreen> NSWindow::screen() const {
+  std::shared_ptr<NSScreen> best;
+  CGFloat bestArea = 0;
+  for (auto &screen : NSScreen::screens()) {
+    CGRect overlap = CGRectIntersection(frame_, screen->frame());
+    CGFloat area = CGRectIsNull(overlap) ? 0 : overlap.size.width * overlap.size.height;
+    if (area > bestArea) {
+      best = screen;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+CGFloat NSWindow::backingScaleFactor() const {
+  auto onScreen = screen();
+  return (onScreen ? onScreen : NSScreen::mainScreen())->backingScaleFactor();
+}
+
+bool NSWindow::isVisible() const { return platform::isOnScreen(*this); }
+
+bool NSWindow::canBecomeKeyWindow() const { return isTitled(styleMask_); }
+
+bool NSWindow::canBecomeMainWindow() const { return isTitled(styleMask_); }
+
+bool NSWindow::isKeyWindow() const {
+  return platform::state().windows.key.lock().get() == this;
+}
+
+bool NSWindow::isMainWindow() const {
+  return platform::state().windows.main.lock().get() == this;
+}
+
+void NSWindow::makeKeyWindow() {
+  if (canBecomeKeyWindow())
+    platform::state().windows.key = self<NSWindow>();
+}
+
+void NSWindow::makeMainWindow() {
+  if (canBecomeMainWindow())
+    platform::state().windows.main = self<NSWindow>();
+}
+
+void NSWindow::makeKeyAndOrderFront(const id &sender) {
+  orderFront(sender);
+  makeKeyWindow();
+  makeMainWindow();
+}
+
+void NSWindow::orderFront(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderFront:]");
+  platform::orderWindow(*this, NSWindowAbove, nullptr);
+}
+
+void NSWindow::orderBack(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderBack:]");
+  platform::orderWindow(*this, NSWindowBelow, nullptr);
+}
+
+void NSWindow::orderOut(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderOut:]");
+  platform::orderWindow(*this, NSWindowOut, nullptr);
+}
+
+void NSWindow::close() {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
+  auto keep = self<NSWindow>();
+  orderOut(nullptr);
+}
+
+void NSWindow::setViewsNeedLayout() {
+  if (layoutScheduled_)
+    return;
+  layoutScheduled_ = true;
+  std::weak_ptr<NSWindow> weak = self<NSWindow>();
+  dispatch_async(dispatch_get_main_queue(), [weak] {
+    if (auto window = weak.lock())
+      window->layoutIfNeeded();
+  });
+}
+
+void NSWindow::layoutIfNeeded() {
+  layoutScheduled_ = false;
+  rootView_->layoutSubtreeIfNeeded();
+}
+
+int platform::testing::shadowInvalidationCount(const NSWindow &window) {
+  return window.shadowInvalidations_;
+}
+
+NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing:defer:", "setFrame:display:", "contentView", "setContentView:", "setHasShadow:", "invalidateShadow", "setContentMinSize:", "performZoom:", "zoom:", "standardWindowButton:", "setOpaque:", "setBackgroundColor:", "setTitlebarAppearsTransparent:", "makeKeyAndOrderFront:", "orderFront:", "orderOut:", "close", "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:", "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor");
+NS_IMPLEMENT_CLASS(NSThemeFrame, NSView);
+NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView);
+NS_IMPLEMENT_CLASS(NSTitlebarView, NSView);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dispatch/dispatch.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+
+namespace platform {
+
+// The main queue: a FIFO of work records that the main run loop drains.
+// Synchronous records live on their callers' stacks; asynchronous ones are
+// heap records that delete themselves once run.
+class MainQueue {
+public:
+  struct Item {
+    void *context = nullptr;
+    dispatch_function_t work = nullptr;
+    Item *next = nullptr;
+    bool done = false;
+    // Set on heap records: frees the record once it has run.
+    void (*dispose)(Item *) = nullptr;
+  };
+
+  void submitAndWait(Item &item);
+  void submit(Item &item);
+  // Runs what was queued when the call began; returns how many ran.
+  std::size_t drain();
+  bool isEmpty();
+  // Waits until work arrives or the run loop is woken; false on timeout.
+  bool waitForWork(double seconds);
+  void wake();
+  void reset();
+
+private:
+  Item *takeAll();
+
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::condition_variable finished_;
+  Item *head_ = nullptr;
+  Item *tail_ = nullptr;
+  bool woken_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,178 @@
+#include "foundation/NSRunLoop.h"
+
+#include "ProcessState.h"
+#include "foundation/NSThread.h"
+#include "foundation/NSTimer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
+const NSRunLoopMode NSRunLoopCommonModes = "kCFRunLoopCommonModes";
+const NSRunLoopMode NSEventTrackingRunLoopMode = "NSEventTrackingRunLoopMode";
+const NSRunLoopMode NSModalPanelRunLoopMode = "NSModalPanelRunLoopMode";
+
+namespace {
+const NSRunLoopMode notRunning;
+}
+
+std::shared_ptr<NSRunLoop> NSRunLoop::mainRunLoop() {
+  auto &loop = platform::state().mainRunLoop;
+  if (!loop)
+    loop = alloc<NSRunLoop>();
+  return loop;
+}
+
+std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() {
+  if (!NSThread::isMainThread()) {
+    std::fprintf(stderr, "NSRunLoop: only the main thread has a run loop here\n");
+    std::abort();
+  }
+  return mainRunLoop();
+}
+
+bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled,
+                            const NSRunLoopMode &running) {
+  if (scheduled == running)
+    return true;
+  // The common modes are the default, event-tracking and modal-panel modes.
+  return scheduled == NSRunLoopCommonModes &&
+         (running == NSDefaultRunLoopMode || running == NSEventTrackingRunLoopMode ||
+          running == NSModalPanelRunLoopMode);
+}
+
+void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer,
+                         const NSRunLoopMode &mode) {
+  NS_REQUIRES_MAIN_THREAD("-[NSRunLoop addTimer:forMode:]");
+  if (!timer || !timer->isValid())
+    return;
+  for (auto &scheduled : timers_)
+    if (scheduled.timer == timer && scheduled.mode == mode)
+      return;
+  timers_.push_back({timer, mode});
+}
+
+void NSRunLoop::dropInvalidTimers() {
+  std::erase_if(timers_, [](const ScheduledTimer &s) { return !s.timer->isValid(); });
+}
+
+NSDate NSRunLoop::nextTimerDate(const NSRunLoopMode &mode) const {
+  NSDate next = NSDate::distantFuture();
+  for (auto &scheduled : timers_)
+    if (scheduled.timer->isValid() && modeMatches(scheduled.mode, mode))
+      next = std::min(next, scheduled.timer->fireDate());
+  return next;
+}
+
+std::size_t NSRunLoop::timerCount() const {
+  return std::count_if(timers_.begin(), timers_.end(),
+                       [](const ScheduledTimer &s) { return s.timer->isValid(); });
+}
+
+bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
+  double now = platform::state().clock.now();
+  std::vector<std::shared_ptr<NSTimer>> due;
+  for (auto &scheduled : timers_)
+    if (scheduled.timer->isValid() && modeMatches(scheduled.mode, mode) &&
+        scheduled.timer->fireDate().seconds <= now &&
+        std::find(due.begin(), due.end(), scheduled.timer) == due.end())
+      due.push_back(scheduled.timer);
+  std::sort(due.begin(), due.end(),
+            [](auto &a, auto &b) { return a->fireDate() < b->fireDate(); });
+  for (auto &timer : due) {
+    if (!timer->isValid())
+      continue;
+    timer->fire();
+    if (timer->isValid())
+      timer->advanceAfterFiring(now);
+  }
+  dropInvalidTimers();
+  return !due.empty();
+}
+
+NSRunLoop::ObserverToken NSRunLoop::addObserver(const NSRunLoopMode &mode,
+                                                Observer observer) {
+  ObserverToken token = nextObserverToken_++;
+  observers_.push_back({token, mode, std::move(observer)});
+  return token;
+}
+
+void NSRunLoop::removeObserver(ObserverToken token) {
+  std::erase_if(observers_, [&](auto &o) { return o.token == token; });
+}
+
+void NSRunLoop::runObservers(const NSRunLoopMode &mode) {
+  std::vector<Observer> matching;
+  for (auto &o : observers_)
+    if (modeMatches(o.mode, mode))
+      matching.push_back(o.observer);
+  for (auto &observer : matching)
+    observer();
+}
+
+const NSRunLoopMode &NSRunLoop::currentMode() const {
+  return modeStack_.empty() ? notRunning : *modeStack_.back();
+}
+
+bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
+  modeStack_.push_back(&mode);
+  bool handled = platform::state().mainQueue.drain() > 0;
+  handled = fireDueTimers(mode) || handled;
+  runObservers(mode);
+  modeStack_.pop_back();
+  return handled;
+}
+
+bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
+  NS_REQUIRES_MAIN_THREAD("-[NSRunLoop runMode:beforeDate:]");
+  auto &clock = platform::state().clock;
+  auto &queue = platform::state().mainQueue;
+  for (;;) {
+    if (runOnePass(mode) || stopRequested_)
+      break;
+    double now = clock.now();
+    if (now >= limit.seconds)
+      break;
+    double wakeAt = std::min(nextTimerDate(mode), limit).seconds;
+    if (clock.isManual() && !std::isinf(wakeAt)) {
+      // In manual time waiting is moving the clock to the next timer or the
+      // limit; work a host thread has already queued runs first.
+      if (queue.isEmpty())
+        clock.setManualNow(wakeAt);
+      continue;
+    }
+    queue.waitForWork(std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now));
+  }
+  bool stopped = stopRequested_;
+  stopRequested_ = false;
+  return !stopped;
+}
+
+void NSRunLoop::runUntilDate(NSDate limit) {
+  while (NSDate::date() < limit)
+    if (!runModeBeforeDate(NSDefaultRunLoopMode, limit))
+      break;
+}
+
+void NSRunLoop::run() {
+  while (runModeBeforeDate(NSDefaultRunLoopMode, NSDate::distantFuture())) {
+  }
+}
+
+void NSRunLoop::stop() {
+  stopRequested_ = true;
+  platform::state().mainQueue.wake();
+}
+
+void NSRunLoop::reset() {
+  for (auto &scheduled : timers_)
+    scheduled.timer->invalidate();
+  timers_.clear();
+  observers_.clear();
+  modeStack_.clear();
+  stopRequested_ = false;
+}
+
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "run", "runUntilDate:", "runMode:beforeDate:", "addTimer:forMode:", "currentMode");

@@ -1,0 +1,44 @@
+#include "foundation/NSTimer.h"
+
+#include "foundation/NSRunLoop.h"
+
+#include <cmath>
+
+NSTimer::NSTimer(NSTimeInterval interval, bool repeats, Block block)
+    : interval_(interval > 0 ? interval : 0.0001), repeats_(repeats),
+      block_(std::move(block)), fireDate_(NSDate::dateWithTimeIntervalSinceNow(interval_)) {}
+
+std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(NSTimeInterval interval,
+                                                        bool repeats, Block block) {
+  return alloc<NSTimer>(interval, repeats, std::move(block));
+}
+
+std::shared_ptr<NSTimer>
+NSTimer::scheduledTimerWithTimeInterval(NSTimeInterval interval, bool repeats,
+                                        Block block) {
+  auto timer = timerWithTimeInterval(interval, repeats, std::move(block));
+  NSRunLoop::currentRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
+  return timer;
+}
+
+void NSTimer::fire() {
+  if (!valid_)
+    return;
+  // The block may drop the last outside reference to this timer.
+  auto keep = self<NSTimer>();
+  block_(*this);
+  if (!repeats_)
+    invalidate();
+}
+
+void NSTimer::invalidate() {
+  valid_ = false;
+  block_ = nullptr;
+}
+
+void NSTimer::advanceAfterFiring(NSTimeInterval now) {
+  double missed = std::floor((now - fireDate_.seconds) / interval_);
+  fireDate_.seconds += (missed + 1) * interval_;
+}
+
+NS_IMPLEMENT_CLASS(NSTimer, NSObject, "invalidate", "fire", "isValid");

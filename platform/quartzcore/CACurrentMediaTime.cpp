@@ -1,0 +1,5 @@
+#include "quartzcore/CACurrentMediaTime.h"
+
+#include "ProcessState.h"
+
+NSTimeInterval CACurrentMediaTime() { return platform::state().clock.now(); }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+
+// Seconds on the platform clock that timers and animations share.
+NSTimeInterval CACurrentMediaTime();

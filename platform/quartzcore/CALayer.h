@@ -1,0 +1,66 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+#include "quartzcore/CATransform3D.h"
+#include "quartzcore/CGColor.h"
+#include "objc/NSObject.h"
+
+#include <memory>
+#include <vector>
+
+class CALayer : public NSObject {
+  NS_CLASS(CALayer, NSObject)
+
+public:
+  static std::shared_ptr<CALayer> layer();
+
+  CGRect bounds() const { return bounds_; }
+  void setBounds(CGRect bounds);
+  CGPoint position() const { return position_; }
+  void setPosition(CGPoint position);
+  CGPoint anchorPoint() const { return anchorPoint_; }
+  void setAnchorPoint(CGPoint anchorPoint);
+  // Derived from bounds, position and anchor point; the transform is ignored,
+  // as on the platform.
+  CGRect frame() const;
+  void setFrame(CGRect frame);
+
+  CGFloat cornerRadius() const { return cornerRadius_; }
+  void setCornerRadius(CGFloat radius);
+  bool masksToBounds() const { return masksToBounds_; }
+  void setMasksToBounds(bool masks);
+
+  CGColorRef backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(CGColorRef color);
+  float opacity() const { return opacity_; }
+  void setOpacity(float opacity);
+  CATransform3D transform() const { return transform_; }
+  void setTransform(const CATransform3D &transform);
+  CGFloat contentsScale() const { return contentsScale_; }
+  void setContentsScale(CGFloat scale);
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+
+  const std::vector<std::shared_ptr<CALayer>> &sublayers() const { return sublayers_; }
+  std::shared_ptr<CALayer> superlayer() const { return superlayer_.lock(); }
+  void addSublayer(const std::shared_ptr<CALayer> &layer);
+  void removeFromSuperlayer();
+
+protected:
+  // Each setter names itself for the main-thread check.
+  void requireMainThread(const char *message) const;
+
+private:
+  CGRect bounds_{};
+  CGPoint position_{};
+  CGPoint anchorPoint_{0.5, 0.5};
+  CGFloat cornerRadius_ = 0;
+  bool masksToBounds_ = false;
+  CGColorRef backgroundColor_;
+  float opacity_ = 1;
+  CATransform3D transform_ = CATransform3DIdentity;
+  CGFloat contentsScale_ = 1;
+  bool hidden_ = false;
+  std::vector<std::shared_ptr<CALayer>> sublayers_;
+  std::weak_ptr<CALayer> superlayer_;
+};

@@ -1,0 +1,92 @@
+#include "testing/PlatformTesting.h"
+
+#include "ProcessState.h"
+#include "appkit/NSScreen.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSThread.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::testing {
+
+void reset() {
+  requireMainThread("platform::testing::reset");
+  auto &s = state();
+  s.mainQueue.drain();
+  s.mainQueue.reset();
+  if (s.mainRunLoop)
+    s.mainRunLoop->reset();
+  s.windows = WindowList{};
+  s.application.reset();
+  s.screens.clear();
+  s.faults = Faults{};
+  s.clock.useRealTime();
+  {
+    std::lock_guard lock(s.classes.mutex);
+    for (auto &name : s.classes.addedByTests)
+      s.classes.byName.erase(name);
+    s.classes.addedByTests.clear();
+  }
+}
+
+void useManualTime(double start) { state().clock.useManualTime(start); }
+
+void advanceTime(double seconds, const char *mode) {
+  requireMainThread("platform::testing::advanceTime");
+  auto &clock = state().clock;
+  if (!clock.isManual()) {
+    std::fprintf(stderr, "advanceTime needs manual time\n");
+    std::abort();
+  }
+  NSDate limit{clock.now() + seconds};
+  auto loop = NSRunLoop::mainRunLoop();
+  const NSRunLoopMode &runMode = mode ? NSRunLoopMode(mode) : NSDefaultRunLoopMode;
+  while (clock.now() < limit.seconds)
+    loop->runModeBeforeDate(runMode, limit);
+  loop->runOnePass(runMode);
+}
+
+void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
+  requireMainThread("platform::testing::runMainLoopUntil");
+  using namespace std::chrono;
+  auto deadline = steady_clock::now() + seconds(60);
+  auto loop = NSRunLoop::mainRunLoop();
+  const NSRunLoopMode mode =
+      loop->currentMode().empty() ? NSDefaultRunLoopMode : loop->currentMode();
+  while (!done()) {
+    if (steady_clock::now() > deadline) {
+      std::fprintf(stderr, "runMainLoopUntil: gave up waiting for %s\n", what);
+      std::abort();
+    }
+    if (!loop->runOnePass(mode))
+      state().mainQueue.waitForWork(0.01);
+  }
+}
+
+void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
+
+std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale) {
+  NSScreen::screens();
+  auto screen = alloc<NSScreen>(frame, visibleFrame, scale);
+  state().screens.push_back(screen);
+  return screen;
+}
+
+void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !available; }
+
+void setWebViewsRespondToInspectable(bool respond) {
+  state().faults.webViewsLackInspectable = !respond;
+}
+
+bool registerClass(Class cls) {
+  bool added = objc_registerClassPair(cls);
+  if (added) {
+    std::lock_guard lock(state().classes.mutex);
+    state().classes.addedByTests.insert(cls->name);
+  }
+  return added;
+}
+
+} // namespace platform::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+#include "objc/runtime.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class NSWindow;
+class NSScreen;
+
+// Controls and read-backs for tests. None of this exists on the platform.
+namespace platform::testing {
+
+// Returns the whole stand-in to its starting state: no application, no
+// windows, one default screen, real time, empty queue, no fault switched on,
+// and no class registered by a test.
+void reset();
+
+// Manual time: CACurrentMediaTime, timers and animations read a clock that
+// moves only when advanceTime runs the main run loop forward.
+void useManualTime(double start = 1000.0);
+// Runs the main run loop in mode (default when empty) for seconds of manual
+// time, firing every timer and animation step at its own moment.
+void advanceTime(double seconds, const char *mode = nullptr);
+
+// Runs the main queue, without moving manual time, until done() holds. A
+// hang aborts after a generous real-time bound, naming what was awaited.
+void runMainLoopUntil(const std::function<bool()> &done, const char *what);
+
+int shadowInvalidationCount(const NSWindow &window);
+
+// Window numbers created from now on start at base (above 32 bits, say).
+void setNextWindowNumber(std::int64_t base);
+
+// Adds a screen after the main one.
+std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale);
+
+// Fault switches.
+void setMetalDeviceAvailable(bool available);
+void setWebViewsRespondToInspectable(bool respond);
+
+// A class a test registers; reset removes it again.
+bool registerClass(Class cls);
+
+} // namespace platform::testing

@@ -1,0 +1,158 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSView.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSThread.h"
+#include "quartzcore/CALayer.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <future>
+#include <new>
+#include <thread>
+
+namespace {
+// Counts heap allocations while armed, on every thread.
+std::atomic<bool> countingAllocations{false};
+std::atomic<int> allocations{0};
+} // namespace
+
+void *operator new(std::size_t size) {
+  if (countingAllocations.load(std::memory_order_relaxed))
+    allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void *p = std::malloc(size ? size : 1))
+    return p;
+  throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+// Every export of the library with a window handle, called with neutral
+// arguments.
+struct WindowExportCall {
+  const char *name;
+  bool (*call)(void *window);
+};
+
+const WindowExportCall kWindowExports[] = {
+    {"ensureWindowShadow", [](void *w) { return frameglass().ensureWindowShadow(w); }},
+    {"setWindowCornerRadius", [](void *w) { return frameglass().setWindowCornerRadius(w, 8); }},
+    {"setWindowContentMinSize",
+     [](void *w) { return frameglass().setWindowContentMinSize(w, 100, 100); }},
+    {"performWindowZoom", [](void *w) { return frameglass().performWindowZoom(w); }},
+};
+
+class ExportFrame : public PlatformTest,
+                    public ::testing::WithParamInterface<WindowExportCall> {};
+
+std::string exportName(const ::testing::TestParamInfo<WindowExportCall> &info) {
+  return info.param.name;
+}
+} // namespace
+
+TEST_P(ExportFrame, NullHandleReturnsFalseAtOnceWhileTheMainThreadIsBlocked) {
+  // The main thread is busy in this test and runs no queue: a hop would hang.
+  auto answer = std::async(std::launch::async, [&] { return GetParam().call(nullptr); });
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_FALSE(answer.get());
+}
+
+TEST_P(ExportFrame, HandleToAnObjectThatIsNotAWindowGivesFalseAndChangesNothing) {
+  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 100, 100));
+  EXPECT_FALSE(callFromHostThread([&] { return GetParam().call(view->handle()); }));
+  EXPECT_FALSE(GetParam().call(view->handle()));
+  EXPECT_EQ(view->layer(), nullptr);
+}
+
+TEST_P(ExportFrame, MainThreadAndHostThreadCallsGiveTheSameResult) {
+  auto window = makeWindow();
+  bool fromHost = callFromHostThread([&] { return GetParam().call(window->handle()); });
+  bool fromMain = GetParam().call(window->handle());
+  EXPECT_TRUE(fromHost);
+  EXPECT_EQ(fromHost, fromMain);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindowExports, ExportFrame, ::testing::ValuesIn(kWindowExports),
+                         exportName);
+
+using ExportFrameBehaviour = PlatformTest;
+
+TEST_F(ExportFrameBehaviour, ResultsAreExactlyZeroOrOne) {
+  auto window = makeWindow();
+  auto noContent = makeWindow();
+  noContent->setContentView(nullptr);
+  auto asByte = [](bool b) {
+    unsigned char byte;
+    std::memcpy(&byte, &b, 1);
+    return byte;
+  };
+  EXPECT_EQ(asByte(frameglass().setWindowCornerRadius(window->handle(), 4)), 1);
+  EXPECT_EQ(asByte(frameglass().setWindowCornerRadius(noContent->handle(), 4)), 0);
+  EXPECT_EQ(asByte(frameglass().ensureWindowShadow(nullptr)), 0);
+}
+
+namespace {
+// A content view that notes, on its first layer, which thread asked and
+// whether another closure was inside at the same moment.
+struct RecordingView : NSView {
+  static inline std::atomic<int> inside{0};
+  static inline std::atomic<int> overlaps{0};
+  static inline std::atomic<int> offMain{0};
+  std::shared_ptr<CALayer> makeBackingLayer() override {
+    if (inside.fetch_add(1) != 0)
+      ++overlaps;
+    if (!NSThread::isMainThread())
+      ++offMain;
+    std::this_thread::yield();
+    inside.fetch_sub(1);
+    return NSView::makeBackingLayer();
+  }
+};
+} // namespace
+
+TEST_F(ExportFrameBehaviour, ConcurrentCallersAreServedOneClosureAtATime) {
+  constexpr int kWindows = 64;
+  std::vector<std::shared_ptr<NSWindow>> windows;
+  for (int i = 0; i < kWindows; ++i) {
+    windows.push_back(makeWindow());
+    windows.back()->setContentView(alloc<RecordingView>()->initWithFrame(NSZeroRect));
+  }
+  std::atomic<int> finished{0}, succeeded{0};
+  auto caller = [&](int first) {
+    for (int i = first; i < kWindows; i += 2)
+      succeeded += frameglass().setWindowCornerRadius(windows[i]->handle(), 6);
+    ++finished;
+  };
+  std::thread a(caller, 0), b(caller, 1);
+  platform::testing::runMainLoopUntil([&] { return finished == 2; }, "two callers");
+  a.join();
+  b.join();
+  EXPECT_EQ(succeeded, kWindows);
+  EXPECT_EQ(RecordingView::overlaps, 0);
+  EXPECT_EQ(RecordingView::offMain, 0);
+}
+
+TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
+  auto window = makeWindow();
+  void *handle = window->handle();
+  const FrameglassApi &api = frameglass();
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    countingAllocations = true;
+    api.ensureWindowShadow(handle);
+    countingAllocations = false;
+    done = true;
+  });
+  // A bare loop of passes, warmed up first, so that only the hop can allocate.
+  auto loop = NSRunLoop::mainRunLoop();
+  loop->runOnePass(NSDefaultRunLoopMode);
+  while (!done)
+    loop->runOnePass(NSDefaultRunLoopMode);
+  host.join();
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 1);
+}

@@ -1,0 +1,90 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSView.h"
+#include "quartzcore/CALayer.h"
+#include "testing/Defaults.h"
+
+#include <cmath>
+#include <limits>
+
+using platform::testing::shadowInvalidationCount;
+using WindowShape = PlatformTest;
+
+TEST_F(WindowShape, ShadowIsSwitchedOnAndRecomputedEveryTime) {
+  auto window = makeWindow();
+  window->setHasShadow(false);
+  EXPECT_TRUE(callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
+  EXPECT_TRUE(window->hasShadow());
+  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  EXPECT_TRUE(frameglass().ensureWindowShadow(window->handle()));
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+}
+
+TEST_F(WindowShape, CornerRadiusRoundsAndClipsTheContentViewAndRecomputesTheShadow) {
+  for (double radius : {12.0, 0.0, -3.0}) {
+    auto window = makeWindow();
+    EXPECT_TRUE(callFromHostThread(
+        [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
+    auto &layer = window->contentView()->layer();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->cornerRadius(), radius);
+    EXPECT_TRUE(layer->masksToBounds());
+    EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  }
+}
+
+TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
+  auto window = makeWindow();
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(),
+                                                 std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_TRUE(std::isnan(window->contentView()->layer()->cornerRadius()));
+}
+
+TEST_F(WindowShape, CornerRadiusWithoutAContentViewChangesNothing) {
+  auto window = makeWindow();
+  window->setContentView(nullptr);
+  EXPECT_FALSE(callFromHostThread(
+      [&] { return frameglass().setWindowCornerRadius(window->handle(), 10); }));
+  EXPECT_EQ(shadowInvalidationCount(*window), 0);
+}
+
+struct MinSizeCase {
+  double width, height;
+  NSSize expected;
+};
+
+class ContentMinSize : public PlatformTest, public ::testing::WithParamInterface<MinSizeCase> {};
+
+TEST_P(ContentMinSize, IsClampedBelowAtZeroAndDoesNotResizeTheWindow) {
+  auto window = makeWindow(NSMakeRect(0, 0, 200, 100));
+  NSRect before = window->frame();
+  EXPECT_TRUE(callFromHostThread([&] {
+    return frameglass().setWindowContentMinSize(window->handle(), GetParam().width,
+                                                GetParam().height);
+  }));
+  EXPECT_EQ(window->contentMinSize(), GetParam().expected);
+  EXPECT_EQ(window->frame(), before);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(Sizes, ContentMinSize,
+                         ::testing::Values(MinSizeCase{-10, 300, {0, 300}},
+                                           MinSizeCase{kNaN, kNaN, {0, 0}},
+                                           MinSizeCase{640, 480, {640, 480}},
+                                           MinSizeCase{0, -0.5, {0, 0}}));
+
+TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  NSRect user = window->frame();
+  EXPECT_TRUE(callFromHostThread([&] { return frameglass().performWindowZoom(window->handle()); }));
+  EXPECT_EQ(window->frame(), platform::testing::kMainScreenVisibleFrame);
+  EXPECT_TRUE(frameglass().performWindowZoom(window->handle()));
+  EXPECT_EQ(window->frame(), user);
+
+  auto fixed = makeWindow(NSMakeRect(100, 100, 300, 200),
+                          NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  NSRect before = fixed->frame();
+  EXPECT_TRUE(frameglass().performWindowZoom(fixed->handle()));
+  EXPECT_EQ(fixed->frame(), before);
+}

@@ -1,0 +1,10 @@
+/* The public headers are plain C: this file is compiled as strict C11. The
+ * calls sit in sizeof, so nothing needs the library at link time. */
+#include "frameglass.h"
+
+int frameglassHeaderIsC(void) {
+  return sizeof(ensureWindowShadow(0)) == sizeof(bool) &&
+         sizeof(setWindowCornerRadius(0, 1.0)) == sizeof(bool) &&
+         sizeof(setWindowContentMinSize(0, 1.0, 1.0)) == sizeof(bool) &&
+         sizeof(performWindowZoom(0)) == sizeof(bool);
+}

@@ -1,0 +1,16 @@
+#include "frameglass.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+extern "C" int frameglassHeaderIsC(void);
+
+TEST(PublicHeaders, DeclareTheExportsWithCTypesForCAndCxx) {
+  static_assert(std::is_same_v<decltype(&ensureWindowShadow), bool (*)(void *)>);
+  static_assert(std::is_same_v<decltype(&setWindowCornerRadius), bool (*)(void *, double)>);
+  static_assert(
+      std::is_same_v<decltype(&setWindowContentMinSize), bool (*)(void *, double, double)>);
+  static_assert(std::is_same_v<decltype(&performWindowZoom), bool (*)(void *)>);
+  EXPECT_EQ(frameglassHeaderIsC(), 1);
+}

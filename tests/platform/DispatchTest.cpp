@@ -1,0 +1,69 @@
+#include "PlatformTest.h"
+
+#include "dispatch/dispatch.h"
+#include "foundation/NSThread.h"
+
+#include <thread>
+#include <vector>
+
+using Dispatch = PlatformTest;
+
+TEST_F(Dispatch, MainThreadIsTheProcessInitialThread) {
+  EXPECT_TRUE(NSThread::isMainThread());
+  bool elsewhere = true;
+  std::thread([&] { elsewhere = NSThread::isMainThread(); }).join();
+  EXPECT_FALSE(elsewhere);
+}
+
+TEST_F(Dispatch, SyncRunsTheBlockOnTheMainThreadAndWaitsForIt) {
+  bool ranOnMain = false;
+  int value = 0;
+  runOnHostThread([&] {
+    dispatch_sync(dispatch_get_main_queue(), [&] {
+      ranOnMain = NSThread::isMainThread();
+      value = 42;
+    });
+    EXPECT_EQ(value, 42);
+  });
+  EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(Dispatch, SyncFunctionFormPassesItsContext) {
+  int value = 0;
+  runOnHostThread([&] {
+    dispatch_sync_f(dispatch_get_main_queue(), &value,
+                    [](void *context) { *static_cast<int *>(context) = 7; });
+  });
+  EXPECT_EQ(value, 7);
+}
+
+TEST_F(Dispatch, AsyncBlocksRunInOrderOnTheNextTurn) {
+  std::vector<int> order;
+  for (int i = 0; i < 3; ++i)
+    dispatch_async(dispatch_get_main_queue(), [&order, i] { order.push_back(i); });
+  EXPECT_TRUE(order.empty());
+  platform::testing::runMainLoopUntil([&] { return order.size() == 3; }, "three blocks");
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(Dispatch, OnceRunsItsBlockOnce) {
+  static dispatch_once_t token;
+  int runs = 0;
+  for (int i = 0; i < 3; ++i)
+    dispatch_once(&token, [&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+}
+
+using DispatchDeathTest = PlatformTest;
+
+TEST_F(DispatchDeathTest, SyncOntoTheMainQueueFromTheMainThreadAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(dispatch_sync(dispatch_get_main_queue(), [] {}), "would deadlock");
+}
+
+TEST_F(DispatchDeathTest, MainThreadOnlyMessagesFromAnotherThreadAbort) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
+  EXPECT_DEATH(std::thread([&] { view->setFrame(NSMakeRect(0, 0, 20, 20)); }).join(),
+               "NSView setFrame:. called on a background thread");
+}

@@ -1,0 +1,106 @@
+#include "PlatformTest.h"
+
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSTimer.h"
+#include "quartzcore/CACurrentMediaTime.h"
+
+#include <vector>
+
+using RunLoop = PlatformTest;
+
+TEST_F(RunLoop, ManualTimeMovesOnlyWhenAdvanced) {
+  double start = CACurrentMediaTime();
+  EXPECT_EQ(CACurrentMediaTime(), start);
+  platform::testing::advanceTime(0.32);
+  EXPECT_DOUBLE_EQ(CACurrentMediaTime(), start + 0.32);
+}
+
+TEST_F(RunLoop, RepeatingTimerFiresAtEachIntervalAtItsOwnMoment) {
+  std::vector<double> firings;
+  auto timer = NSTimer::timerWithTimeInterval(
+      0.25, true, [&](NSTimer &) { firings.push_back(CACurrentMediaTime()); });
+  double start = CACurrentMediaTime();
+  NSRunLoop::mainRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
+  platform::testing::advanceTime(1.0);
+  ASSERT_EQ(firings.size(), 4u);
+  for (std::size_t i = 0; i < firings.size(); ++i)
+    EXPECT_DOUBLE_EQ(firings[i], start + 0.25 * double(i + 1));
+}
+
+TEST_F(RunLoop, LateRepeatingTimerSkipsTheIntervalsItMissed) {
+  int firings = 0;
+  auto timer = NSTimer::timerWithTimeInterval(0.1, true, [&](NSTimer &) { ++firings; });
+  double start = CACurrentMediaTime();
+  NSRunLoop::mainRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
+  // Move the clock without running the loop, as a blocked main thread would.
+  platform::testing::useManualTime(start + 0.55);
+  NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode);
+  EXPECT_EQ(firings, 1);
+  EXPECT_NEAR(timer->fireDate().seconds, start + 0.6, 1e-9);
+}
+
+TEST_F(RunLoop, InvalidatedAndOneShotTimersStop) {
+  int repeating = 0, once = 0;
+  auto loop = NSRunLoop::mainRunLoop();
+  auto a = NSTimer::timerWithTimeInterval(0.1, true, [&](NSTimer &t) {
+    if (++repeating == 2)
+      t.invalidate();
+  });
+  auto b = NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { ++once; });
+  loop->addTimer(a, NSDefaultRunLoopMode);
+  loop->addTimer(b, NSDefaultRunLoopMode);
+  platform::testing::advanceTime(1.0);
+  EXPECT_EQ(repeating, 2);
+  EXPECT_EQ(once, 1);
+  EXPECT_FALSE(a->isValid());
+  EXPECT_FALSE(b->isValid());
+  EXPECT_EQ(loop->timerCount(), 0u);
+}
+
+struct ModeCase {
+  const char *scheduledIn;
+  const char *runningIn;
+  bool fires;
+};
+
+class RunLoopModes : public PlatformTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(RunLoopModes, TimerFiresOnlyInMatchingModes) {
+  const auto &c = GetParam();
+  int firings = 0;
+  auto timer = NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { ++firings; });
+  NSRunLoop::mainRunLoop()->addTimer(timer, c.scheduledIn);
+  platform::testing::advanceTime(0.5, c.runningIn);
+  EXPECT_EQ(firings, c.fires ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, RunLoopModes,
+    ::testing::Values(ModeCase{"kCFRunLoopDefaultMode", "kCFRunLoopDefaultMode", true},
+                      ModeCase{"kCFRunLoopDefaultMode", "NSEventTrackingRunLoopMode", false},
+                      ModeCase{"kCFRunLoopCommonModes", "NSEventTrackingRunLoopMode", true},
+                      ModeCase{"kCFRunLoopCommonModes", "kCFRunLoopDefaultMode", true},
+                      ModeCase{"NSEventTrackingRunLoopMode", "kCFRunLoopDefaultMode", false}));
+
+TEST_F(RunLoop, CurrentModeIsTheModeOfTheRunningPass) {
+  NSRunLoopMode seen;
+  auto loop = NSRunLoop::mainRunLoop();
+  EXPECT_EQ(loop->currentMode(), "");
+  loop->addTimer(NSTimer::timerWithTimeInterval(0.1, false,
+                                                [&](NSTimer &) { seen = loop->currentMode(); }),
+                 NSRunLoopCommonModes);
+  platform::testing::advanceTime(0.2, "NSEventTrackingRunLoopMode");
+  EXPECT_EQ(seen, NSEventTrackingRunLoopMode);
+}
+
+TEST_F(RunLoop, ApplicationRunsUntilStopped) {
+  int turns = 0;
+  dispatch_async(dispatch_get_main_queue(), [&] { ++turns; });
+  dispatch_async(dispatch_get_main_queue(), [&] {
+    ++turns;
+    NSApp->stop(nullptr);
+  });
+  NSApp->run();
+  EXPECT_EQ(turns, 2);
+  EXPECT_FALSE(NSApp->isRunning());
+}

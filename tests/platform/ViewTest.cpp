@@ -1,0 +1,135 @@
+#include "PlatformTest.h"
+
+#include "appkit/NSView.h"
+#include "quartzcore/CALayer.h"
+
+namespace {
+std::shared_ptr<NSView> view(NSRect frame) { return alloc<NSView>()->initWithFrame(frame); }
+
+class FlippedView : public NSView {
+public:
+  bool isFlipped() const override { return true; }
+};
+} // namespace
+
+using View = PlatformTest;
+
+TEST_F(View, SubviewsAreOrderedBackToFront) {
+  auto parent = view(NSMakeRect(0, 0, 100, 100));
+  auto a = view(NSZeroRect), b = view(NSZeroRect), c = view(NSZeroRect), d = view(NSZeroRect);
+  parent->addSubview(a);
+  parent->addSubview(b);
+  parent->addSubview(c, NSWindowBelow, a);
+  parent->addSubview(d, NSWindowAbove, c);
+  EXPECT_EQ(parent->subviews(), (std::vector<std::shared_ptr<NSView>>{c, d, a, b}));
+  auto e = view(NSZeroRect), f = view(NSZeroRect);
+  parent->addSubview(e, NSWindowBelow, nullptr);
+  parent->addSubview(f, NSWindowAbove, nullptr);
+  EXPECT_EQ(parent->subviews().front(), e);
+  EXPECT_EQ(parent->subviews().back(), f);
+  a->removeFromSuperview();
+  EXPECT_EQ(a->superview(), nullptr);
+  EXPECT_EQ(parent->subviews().size(), 5u);
+}
+
+struct AutoresizeCase {
+  NSAutoresizingMaskOptions mask;
+  NSRect expected;
+};
+
+class Autoresizing : public PlatformTest,
+                     public ::testing::WithParamInterface<AutoresizeCase> {};
+
+// A 100 × 50 child at (10, 20) in a 200 × 100 parent that grows to 300 × 160.
+TEST_P(Autoresizing, SubviewFollowsItsSuperviewByItsMask) {
+  auto parent = view(NSMakeRect(0, 0, 200, 100));
+  auto child = view(NSMakeRect(10, 20, 100, 50));
+  child->setAutoresizingMask(GetParam().mask);
+  parent->addSubview(child);
+  parent->setFrameSize(NSMakeSize(300, 160));
+  EXPECT_EQ(child->frame(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, Autoresizing,
+    ::testing::Values(
+        AutoresizeCase{NSViewNotSizable, NSMakeRect(10, 20, 100, 50)},
+        AutoresizeCase{NSViewWidthSizable | NSViewHeightSizable, NSMakeRect(10, 20, 200, 110)},
+        AutoresizeCase{NSViewMinXMargin | NSViewMinYMargin, NSMakeRect(110, 80, 100, 50)},
+        AutoresizeCase{NSViewMaxXMargin | NSViewMaxYMargin, NSMakeRect(10, 20, 100, 50)},
+        AutoresizeCase{NSViewWidthSizable | NSViewMinYMargin, NSMakeRect(10, 80, 200, 50)},
+        // 100 points spread over margin 10 and width 100: 1/11 and 10/11.
+        AutoresizeCase{NSViewMinXMargin | NSViewWidthSizable,
+                       NSMakeRect(10 + 100.0 / 11, 20, 100 + 1000.0 / 11, 50)}));
+
+TEST_F(View, AutoresizingReachesGrandchildren) {
+  auto parent = view(NSMakeRect(0, 0, 200, 100));
+  auto child = view(NSMakeRect(0, 0, 200, 100));
+  auto grandchild = view(NSMakeRect(0, 0, 200, 100));
+  child->setAutoresizingMask(18);
+  grandchild->setAutoresizingMask(18);
+  parent->addSubview(child);
+  child->addSubview(grandchild);
+  parent->setFrameSize(NSMakeSize(400, 300));
+  EXPECT_EQ(grandchild->frame(), NSMakeRect(0, 0, 400, 300));
+}
+
+TEST_F(View, HitTestFindsTheFrontMostDeepestViewAndHonoursFlipping) {
+  auto root = view(NSMakeRect(0, 0, 100, 100));
+  auto flipped = alloc<FlippedView>()->initWithFrame(NSMakeRect(0, 0, 100, 100));
+  auto top = view(NSMakeRect(0, 0, 100, 10));
+  auto back = view(NSMakeRect(0, 0, 100, 100));
+  root->addSubview(back);
+  root->addSubview(flipped);
+  flipped->addSubview(top);
+  // In the flipped view, y 0..10 is the top strip: root y 90..100.
+  EXPECT_EQ(root->hitTest(NSMakePoint(50, 95)), top);
+  EXPECT_EQ(root->hitTest(NSMakePoint(50, 5)), flipped);
+  flipped->setHidden(true);
+  EXPECT_EQ(root->hitTest(NSMakePoint(50, 95)), back);
+  EXPECT_EQ(root->hitTest(NSMakePoint(150, 50)), nullptr);
+}
+
+TEST_F(View, BackingLayerIsAnchoredAtTheOriginAndFollowsTheFrame) {
+  auto v = view(NSMakeRect(10, 20, 30, 40));
+  EXPECT_EQ(v->layer(), nullptr);
+  v->setWantsLayer(true);
+  ASSERT_NE(v->layer(), nullptr);
+  EXPECT_EQ(v->layer()->anchorPoint(), CGPointMake(0, 0));
+  EXPECT_EQ(v->layer()->frame(), NSMakeRect(10, 20, 30, 40));
+  v->setFrame(NSMakeRect(5, 6, 70, 80));
+  EXPECT_EQ(v->layer()->bounds(), NSMakeRect(0, 0, 70, 80));
+  EXPECT_EQ(v->layer()->position(), CGPointMake(5, 6));
+  // A re-anchored layer keeps following the frame about its new anchor.
+  v->layer()->setAnchorPoint({0.5, 0.5});
+  v->setFrameOrigin(NSMakePoint(0, 0));
+  EXPECT_EQ(v->layer()->position(), CGPointMake(35, 40));
+}
+
+TEST_F(View, ConvertsPointsBetweenViewsOfAWindow) {
+  auto window = makeWindow(NSMakeRect(0, 0, 400, 300));
+  auto content = window->contentView();
+  auto child = alloc<FlippedView>()->initWithFrame(NSMakeRect(50, 100, 100, 100));
+  content->addSubview(child);
+  EXPECT_EQ(child->convertPointFromView(NSMakePoint(60, 190), nullptr), NSMakePoint(10, 10));
+  EXPECT_EQ(child->convertPointToView(NSMakePoint(10, 10), content), NSMakePoint(60, 190));
+}
+
+TEST_F(View, LayoutRunsOnTheNextTurnForViewsThatAskForIt) {
+  struct CountingView : NSView {
+    int layouts = 0;
+    void layout() override { ++layouts; }
+  };
+  auto window = makeWindow();
+  auto v = alloc<CountingView>();
+  v->initWithFrame(NSMakeRect(0, 0, 10, 10));
+  window->contentView()->addSubview(v);
+  v->setNeedsLayout(true);
+  v->setNeedsLayout(true);
+  EXPECT_EQ(v->layouts, 0);
+  platform::testing::runMainLoopUntil([&] { return !v->needsLayout(); }, "layout");
+  EXPECT_EQ(v->layouts, 1);
+  v->setFrameSize(NSMakeSize(20, 20));
+  v->layoutSubtreeIfNeeded();
+  EXPECT_EQ(v->layouts, 2);
+}

@@ -1,0 +1,137 @@
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "appkit/NSScreen.h"
+#include "testing/Defaults.h"
+
+using namespace platform::testing;
+using Window = PlatformTest;
+
+TEST_F(Window, TitledWindowAddsATitleBarAboveItsContent) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 100, 800, 600 + kTitlebarHeight));
+  auto content = window->contentView();
+  EXPECT_EQ(content->frame(), NSMakeRect(0, 0, 800, 600));
+  auto root = content->superview();
+  ASSERT_EQ(root, window->rootView());
+  EXPECT_EQ(root->frame().size, window->frame().size);
+  EXPECT_EQ(content->window(), window);
+}
+
+TEST_F(Window, StandardButtonsSitInTheTitleBarHierarchy) {
+  auto window = makeWindow();
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  auto mini = window->standardWindowButton(NSWindowMiniaturizeButton);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  ASSERT_TRUE(close && mini && zoom);
+  auto titlebar = close->superview();
+  auto container = titlebar->superview();
+  EXPECT_TRUE(titlebar->isKindOfClass(NSTitlebarView::classObject()));
+  EXPECT_TRUE(container->isKindOfClass(NSTitlebarContainerView::classObject()));
+  EXPECT_EQ(container->superview(), window->rootView());
+  EXPECT_EQ(container->frame().origin.y, window->frame().size.height - kTitlebarHeight);
+  EXPECT_EQ(close->frame().size, NSMakeSize(kWindowButtonWidth, kWindowButtonHeight));
+  EXPECT_EQ(mini->frame().origin.x - (close->frame().origin.x + kWindowButtonWidth),
+            kWindowButtonGap);
+  EXPECT_EQ(window->standardWindowButton(NSWindowToolbarButton), nullptr);
+}
+
+struct ButtonCase {
+  NSWindowStyleMask style;
+  bool close, mini, zoom;
+};
+
+class StandardButtons : public PlatformTest,
+                        public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(StandardButtons, AreEnabledWhereTheStyleAllowsIt) {
+  auto window = makeWindow(NSMakeRect(0, 0, 300, 200), GetParam().style);
+  EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->isEnabled(), GetParam().close);
+  EXPECT_EQ(window->standardWindowButton(NSWindowMiniaturizeButton)->isEnabled(),
+            GetParam().mini);
+  EXPECT_EQ(window->standardWindowButton(NSWindowZoomButton)->isEnabled(), GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, StandardButtons,
+    ::testing::Values(ButtonCase{kStandardStyle, true, true, true},
+                      ButtonCase{NSWindowStyleMaskTitled, false, false, false},
+                      ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskClosable, true,
+                                 false, false},
+                      ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskResizable, false,
+                                 false, true}));
+
+TEST_F(Window, BorderlessWindowHasNoTitleBarAndNoButtons) {
+  auto window = makeWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskBorderless);
+  EXPECT_EQ(window->frame(), NSMakeRect(0, 0, 300, 200));
+  EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton), nullptr);
+  EXPECT_EQ(window->rootView()->subviews().size(), 1u);
+}
+
+TEST_F(Window, ResizingTheFrameResizesContentAndKeepsTheTitleBarOnTop) {
+  auto window = makeWindow(NSMakeRect(0, 0, 800, 600));
+  window->setFrame(NSMakeRect(0, 0, 1000, 728), true);
+  EXPECT_EQ(window->contentView()->frame(), NSMakeRect(0, 0, 1000, 700));
+  auto container = window->standardWindowButton(NSWindowCloseButton)->superview()->superview();
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 700, 1000, kTitlebarHeight));
+}
+
+TEST_F(Window, ZoomTogglesBetweenTheUserFrameAndTheStandardFrame) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  NSRect user = window->frame();
+  window->performZoom(nullptr);
+  EXPECT_EQ(window->frame(), kMainScreenVisibleFrame);
+  window->performZoom(nullptr);
+  EXPECT_EQ(window->frame(), user);
+}
+
+TEST_F(Window, ZoomDoesNothingWithoutAZoomButtonOrResizing) {
+  for (NSWindowStyleMask style :
+       {NSWindowStyleMaskBorderless, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable}) {
+    auto window = makeWindow(NSMakeRect(100, 100, 300, 200), style);
+    NSRect before = window->frame();
+    window->performZoom(nullptr);
+    EXPECT_EQ(window->frame(), before);
+  }
+}
+
+TEST_F(Window, ShadowInvalidationsAreCounted) {
+  auto window = makeWindow();
+  EXPECT_TRUE(window->hasShadow());
+  EXPECT_EQ(shadowInvalidationCount(*window), 0);
+  window->invalidateShadow();
+  window->invalidateShadow();
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+}
+
+TEST_F(Window, NumbersAreDistinctAndCanExceed32Bits) {
+  auto a = makeWindow(), b = makeWindow();
+  EXPECT_EQ(a->windowNumber(), kFirstWindowNumber);
+  EXPECT_EQ(b->windowNumber(), kFirstWindowNumber + 1);
+  setNextWindowNumber((std::int64_t(1) << 32) + 5);
+  EXPECT_EQ(makeWindow()->windowNumber(), (std::int64_t(1) << 32) + 5);
+}
+
+TEST_F(Window, ApplicationListsItsWindowsAndTracksKeyAndMain) {
+  auto a = makeWindow(), b = makeWindow();
+  auto panel = makeWindow(NSMakeRect(0, 0, 10, 10), NSWindowStyleMaskBorderless);
+  EXPECT_EQ(NSApp->windows(), (std::vector<std::shared_ptr<NSWindow>>{a, b, panel}));
+  EXPECT_EQ(NSApp->keyWindow(), nullptr);
+  a->makeKeyAndOrderFront(nullptr);
+  b->makeKeyAndOrderFront(nullptr);
+  panel->makeKeyAndOrderFront(nullptr);
+  EXPECT_EQ(NSApp->keyWindow(), b) << "a borderless window cannot become key";
+  EXPECT_EQ(NSApp->mainWindow(), b);
+  b->orderOut(nullptr);
+  EXPECT_EQ(NSApp->keyWindow(), a);
+  EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(Window, ScreensGiveWindowsTheirBackingScale) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  EXPECT_EQ(window->backingScaleFactor(), kMainScreenBackingScale);
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  window->setFrameOrigin(NSMakePoint(2000, 100));
+  EXPECT_EQ(window->backingScaleFactor(), 1.0);
+  EXPECT_EQ(NSScreen::mainScreen()->frame(), kMainScreenFrame);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "FrameglassApi.h"
+
+// The libraries as the host loads them: by file, exports bound by name.
+// Loaded once per test process.
+const FrameglassApi &frameglass();

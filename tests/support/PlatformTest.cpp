@@ -1,0 +1,28 @@
+#include "PlatformTest.h"
+
+#include <atomic>
+#include <thread>
+
+void PlatformTest::SetUp() {
+  platform::testing::reset();
+  platform::testing::useManualTime();
+  NSApplication::sharedApplication();
+}
+
+void PlatformTest::TearDown() { platform::testing::reset(); }
+
+std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect,
+                                                   NSWindowStyleMask style) {
+  return alloc<NSWindow>()->initWithContentRect(contentRect, style,
+                                                NSBackingStoreBuffered, false);
+}
+
+void runOnHostThread(const std::function<void()> &call) {
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    call();
+    done = true;
+  });
+  platform::testing::runMainLoopUntil([&] { return done.load(); }, "a host-thread call");
+  host.join();
+}
