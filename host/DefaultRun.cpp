@@ -16,8 +16,8 @@ namespace {
 std::shared_ptr<NSWindow> makeWindow() {
   auto window = alloc<NSWindow>()->initWithContentRect(
       NSMakeRect(200, 200, 800, 600),
-      NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
-          NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable,
+      NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
+          NSWindowStyleMaskResizable,
       NSBackingStoreBuffered, false);
   window->makeKeyAndOrderFront(nullptr);
   return window;
@@ -31,23 +31,20 @@ std::string onMain(const std::function<std::string()> &read) {
 }
 
 void report(const std::string &call, bool result, const std::string &changed) {
-  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false",
-              changed.c_str());
+  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
   std::fflush(stdout);
 }
 
 void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
   void *handle = window.handle();
   // The call runs before its effect is read back.
-  auto step = [&](const std::string &call, bool result,
-                  std::string (*describe)(const NSWindow &)) {
+  auto step = [&](const std::string &call, bool result, std::string (*describe)(const NSWindow &)) {
     report(call, result, onMain([&] { return describe(window); }));
   };
   step("ensureWindowShadow(window)", api.ensureWindowShadow(handle), describeShadow);
-  step("setWindowCornerRadius(window, 12)", api.setWindowCornerRadius(handle, 12),
-       describeCorners);
-  step("setWindowContentMinSize(window, 480, 320)",
-       api.setWindowContentMinSize(handle, 480, 320), describeMinimumSize);
+  step("setWindowCornerRadius(window, 12)", api.setWindowCornerRadius(handle, 12), describeCorners);
+  step("setWindowContentMinSize(window, 480, 320)", api.setWindowContentMinSize(handle, 480, 320),
+       describeMinimumSize);
   step("performWindowZoom(window)", api.performWindowZoom(handle), describeFrame);
   step("performWindowZoom(window)", api.performWindowZoom(handle), describeFrame);
   report("ensureWindowShadow(nullptr)", api.ensureWindowShadow(nullptr), "nothing to change");

@@ -15,8 +15,7 @@ void *SharedLibrary::symbol(const char *name) const {
   dlerror();
   void *address = dlsym(handle_, name);
   if (!address)
-    throw std::runtime_error(std::string("library ") + path_ + " has no export named " +
-                             name);
+    throw std::runtime_error(std::string("library ") + path_ + " has no export named " + name);
   return address;
 }
 

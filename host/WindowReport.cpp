@@ -16,8 +16,7 @@ std::string format(const char *pattern, auto... values) {
 
 std::string describeFrame(const NSWindow &window) {
   NSRect f = window.frame();
-  return format("frame (%g, %g, %g × %g)", f.origin.x, f.origin.y, f.size.width,
-                f.size.height);
+  return format("frame (%g, %g, %g × %g)", f.origin.x, f.origin.y, f.size.width, f.size.height);
 }
 
 std::string describeShadow(const NSWindow &window) {

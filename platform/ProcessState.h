@@ -53,6 +53,8 @@ struct ProcessState {
   std::shared_ptr<NSApplication> application;
   std::vector<std::shared_ptr<NSScreen>> screens;
   WindowList windows;
+  // The open CATransactions, innermost last: whether each disables actions.
+  std::vector<bool> transactions;
   Faults faults;
 };
 

@@ -47,4 +47,5 @@ std::shared_ptr<NSWindow> NSApplication::mainWindow() const {
   return platform::state().windows.main.lock();
 }
 
-NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow", "mainWindow");
+NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow",
+                   "mainWindow");

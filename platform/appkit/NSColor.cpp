@@ -8,8 +8,8 @@ std::shared_ptr<NSColor> NSColor::windowBackgroundColor() {
   return alloc<NSColor>(CGColorCreateSRGB(0.925, 0.925, 0.925, 1));
 }
 
-std::shared_ptr<NSColor> NSColor::colorWithSRGBRed(double red, double green,
-                                                   double blue, double alpha) {
+std::shared_ptr<NSColor> NSColor::colorWithSRGBRed(double red, double green, double blue,
+                                                   double alpha) {
   return alloc<NSColor>(CGColorCreateSRGB(red, green, blue, alpha));
 }
 

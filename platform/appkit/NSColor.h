@@ -14,8 +14,8 @@ public:
   static std::shared_ptr<NSColor> clearColor();
   static std::shared_ptr<NSColor> windowBackgroundColor();
   // Components outside 0..1 are kept as given (extended sRGB).
-  static std::shared_ptr<NSColor> colorWithSRGBRed(double red, double green,
-                                                   double blue, double alpha);
+  static std::shared_ptr<NSColor> colorWithSRGBRed(double red, double green, double blue,
+                                                   double alpha);
 
   CGColorRef CGColor() const { return color_; }
   double redComponent() const { return color_->red(); }

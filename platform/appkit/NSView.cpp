@@ -45,17 +45,15 @@ namespace {
 // Spreads a change of the superview's length over the flexible parts of one
 // axis (leading margin, length, trailing margin) in proportion to their
 // present sizes, or evenly when those are all zero.
-void resizeAxis(CGFloat oldSuper, CGFloat newSuper, bool leadingFlexible,
-                bool lengthFlexible, bool trailingFlexible, CGFloat &origin,
-                CGFloat &length) {
+void resizeAxis(CGFloat oldSuper, CGFloat newSuper, bool leadingFlexible, bool lengthFlexible,
+                bool trailingFlexible, CGFloat &origin, CGFloat &length) {
   CGFloat delta = newSuper - oldSuper;
   int flexible = leadingFlexible + lengthFlexible + trailingFlexible;
   if (delta == 0 || flexible == 0)
     return;
   CGFloat leading = leadingFlexible ? std::max<CGFloat>(origin, 0) : 0;
   CGFloat size = lengthFlexible ? std::max<CGFloat>(length, 0) : 0;
-  CGFloat trailing =
-      trailingFlexible ? std::max<CGFloat>(oldSuper - origin - length, 0) : 0;
+  CGFloat trailing = trailingFlexible ? std::max<CGFloat>(oldSuper - origin - length, 0) : 0;
   CGFloat total = leading + size + trailing;
   auto share = [&](bool isFlexible, CGFloat part) -> CGFloat {
     if (!isFlexible)
@@ -74,12 +72,10 @@ void NSView::resizeWithOldSuperviewSize(NSSize oldSize) {
   NSSize newSize = parent->bounds().size;
   NSRect frame = frame_;
   auto mask = autoresizingMask_;
-  resizeAxis(oldSize.width, newSize.width, mask & NSViewMinXMargin,
-             mask & NSViewWidthSizable, mask & NSViewMaxXMargin, frame.origin.x,
-             frame.size.width);
-  resizeAxis(oldSize.height, newSize.height, mask & NSViewMinYMargin,
-             mask & NSViewHeightSizable, mask & NSViewMaxYMargin, frame.origin.y,
-             frame.size.height);
+  resizeAxis(oldSize.width, newSize.width, mask & NSViewMinXMargin, mask & NSViewWidthSizable,
+             mask & NSViewMaxXMargin, frame.origin.x, frame.size.width);
+  resizeAxis(oldSize.height, newSize.height, mask & NSViewMinYMargin, mask & NSViewHeightSizable,
+             mask & NSViewMaxYMargin, frame.origin.y, frame.size.height);
   setFrame(frame);
 }
 
@@ -158,6 +154,7 @@ void NSView::setWantsLayer(bool wantsLayer) {
   if (!layer_)
     return;
   // A view's backing layer is anchored at its origin, as on the platform.
+  layer_->setBacksView(true);
   layer_->setAnchorPoint({0, 0});
   updateLayerGeometry();
 }
@@ -176,8 +173,7 @@ void NSView::updateLayerGeometry() {
 NSPoint NSView::pointFromSuperview(NSPoint p) const {
   auto parent = superview();
   bool sameFlip = isFlipped() == (parent && parent->isFlipped());
-  CGFloat y = sameFlip ? p.y - frame_.origin.y
-                       : frame_.origin.y + frame_.size.height - p.y;
+  CGFloat y = sameFlip ? p.y - frame_.origin.y : frame_.origin.y + frame_.size.height - p.y;
   return {p.x - frame_.origin.x + bounds_.origin.x, y + bounds_.origin.y};
 }
 
@@ -185,8 +181,7 @@ NSPoint NSView::pointToSuperview(NSPoint p) const {
   auto parent = superview();
   bool sameFlip = isFlipped() == (parent && parent->isFlipped());
   CGFloat local = p.y - bounds_.origin.y;
-  CGFloat y = sameFlip ? local + frame_.origin.y
-                       : frame_.origin.y + frame_.size.height - local;
+  CGFloat y = sameFlip ? local + frame_.origin.y : frame_.origin.y + frame_.size.height - local;
   return {p.x - bounds_.origin.x + frame_.origin.x, y};
 }
 
@@ -200,8 +195,7 @@ std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
   return self<NSView>();
 }
 
-NSPoint NSView::convertPointFromView(NSPoint point,
-                                     const std::shared_ptr<NSView> &view) const {
+NSPoint NSView::convertPointFromView(NSPoint point, const std::shared_ptr<NSView> &view) const {
   for (const NSView *v = view.get(); v; v = v->superview().get())
     point = v->pointToSuperview(point);
   std::vector<const NSView *> chain;
@@ -212,8 +206,7 @@ NSPoint NSView::convertPointFromView(NSPoint point,
   return point;
 }
 
-NSPoint NSView::convertPointToView(NSPoint point,
-                                   const std::shared_ptr<NSView> &view) const {
+NSPoint NSView::convertPointToView(NSPoint point, const std::shared_ptr<NSView> &view) const {
   for (const NSView *v = this; v; v = v->superview().get())
     point = v->pointToSuperview(point);
   if (!view)
@@ -251,4 +244,9 @@ std::shared_ptr<NSResponder> NSView::nextResponder() const {
   return window();
 }
 
-NS_IMPLEMENT_CLASS(NSView, NSResponder, "initWithFrame:", "setFrame:", "setFrameOrigin:", "setFrameSize:", "addSubview:", "addSubview:positioned:relativeTo:", "removeFromSuperview", "setWantsLayer:", "layer", "setIdentifier:", "identifier", "setAutoresizingMask:", "hitTest:", "isFlipped", "isOpaque", "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow");
+NS_IMPLEMENT_CLASS(NSView, NSResponder,
+                   "initWithFrame:", "setFrame:", "setFrameOrigin:", "setFrameSize:", "addSubview:",
+                   "addSubview:positioned:relativeTo:", "removeFromSuperview",
+                   "setWantsLayer:", "layer", "setIdentifier:", "identifier",
+                   "setAutoresizingMask:", "hitTest:", "isFlipped", "isOpaque",
+                   "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow");

@@ -33,8 +33,7 @@ NSRect NSWindow::contentRectForFrameRect(NSRect frameRect) const {
   return contentRectForFrameRect(frameRect, styleMask_);
 }
 
-std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect,
-                                                        NSWindowStyleMask style,
+std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
                                                         NSBackingStoreType, bool) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow initWithContentRect:styleMask:backing:defer:]");
   auto &windows = platform::state().windows;
@@ -59,13 +58,11 @@ void NSWindow::installTitlebar() {
   auto container = alloc<NSTitlebarContainerView>()->initWithFrame(
       {{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
   container->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-  auto titlebar =
-      alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
+  auto titlebar = alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
   titlebar->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
   container->addSubview(titlebar);
 
-  const NSWindowStyleMask enabling[3] = {NSWindowStyleMaskClosable,
-                                         NSWindowStyleMaskMiniaturizable,
+  const NSWindowStyleMask enabling[3] = {NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable,
                                          NSWindowStyleMaskResizable};
   for (int i = 0; i < 3; ++i) {
     auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(
@@ -140,8 +137,7 @@ void NSWindow::setContentMinSize(NSSize size) {
 
 void NSWindow::performZoom(const id &sender) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow performZoom:]");
-  if (!standardWindowButton(NSWindowZoomButton) ||
-      !(styleMask_ & NSWindowStyleMaskResizable))
+  if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
     return;
   zoom(sender);
 }
@@ -199,13 +195,9 @@ bool NSWindow::canBecomeKeyWindow() const { return isTitled(styleMask_); }
 
 bool NSWindow::canBecomeMainWindow() const { return isTitled(styleMask_); }
 
-bool NSWindow::isKeyWindow() const {
-  return platform::state().windows.key.lock().get() == this;
-}
+bool NSWindow::isKeyWindow() const { return platform::state().windows.key.lock().get() == this; }
 
-bool NSWindow::isMainWindow() const {
-  return platform::state().windows.main.lock().get() == this;
-}
+bool NSWindow::isMainWindow() const { return platform::state().windows.main.lock().get() == this; }
 
 void NSWindow::makeKeyWindow() {
   if (canBecomeKeyWindow())
@@ -264,7 +256,14 @@ int platform::testing::shadowInvalidationCount(const NSWindow &window) {
   return window.shadowInvalidations_;
 }
 
-NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing:defer:", "setFrame:display:", "contentView", "setContentView:", "setHasShadow:", "invalidateShadow", "setContentMinSize:", "performZoom:", "zoom:", "standardWindowButton:", "setOpaque:", "setBackgroundColor:", "setTitlebarAppearsTransparent:", "makeKeyAndOrderFront:", "orderFront:", "orderOut:", "close", "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:", "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor");
+NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing:defer:",
+                   "setFrame:display:", "contentView",
+                   "setContentView:", "setHasShadow:", "invalidateShadow",
+                   "setContentMinSize:", "performZoom:", "zoom:", "standardWindowButton:",
+                   "setOpaque:", "setBackgroundColor:", "setTitlebarAppearsTransparent:",
+                   "makeKeyAndOrderFront:", "orderFront:", "orderOut:", "close",
+                   "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:",
+                   "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor");
 NS_IMPLEMENT_CLASS(NSThemeFrame, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarView, NSView);

@@ -68,10 +68,8 @@ class NSWindow : public NSResponder {
   NS_CLASS(NSWindow, NSResponder)
 
 public:
-  virtual std::shared_ptr<NSWindow> initWithContentRect(NSRect contentRect,
-                                                        NSWindowStyleMask style,
-                                                        NSBackingStoreType backing,
-                                                        bool defer);
+  virtual std::shared_ptr<NSWindow> initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
+                                                        NSBackingStoreType backing, bool defer);
 
   static NSRect frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style);
   static NSRect contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style);

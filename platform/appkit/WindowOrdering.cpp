@@ -39,8 +39,8 @@ void orderWindow(NSWindow &window, NSWindowOrderingMode place, const NSWindow *r
     reassignRoles(window);
     return;
   }
-  auto anchor = std::find_if(list.begin(), list.end(),
-                             [&](auto &w) { return w.get() == relativeTo; });
+  auto anchor =
+      std::find_if(list.begin(), list.end(), [&](auto &w) { return w.get() == relativeTo; });
   if (relativeTo && anchor != list.end()) {
     list.insert(place == NSWindowAbove ? anchor : anchor + 1, strong);
     return;

@@ -62,9 +62,9 @@ bool MainQueue::isEmpty() {
 bool MainQueue::waitForWork(double seconds) {
   std::unique_lock lock(mutex_);
   auto ready = [&] { return head_ != nullptr || woken_; };
-  bool arrived =
-      seconds < 0 ? (arrived_.wait(lock, ready), true)
-                  : arrived_.wait_for(lock, std::chrono::duration<double>(seconds), ready);
+  bool arrived = seconds < 0
+                     ? (arrived_.wait(lock, ready), true)
+                     : arrived_.wait_for(lock, std::chrono::duration<double>(seconds), ready);
   woken_ = false;
   return arrived;
 }

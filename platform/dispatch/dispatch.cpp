@@ -26,13 +26,11 @@ struct AsyncItem : platform::MainQueue::Item {
 
 dispatch_queue_t dispatch_get_main_queue() { return &mainQueueTag; }
 
-void dispatch_sync_f(dispatch_queue_t queue, void *context,
-                     dispatch_function_t work) {
+void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
   requireMainQueue(queue, "dispatch_sync");
   if (NSThread::isMainThread()) {
-    std::fprintf(stderr,
-                 "dispatch: dispatch_sync onto the main queue from the main "
-                 "thread would deadlock; aborting\n");
+    std::fprintf(stderr, "dispatch: dispatch_sync onto the main queue from the main "
+                         "thread would deadlock; aborting\n");
     std::abort();
   }
   platform::MainQueue::Item item;
@@ -41,8 +39,7 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context,
   platform::state().mainQueue.submitAndWait(item);
 }
 
-void dispatch_async_f(dispatch_queue_t queue, void *context,
-                      dispatch_function_t work) {
+void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
   dispatch_async(queue, [context, work] { work(context); });
 }
 
@@ -52,14 +49,11 @@ void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
   item->block = std::move(block);
   item->context = item;
   item->work = [](void *context) { static_cast<AsyncItem *>(context)->block(); };
-  item->dispose = [](platform::MainQueue::Item *done) {
-    delete static_cast<AsyncItem *>(done);
-  };
+  item->dispose = [](platform::MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
   platform::state().mainQueue.submit(*item);
 }
 
-void dispatch_once_f(dispatch_once_t *predicate, void *context,
-                     dispatch_function_t function) {
+void dispatch_once_f(dispatch_once_t *predicate, void *context, dispatch_function_t function) {
   // Recursive so that a once-block may run another once-block.
   static std::recursive_mutex onceMutex;
   std::lock_guard lock(onceMutex);

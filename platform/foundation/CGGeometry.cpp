@@ -36,9 +36,7 @@ CGRect CGRectOffset(CGRect r, CGFloat dx, CGFloat dy) {
 
 bool CGRectIsNull(CGRect r) { return std::isinf(r.origin.x) || std::isinf(r.origin.y); }
 
-bool CGRectIsEmpty(CGRect r) {
-  return CGRectIsNull(r) || r.size.width == 0 || r.size.height == 0;
-}
+bool CGRectIsEmpty(CGRect r) { return CGRectIsNull(r) || r.size.width == 0 || r.size.height == 0; }
 
 CGRect CGRectIntersection(CGRect a, CGRect b) {
   a = CGRectStandardize(a);
@@ -56,8 +54,8 @@ CGRect CGRectIntersection(CGRect a, CGRect b) {
 
 bool CGRectContainsPoint(CGRect r, CGPoint p) {
   r = CGRectStandardize(r);
-  return p.x >= r.origin.x && p.x < r.origin.x + r.size.width &&
-         p.y >= r.origin.y && p.y < r.origin.y + r.size.height;
+  return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&
+         p.y < r.origin.y + r.size.height;
 }
 
 CGFloat CGRectGetMinX(CGRect r) { return CGRectStandardize(r).origin.x; }

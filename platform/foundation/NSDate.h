@@ -10,12 +10,8 @@ struct NSDate {
 
   static NSDate date();
   static NSDate dateWithTimeIntervalSinceNow(NSTimeInterval interval);
-  static NSDate distantFuture() {
-    return {std::numeric_limits<NSTimeInterval>::infinity()};
-  }
-  static NSDate distantPast() {
-    return {-std::numeric_limits<NSTimeInterval>::infinity()};
-  }
+  static NSDate distantFuture() { return {std::numeric_limits<NSTimeInterval>::infinity()}; }
+  static NSDate distantPast() { return {-std::numeric_limits<NSTimeInterval>::infinity()}; }
   NSTimeInterval timeIntervalSinceNow() const;
   auto operator<=>(const NSDate &) const = default;
 };

@@ -33,8 +33,7 @@ std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() {
   return mainRunLoop();
 }
 
-bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled,
-                            const NSRunLoopMode &running) {
+bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running) {
   if (scheduled == running)
     return true;
   // The common modes are the default, event-tracking and modal-panel modes.
@@ -43,8 +42,7 @@ bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled,
           running == NSModalPanelRunLoopMode);
 }
 
-void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer,
-                         const NSRunLoopMode &mode) {
+void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer, const NSRunLoopMode &mode) {
   NS_REQUIRES_MAIN_THREAD("-[NSRunLoop addTimer:forMode:]");
   if (!timer || !timer->isValid())
     return;
@@ -79,8 +77,7 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
         scheduled.timer->fireDate().seconds <= now &&
         std::find(due.begin(), due.end(), scheduled.timer) == due.end())
       due.push_back(scheduled.timer);
-  std::sort(due.begin(), due.end(),
-            [](auto &a, auto &b) { return a->fireDate() < b->fireDate(); });
+  std::sort(due.begin(), due.end(), [](auto &a, auto &b) { return a->fireDate() < b->fireDate(); });
   for (auto &timer : due) {
     if (!timer->isValid())
       continue;
@@ -92,8 +89,7 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
   return !due.empty();
 }
 
-NSRunLoop::ObserverToken NSRunLoop::addObserver(const NSRunLoopMode &mode,
-                                                Observer observer) {
+NSRunLoop::ObserverToken NSRunLoop::addObserver(const NSRunLoopMode &mode, Observer observer) {
   ObserverToken token = nextObserverToken_++;
   observers_.push_back({token, mode, std::move(observer)});
   return token;
@@ -175,4 +171,5 @@ void NSRunLoop::reset() {
   stopRequested_ = false;
 }
 
-NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "run", "runUntilDate:", "runMode:beforeDate:", "addTimer:forMode:", "currentMode");
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "run",
+                   "runUntilDate:", "runMode:beforeDate:", "addTimer:forMode:", "currentMode");

@@ -12,9 +12,7 @@ bool NSThread::isMainThread() {
 
 void platform::requireMainThread(const char *message) {
   if (!NSThread::isMainThread()) {
-    std::fprintf(stderr,
-                 "Main thread checker: %s called on a background thread\n",
-                 message);
+    std::fprintf(stderr, "Main thread checker: %s called on a background thread\n", message);
     std::abort();
   }
 }

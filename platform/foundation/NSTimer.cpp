@@ -5,17 +5,16 @@
 #include <cmath>
 
 NSTimer::NSTimer(NSTimeInterval interval, bool repeats, Block block)
-    : interval_(interval > 0 ? interval : 0.0001), repeats_(repeats),
-      block_(std::move(block)), fireDate_(NSDate::dateWithTimeIntervalSinceNow(interval_)) {}
+    : interval_(interval > 0 ? interval : 0.0001), repeats_(repeats), block_(std::move(block)),
+      fireDate_(NSDate::dateWithTimeIntervalSinceNow(interval_)) {}
 
-std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(NSTimeInterval interval,
-                                                        bool repeats, Block block) {
+std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(NSTimeInterval interval, bool repeats,
+                                                        Block block) {
   return alloc<NSTimer>(interval, repeats, std::move(block));
 }
 
-std::shared_ptr<NSTimer>
-NSTimer::scheduledTimerWithTimeInterval(NSTimeInterval interval, bool repeats,
-                                        Block block) {
+std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(NSTimeInterval interval,
+                                                                 bool repeats, Block block) {
   auto timer = timerWithTimeInterval(interval, repeats, std::move(block));
   NSRunLoop::currentRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
   return timer;

@@ -1,7 +1,7 @@
 #include "objc/runtime.h"
 
-#include "objc/NSObject.h"
 #include "ProcessState.h"
+#include "objc/NSObject.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,8 +31,7 @@ std::string NSStringFromClass(Class cls) { return cls ? cls->name : ""; }
 
 bool class_respondsToSelector(Class cls, std::string_view selector) {
   for (; cls; cls = cls->superclass)
-    if (std::find(cls->selectors.begin(), cls->selectors.end(), selector) !=
-        cls->selectors.end())
+    if (std::find(cls->selectors.begin(), cls->selectors.end(), selector) != cls->selectors.end())
       return true;
   return false;
 }

@@ -29,19 +29,18 @@ bool class_respondsToSelector(Class cls, std::string_view selector);
 // Declares the runtime class of a C++ class deriving from NSObject. The
 // class object itself lives in one image only (NS_IMPLEMENT_CLASS), so that
 // class tests compare the same pointer in every library.
-#define NS_CLASS(Self, Super)                                                  \
-public:                                                                        \
-  static Class classObject();                                                  \
-  Class objcClass() const override { return classObject(); }                   \
-                                                                               \
+#define NS_CLASS(Self, Super)                                                                      \
+public:                                                                                            \
+  static Class classObject();                                                                      \
+  Class objcClass() const override { return classObject(); }                                       \
+                                                                                                   \
 private:
 
 // Defines the class object, with the selectors its instances answer beyond
 // the superclass's, and registers it by name when the image is loaded.
-#define NS_IMPLEMENT_CLASS(Self, Super, ...)                                   \
-  Class Self::classObject() {                                                  \
-    static const objc_class cls{#Self, Super::classObject(), {__VA_ARGS__}};   \
-    return &cls;                                                               \
-  }                                                                            \
-  [[maybe_unused]] static const bool Self##Registered =                        \
-      objc_registerClassPair(Self::classObject())
+#define NS_IMPLEMENT_CLASS(Self, Super, ...)                                                       \
+  Class Self::classObject() {                                                                      \
+    static const objc_class cls{#Self, Super::classObject(), {__VA_ARGS__}};                       \
+    return &cls;                                                                                   \
+  }                                                                                                \
+  [[maybe_unused]] static const bool Self##Registered = objc_registerClassPair(Self::classObject())

@@ -1,31 +1,38 @@
 #include "quartzcore/CALayer.h"
 
 #include "foundation/NSThread.h"
+#include "quartzcore/CATransaction.h"
 
 #include <algorithm>
 
-// Layer properties change at once here. The platform would animate some of
-// them implicitly outside a transaction with actions disabled; the libraries
-// always disable actions, and nothing reads an in-flight implicit animation.
+// Layer properties take their new values at once. Where the platform would
+// have started an implicit animation towards the value (a layer that backs
+// no view, changed with actions enabled) the change is counted instead.
 
 std::shared_ptr<CALayer> CALayer::layer() { return alloc<CALayer>(); }
 
-void CALayer::requireMainThread([[maybe_unused]] const char *message) const {
+void CALayer::propertyWillChange([[maybe_unused]] const char *message) {
   NS_REQUIRES_MAIN_THREAD(message);
+  if (!backsView_ && !CATransaction::disableActions())
+    ++implicitAnimations_;
+}
+
+int platform::testing::implicitAnimationCount(const CALayer &layer) {
+  return layer.implicitAnimations_;
 }
 
 void CALayer::setBounds(CGRect bounds) {
-  requireMainThread("-[CALayer setBounds:]");
+  propertyWillChange("-[CALayer setBounds:]");
   bounds_ = bounds;
 }
 
 void CALayer::setPosition(CGPoint position) {
-  requireMainThread("-[CALayer setPosition:]");
+  propertyWillChange("-[CALayer setPosition:]");
   position_ = position;
 }
 
 void CALayer::setAnchorPoint(CGPoint anchorPoint) {
-  requireMainThread("-[CALayer setAnchorPoint:]");
+  propertyWillChange("-[CALayer setAnchorPoint:]");
   anchorPoint_ = anchorPoint;
 }
 
@@ -36,7 +43,7 @@ CGRect CALayer::frame() const {
 }
 
 void CALayer::setFrame(CGRect frame) {
-  requireMainThread("-[CALayer setFrame:]");
+  propertyWillChange("-[CALayer setFrame:]");
   frame = CGRectStandardize(frame);
   bounds_.size = frame.size;
   position_ = {frame.origin.x + anchorPoint_.x * frame.size.width,
@@ -44,42 +51,42 @@ void CALayer::setFrame(CGRect frame) {
 }
 
 void CALayer::setCornerRadius(CGFloat radius) {
-  requireMainThread("-[CALayer setCornerRadius:]");
+  propertyWillChange("-[CALayer setCornerRadius:]");
   cornerRadius_ = radius;
 }
 
 void CALayer::setMasksToBounds(bool masks) {
-  requireMainThread("-[CALayer setMasksToBounds:]");
+  propertyWillChange("-[CALayer setMasksToBounds:]");
   masksToBounds_ = masks;
 }
 
 void CALayer::setBackgroundColor(CGColorRef color) {
-  requireMainThread("-[CALayer setBackgroundColor:]");
+  propertyWillChange("-[CALayer setBackgroundColor:]");
   backgroundColor_ = std::move(color);
 }
 
 void CALayer::setOpacity(float opacity) {
-  requireMainThread("-[CALayer setOpacity:]");
+  propertyWillChange("-[CALayer setOpacity:]");
   opacity_ = opacity;
 }
 
 void CALayer::setTransform(const CATransform3D &transform) {
-  requireMainThread("-[CALayer setTransform:]");
+  propertyWillChange("-[CALayer setTransform:]");
   transform_ = transform;
 }
 
 void CALayer::setContentsScale(CGFloat scale) {
-  requireMainThread("-[CALayer setContentsScale:]");
+  propertyWillChange("-[CALayer setContentsScale:]");
   contentsScale_ = scale;
 }
 
 void CALayer::setHidden(bool hidden) {
-  requireMainThread("-[CALayer setHidden:]");
+  propertyWillChange("-[CALayer setHidden:]");
   hidden_ = hidden;
 }
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer> &layer) {
-  requireMainThread("-[CALayer addSublayer:]");
+  propertyWillChange("-[CALayer addSublayer:]");
   if (!layer || layer.get() == this)
     return;
   layer->removeFromSuperlayer();
@@ -96,4 +103,5 @@ void CALayer::removeFromSuperlayer() {
   superlayer_.reset();
 }
 
-NS_IMPLEMENT_CLASS(CALayer, NSObject, "setCornerRadius:", "setMasksToBounds:", "setBackgroundColor:", "setOpacity:", "setTransform:", "addSublayer:");
+NS_IMPLEMENT_CLASS(CALayer, NSObject, "setCornerRadius:", "setMasksToBounds:",
+                   "setBackgroundColor:", "setOpacity:", "setTransform:", "addSublayer:");

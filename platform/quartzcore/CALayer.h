@@ -1,12 +1,18 @@
 #pragma once
 
 #include "foundation/CGGeometry.h"
+#include "objc/NSObject.h"
 #include "quartzcore/CATransform3D.h"
 #include "quartzcore/CGColor.h"
-#include "objc/NSObject.h"
 
 #include <memory>
 #include <vector>
+
+class CALayer;
+
+namespace platform::testing {
+int implicitAnimationCount(const CALayer &layer);
+}
 
 class CALayer : public NSObject {
   NS_CLASS(CALayer, NSObject)
@@ -46,9 +52,14 @@ public:
   void addSublayer(const std::shared_ptr<CALayer> &layer);
   void removeFromSuperlayer();
 
+  // A view's backing layer: AppKit gives it no implicit animations.
+  bool backsView() const { return backsView_; }
+  void setBacksView(bool backsView) { backsView_ = backsView; }
+
 protected:
-  // Each setter names itself for the main-thread check.
-  void requireMainThread(const char *message) const;
+  // Every property change: checks the thread and records an implicit
+  // animation where the platform would have started one.
+  void propertyWillChange(const char *message);
 
 private:
   CGRect bounds_{};
@@ -61,6 +72,9 @@ private:
   CATransform3D transform_ = CATransform3DIdentity;
   CGFloat contentsScale_ = 1;
   bool hidden_ = false;
+  bool backsView_ = false;
+  int implicitAnimations_ = 0;
+  friend int platform::testing::implicitAnimationCount(const CALayer &layer);
   std::vector<std::shared_ptr<CALayer>> sublayers_;
   std::weak_ptr<CALayer> superlayer_;
 };

@@ -34,13 +34,11 @@ CATransform3D CATransform3DMakeScale(CGFloat sx, CGFloat sy, CGFloat sz) {
   return t;
 }
 
-CATransform3D CATransform3DTranslate(const CATransform3D &t, CGFloat tx, CGFloat ty,
-                                     CGFloat tz) {
+CATransform3D CATransform3DTranslate(const CATransform3D &t, CGFloat tx, CGFloat ty, CGFloat tz) {
   return CATransform3DConcat(CATransform3DMakeTranslation(tx, ty, tz), t);
 }
 
-CATransform3D CATransform3DScale(const CATransform3D &t, CGFloat sx, CGFloat sy,
-                                 CGFloat sz) {
+CATransform3D CATransform3DScale(const CATransform3D &t, CGFloat sx, CGFloat sy, CGFloat sz) {
   return CATransform3DConcat(CATransform3DMakeScale(sx, sy, sz), t);
 }
 

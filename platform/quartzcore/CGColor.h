@@ -16,7 +16,6 @@ struct CGColor {
 
 using CGColorRef = std::shared_ptr<const CGColor>;
 
-inline CGColorRef CGColorCreateSRGB(double red, double green, double blue,
-                                    double alpha) {
+inline CGColorRef CGColorCreateSRGB(double red, double green, double blue, double alpha) {
   return std::make_shared<const CGColor>(CGColor{{red, green, blue, alpha}});
 }

@@ -21,6 +21,7 @@ void reset() {
   s.windows = WindowList{};
   s.application.reset();
   s.screens.clear();
+  s.transactions.clear();
   s.faults = Faults{};
   s.clock.useRealTime();
   {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class CALayer;
 class NSWindow;
 class NSScreen;
 
@@ -30,6 +31,8 @@ void advanceTime(double seconds, const char *mode = nullptr);
 void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 
 int shadowInvalidationCount(const NSWindow &window);
+// Layer property changes that would have animated implicitly on the platform.
+int implicitAnimationCount(const CALayer &layer);
 
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);

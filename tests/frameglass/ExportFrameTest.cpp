@@ -46,8 +46,7 @@ const WindowExportCall kWindowExports[] = {
     {"performWindowZoom", [](void *w) { return frameglass().performWindowZoom(w); }},
 };
 
-class ExportFrame : public PlatformTest,
-                    public ::testing::WithParamInterface<WindowExportCall> {};
+class ExportFrame : public PlatformTest, public ::testing::WithParamInterface<WindowExportCall> {};
 
 std::string exportName(const ::testing::TestParamInfo<WindowExportCall> &info) {
   return info.param.name;

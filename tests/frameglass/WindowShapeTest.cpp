@@ -14,7 +14,8 @@ using WindowShape = PlatformTest;
 TEST_F(WindowShape, ShadowIsSwitchedOnAndRecomputedEveryTime) {
   auto window = makeWindow();
   window->setHasShadow(false);
-  EXPECT_TRUE(callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
   EXPECT_TRUE(window->hasShadow());
   EXPECT_EQ(shadowInvalidationCount(*window), 1);
   EXPECT_TRUE(frameglass().ensureWindowShadow(window->handle()));
@@ -44,8 +45,8 @@ TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
 TEST_F(WindowShape, CornerRadiusWithoutAContentViewChangesNothing) {
   auto window = makeWindow();
   window->setContentView(nullptr);
-  EXPECT_FALSE(callFromHostThread(
-      [&] { return frameglass().setWindowCornerRadius(window->handle(), 10); }));
+  EXPECT_FALSE(
+      callFromHostThread([&] { return frameglass().setWindowCornerRadius(window->handle(), 10); }));
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
 }
 

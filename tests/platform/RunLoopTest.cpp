@@ -86,9 +86,9 @@ TEST_F(RunLoop, CurrentModeIsTheModeOfTheRunningPass) {
   NSRunLoopMode seen;
   auto loop = NSRunLoop::mainRunLoop();
   EXPECT_EQ(loop->currentMode(), "");
-  loop->addTimer(NSTimer::timerWithTimeInterval(0.1, false,
-                                                [&](NSTimer &) { seen = loop->currentMode(); }),
-                 NSRunLoopCommonModes);
+  loop->addTimer(
+      NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { seen = loop->currentMode(); }),
+      NSRunLoopCommonModes);
   platform::testing::advanceTime(0.2, "NSEventTrackingRunLoopMode");
   EXPECT_EQ(seen, NSEventTrackingRunLoopMode);
 }

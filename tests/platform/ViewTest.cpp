@@ -37,8 +37,7 @@ struct AutoresizeCase {
   NSRect expected;
 };
 
-class Autoresizing : public PlatformTest,
-                     public ::testing::WithParamInterface<AutoresizeCase> {};
+class Autoresizing : public PlatformTest, public ::testing::WithParamInterface<AutoresizeCase> {};
 
 // A 100 × 50 child at (10, 20) in a 200 × 100 parent that grows to 300 × 160.
 TEST_P(Autoresizing, SubviewFollowsItsSuperviewByItsMask) {

@@ -41,25 +41,22 @@ struct ButtonCase {
   bool close, mini, zoom;
 };
 
-class StandardButtons : public PlatformTest,
-                        public ::testing::WithParamInterface<ButtonCase> {};
+class StandardButtons : public PlatformTest, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(StandardButtons, AreEnabledWhereTheStyleAllowsIt) {
   auto window = makeWindow(NSMakeRect(0, 0, 300, 200), GetParam().style);
   EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->isEnabled(), GetParam().close);
-  EXPECT_EQ(window->standardWindowButton(NSWindowMiniaturizeButton)->isEnabled(),
-            GetParam().mini);
+  EXPECT_EQ(window->standardWindowButton(NSWindowMiniaturizeButton)->isEnabled(), GetParam().mini);
   EXPECT_EQ(window->standardWindowButton(NSWindowZoomButton)->isEnabled(), GetParam().zoom);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, StandardButtons,
-    ::testing::Values(ButtonCase{kStandardStyle, true, true, true},
-                      ButtonCase{NSWindowStyleMaskTitled, false, false, false},
-                      ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskClosable, true,
-                                 false, false},
-                      ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskResizable, false,
-                                 false, true}));
+    ::testing::Values(
+        ButtonCase{kStandardStyle, true, true, true},
+        ButtonCase{NSWindowStyleMaskTitled, false, false, false},
+        ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskClosable, true, false, false},
+        ButtonCase{NSWindowStyleMaskTitled | NSWindowStyleMaskResizable, false, false, true}));
 
 TEST_F(Window, BorderlessWindowHasNoTitleBarAndNoButtons) {
   auto window = makeWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskBorderless);

@@ -11,10 +11,8 @@ void PlatformTest::SetUp() {
 
 void PlatformTest::TearDown() { platform::testing::reset(); }
 
-std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect,
-                                                   NSWindowStyleMask style) {
-  return alloc<NSWindow>()->initWithContentRect(contentRect, style,
-                                                NSBackingStoreBuffered, false);
+std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect, NSWindowStyleMask style) {
+  return alloc<NSWindow>()->initWithContentRect(contentRect, style, NSBackingStoreBuffered, false);
 }
 
 void runOnHostThread(const std::function<void()> &call) {

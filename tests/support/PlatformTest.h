@@ -11,8 +11,8 @@
 #include <memory>
 
 inline constexpr NSWindowStyleMask kStandardStyle =
-    NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
-    NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable;
+    NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
+    NSWindowStyleMaskResizable;
 
 // Every case starts from the same world: a fresh application, no windows,
 // manual time.

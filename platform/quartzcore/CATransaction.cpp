@@ -1,0 +1,40 @@
+#include "quartzcore/CATransaction.h"
+
+#include "ProcessState.h"
+#include "foundation/NSThread.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+auto &transactions() { return platform::state().transactions; }
+} // namespace
+
+void CATransaction::begin() {
+  NS_REQUIRES_MAIN_THREAD("+[CATransaction begin]");
+  // A nested transaction starts with its parent's setting.
+  auto &stack = transactions();
+  stack.push_back(stack.empty() ? false : stack.back());
+}
+
+void CATransaction::commit() {
+  NS_REQUIRES_MAIN_THREAD("+[CATransaction commit]");
+  if (transactions().empty()) {
+    std::fprintf(stderr, "CATransaction: commit without begin\n");
+    std::abort();
+  }
+  transactions().pop_back();
+}
+
+bool CATransaction::disableActions() { return !transactions().empty() && transactions().back(); }
+
+void CATransaction::setDisableActions(bool disable) {
+  NS_REQUIRES_MAIN_THREAD("+[CATransaction setDisableActions:]");
+  // Outside an explicit transaction the setting belongs to the implicit one
+  // of this run-loop turn; it ends with the turn.
+  if (transactions().empty())
+    return;
+  transactions().back() = disable;
+}
+
+int CATransaction::depth() { return static_cast<int>(transactions().size()); }
