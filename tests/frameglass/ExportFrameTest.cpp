@@ -138,6 +138,9 @@ TEST_F(ExportFrameBehaviour, ConcurrentCallersAreServedOneClosureAtATime) {
 TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
   auto window = makeWindow();
   void *handle = window->handle();
+  // A bare loop of passes, warmed up first, so that only the hop can allocate.
+  auto loop = NSRunLoop::mainRunLoop();
+  loop->runOnePass(NSDefaultRunLoopMode);
   const FrameglassApi &api = frameglass();
   std::atomic<bool> done{false};
   std::thread host([&] {
@@ -146,9 +149,6 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
     countingAllocations = false;
     done = true;
   });
-  // A bare loop of passes, warmed up first, so that only the hop can allocate.
-  auto loop = NSRunLoop::mainRunLoop();
-  loop->runOnePass(NSDefaultRunLoopMode);
   while (!done)
     loop->runOnePass(NSDefaultRunLoopMode);
   host.join();
