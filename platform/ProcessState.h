@@ -19,6 +19,8 @@ class NSWindow;
 
 namespace platform {
 
+class WindowShadows;
+
 struct ClassRegistry {
   std::mutex mutex;
   std::map<std::string, Class> byName;
@@ -56,6 +58,8 @@ struct ProcessState {
   // The open CATransactions, innermost last: whether each disables actions.
   std::vector<bool> transactions;
   Faults faults;
+  // The window server's shadows, made on the first composite.
+  std::shared_ptr<WindowShadows> windowShadows;
 };
 
 ProcessState &state();
