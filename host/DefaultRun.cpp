@@ -1,13 +1,14 @@
 #include "DefaultRun.h"
 
+#include "ButtonSteps.h"
 #include "FrameglassApi.h"
+#include "OnMainThread.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -21,13 +22,6 @@ std::shared_ptr<NSWindow> makeWindow() {
       NSBackingStoreBuffered, false);
   window->makeKeyAndOrderFront(nullptr);
   return window;
-}
-
-// Runs on the host's thread: reads what changed on the main thread.
-std::string onMain(const std::function<std::string()> &read) {
-  std::string text;
-  dispatch_sync(dispatch_get_main_queue(), [&] { text = read(); });
-  return text;
 }
 
 void report(const std::string &call, bool result, const std::string &changed) {
@@ -60,11 +54,14 @@ int runDefault() {
 
   SharedLibrary frameglass(libraryPathNextToExecutable("libframeglass.so"));
   FrameglassApi api(frameglass);
+  SharedLibrary buttonbridge(libraryPathNextToExecutable("libbuttonbridge.so"));
+  ButtonbridgeApi buttons(buttonbridge);
 
   int status = 0;
   std::thread hostThread([&] {
     try {
       applyWindowShape(api, *window);
+      applyButtonSteps(buttons, *window);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "host: %s\n", error.what());
       status = 1;

@@ -61,10 +61,9 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
   EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so.1"), "libframeglass.so.1.0.0");
   EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so"), "libframeglass.so.1");
   EXPECT_TRUE(fs::is_regular_file(lib / "frameglass" / "libplatform.so"));
-  if (HAS_BUTTONBRIDGE) {
-    EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "buttonbridge.h"));
-    EXPECT_TRUE(fs::is_regular_file(lib / "libbuttonbridge.so.1.0.0"));
-  }
+  EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "buttonbridge.h"));
+  EXPECT_TRUE(fs::is_regular_file(lib / "libbuttonbridge.so.1.0.0"));
+  EXPECT_EQ(fs::read_symlink(lib / "libbuttonbridge.so"), "libbuttonbridge.so.1");
   // Only our own libraries and the platform's runtime, none of the build's
   // programs.
   EXPECT_FALSE(fs::exists(prefix / "bin"));
@@ -94,10 +93,11 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
   auto cmake = run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_PROJECT) + " -B " +
                    quoted(folder.path() / "consumer") + " -DCMAKE_PREFIX_PATH=" + quoted(moved));
   ASSERT_EQ(cmake.status, 0) << cmake.output;
-  EXPECT_NE(cmake.output.find("found frameglass at " + (moved / "lib").string() +
-                              "/libframeglass.so.1.0.0"),
-            std::string::npos)
-      << cmake.output;
+  for (const char *library : {"frameglass", "buttonbridge"})
+    EXPECT_NE(cmake.output.find(std::string("found ") + library + " at " +
+                                (moved / "lib").string() + "/lib" + library + ".so.1.0.0"),
+              std::string::npos)
+        << cmake.output;
 }
 
 } // namespace
