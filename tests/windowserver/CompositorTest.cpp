@@ -112,10 +112,16 @@ TEST_F(CompositorTest, CloseButtonIsDrawnWhereItWasPlaced) {
 }
 
 TEST_F(CompositorTest, DisabledButtonIsGrey) {
-  auto window = clearWindow(NSMakeRect(200, 200, 400, 300),
-                            NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300), NSWindowStyleMaskTitled |
+                                                                NSWindowStyleMaskClosable |
+                                                                NSWindowStyleMaskMiniaturizable);
   window->setHasShadow(false);
+  auto number = static_cast<std::int32_t>(window->windowNumber());
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_set_button_enabled(number, 1, 0); }),
+            0);
   auto image = screen();
+  // Minimise switched off, zoom off for a window that cannot be resized.
   for (NSWindowButton grey : {NSWindowMiniaturizeButton, NSWindowZoomButton}) {
     Pixel p = image.pixelAt(buttonCentre(*window, grey));
     EXPECT_LE(channelDistance(p, {p.red, p.red, p.red, 255}), 2) << p;
@@ -124,14 +130,15 @@ TEST_F(CompositorTest, DisabledButtonIsGrey) {
   EXPECT_GT(image.pixelAt(buttonCentre(*window, NSWindowCloseButton)).red, 230);
 }
 
-TEST_F(CompositorTest, ButtonLayerOpacityAndTransformApply) {
+TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
   auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
   window->setHasShadow(false);
+  auto number = static_cast<std::int32_t>(window->windowNumber());
   NSPoint centre = buttonCentre(*window, NSWindowZoomButton);
-  auto zoom = window->standardWindowButton(NSWindowZoomButton);
-  zoom->setWantsLayer(true);
-  zoom->layer()->setTransform(CATransform3DMakeTranslation(40, -3, 0));
-  zoom->layer()->setOpacity(0.5);
+  ASSERT_EQ(callFromHostThread([&] {
+              return buttonbridge().traffic_lights_apply_button(number, 2, 0.5, 40, -3, 1);
+            }),
+            0);
   auto image = screen();
   EXPECT_TRUE(looksLike(image.pixelAt(centre), desktopAt(centre.y)));
   Pixel moved = image.pixelAt({centre.x + 40, centre.y - 3});
@@ -142,15 +149,13 @@ TEST_F(CompositorTest, ButtonLayerOpacityAndTransformApply) {
                                 half(green.blue, desktop.blue), 255}));
 
   // Scaled about its centre: twice the size, the same centre.
-  zoom->layer()->setOpacity(1);
-  zoom->layer()->setAnchorPoint({0.5, 0.5});
-  NSRect frame = zoom->frame();
-  zoom->layer()->setPosition(
-      {frame.origin.x + frame.size.width / 2, frame.origin.y + frame.size.height / 2});
-  zoom->layer()->setTransform(CATransform3DMakeScale(2, 2, 1));
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_apply_button(number, 2, 1, 0, 0, 2); }),
+            0);
   image = screen();
   EXPECT_TRUE(looksLike(image.pixelAt(centre), green));
   EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 10, centre.y}), green));
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 13, centre.y}), desktopAt(centre.y)));
 }
 
 TEST_F(CompositorTest, WindowAlphaBlendsWithWhatLiesBehind) {
