@@ -1,13 +1,15 @@
 #include "DefaultRun.h"
 
+#include "AppearanceSteps.h"
 #include "FrameglassApi.h"
+#include "StepReport.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
+#include "webkit/WKWebView.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -19,27 +21,19 @@ std::shared_ptr<NSWindow> makeWindow() {
       NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
           NSWindowStyleMaskResizable,
       NSBackingStoreBuffered, false);
+  auto content = window->contentView();
+  auto webView = alloc<WKWebView>()->initWithFrame(content->bounds());
+  webView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  content->addSubview(webView);
   window->makeKeyAndOrderFront(nullptr);
   return window;
-}
-
-// Runs on the host's thread: reads what changed on the main thread.
-std::string onMain(const std::function<std::string()> &read) {
-  std::string text;
-  dispatch_sync(dispatch_get_main_queue(), [&] { text = read(); });
-  return text;
-}
-
-void report(const std::string &call, bool result, const std::string &changed) {
-  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
-  std::fflush(stdout);
 }
 
 void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
   void *handle = window.handle();
   // The call runs before its effect is read back.
   auto step = [&](const std::string &call, bool result, std::string (*describe)(const NSWindow &)) {
-    report(call, result, onMain([&] { return describe(window); }));
+    reportStep(call, result, window, describe);
   };
   step("ensureWindowShadow(window)", api.ensureWindowShadow(handle), describeShadow);
   step("setWindowCornerRadius(window, 12)", api.setWindowCornerRadius(handle, 12), describeCorners);
@@ -65,6 +59,7 @@ int runDefault() {
   std::thread hostThread([&] {
     try {
       applyWindowShape(api, *window);
+      applyWindowAppearance(api, *window);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "host: %s\n", error.what());
       status = 1;
