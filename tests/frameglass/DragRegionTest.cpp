@@ -55,6 +55,7 @@ TEST_P(DragStrip, HangsFromTheTopOfThe800By600ContentView) {
     return;
   }
   ASSERT_EQ(dragViews.size(), 1u);
+  EXPECT_EQ(NSStringFromClass(dragViews[0]->objcClass()), "VantorNativeDragView");
   EXPECT_EQ(dragViews[0]->frame(), *c.frame);
   EXPECT_EQ(dragViews[0]->autoresizingMask(), NSViewWidthSizable);
   EXPECT_EQ(content->subviews().back(), dragViews[0]);
