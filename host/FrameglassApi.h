@@ -11,4 +11,9 @@ struct FrameglassApi {
   decltype(&::setWindowCornerRadius) setWindowCornerRadius;
   decltype(&::setWindowContentMinSize) setWindowContentMinSize;
   decltype(&::performWindowZoom) performWindowZoom;
+  decltype(&::enableWindowVibrancy) enableWindowVibrancy;
+  decltype(&::setWindowBackgroundColor) setWindowBackgroundColor;
+  decltype(&::setWebViewInspectable) setWebViewInspectable;
+  decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
+  decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
 };

@@ -10,6 +10,7 @@
 
 class NSButton;
 class NSColor;
+class NSEvent;
 class NSScreen;
 class NSWindow;
 
@@ -135,6 +136,13 @@ public:
   void orderOut(const id &sender);
   void close();
 
+  // A mouse-down goes to the view the root view's hit test finds; the drags
+  // and the mouse-up that follow go to that same view.
+  void sendEvent(const std::shared_ptr<NSEvent> &event);
+  // Moves the window with the mouse from the mouse-down event on: tracks the
+  // drag events in the event-tracking run-loop mode until the mouse goes up.
+  void performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event);
+
   // Runs the layout pass of every view that asked for one.
   void layoutIfNeeded();
 
@@ -167,4 +175,5 @@ private:
   NSWindowAnimationBehavior animationBehavior_ = NSWindowAnimationBehaviorDefault;
   bool releasedWhenClosed_ = true;
   bool layoutScheduled_ = false;
+  std::weak_ptr<NSView> mouseDownView_;
 };

@@ -6,5 +6,10 @@ int frameglassHeaderIsC(void) {
   return sizeof(ensureWindowShadow(0)) == sizeof(bool) &&
          sizeof(setWindowCornerRadius(0, 1.0)) == sizeof(bool) &&
          sizeof(setWindowContentMinSize(0, 1.0, 1.0)) == sizeof(bool) &&
-         sizeof(performWindowZoom(0)) == sizeof(bool);
+         sizeof(performWindowZoom(0)) == sizeof(bool) &&
+         sizeof(enableWindowVibrancy(0)) == sizeof(bool) &&
+         sizeof(setWindowBackgroundColor(0, 1.0, 1.0, 1.0, 1.0)) == sizeof(bool) &&
+         sizeof(setWebViewInspectable(0, true)) == sizeof(bool) &&
+         sizeof(setWindowTrafficLightsPosition(0, 1.0, 1.0)) == sizeof(bool) &&
+         sizeof(setNativeWindowDragRegion(0, 1.0, 1.0)) == sizeof(bool);
 }
