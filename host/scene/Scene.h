@@ -13,6 +13,8 @@
 struct SceneWindow {
   std::string name;
   NSRect contentRect;
+  // A web view filling the content, as the runtime's windows have.
+  bool webView;
 };
 
 // An argument as the scene gives it; a window is resolved when the scene runs.

@@ -7,6 +7,7 @@
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
 #include "testing/PlatformTesting.h"
+#include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
 
 #include <atomic>
@@ -66,6 +67,12 @@ public:
           NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
               NSWindowStyleMaskResizable,
           NSBackingStoreBuffered, false);
+      if (window.webView) {
+        auto content = made->contentView();
+        auto page = alloc<WKWebView>()->initWithFrame(content->bounds());
+        page->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+        content->addSubview(page);
+      }
       made->makeKeyAndOrderFront(nullptr);
       windows_.push_back(made);
     }

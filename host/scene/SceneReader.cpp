@@ -11,7 +11,8 @@
 #include <set>
 #include <sstream>
 
-using nlohmann::json;
+// Ordered, so windows are made in the order the file gives them.
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -93,14 +94,20 @@ private:
     for (auto &[name, window] : windows.items()) {
       std::string place = "windows." + name;
       expectObject(window, place);
-      rejectUnknownFields(window, place, {"frame"});
+      rejectUnknownFields(window, place, {"frame", "webView"});
       const json &frame = field(window, place, "frame");
       if (!frame.is_array() || frame.size() != 4)
         fail(place + ".frame", "expected [x, y, width, height]");
       NSRect rect{{number(frame[0], place + ".frame[0]"), number(frame[1], place + ".frame[1]")},
                   {positiveNumber(frame[2], place + ".frame[2]"),
                    positiveNumber(frame[3], place + ".frame[3]")}};
-      scene_.windows.push_back({name, rect});
+      bool webView = true;
+      if (window.contains("webView")) {
+        if (!window["webView"].is_boolean())
+          fail(place + ".webView", "expected true or false");
+        webView = window["webView"].get<bool>();
+      }
+      scene_.windows.push_back({name, rect, webView});
     }
   }
 

@@ -1,7 +1,9 @@
 #include "windowserver/ViewKinds.h"
 
 #include "appkit/NSControl.h"
+#include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
+#include "webkit/WKWebView.h"
 
 #include <array>
 
@@ -17,6 +19,8 @@ struct ViewKind {
 const std::array kViewKinds{
     ViewKind{&NSTitlebarView::classObject, &drawTitlebar},
     ViewKind{&NSButton::classObject, &drawWindowButton},
+    ViewKind{&NSVisualEffectView::classObject, &drawVisualEffectView},
+    ViewKind{&WKWebView::classObject, &drawWebPage},
 };
 } // namespace
 

@@ -13,5 +13,7 @@ void drawViewKindContents(const DrawingContext &context, const NSView &view);
 
 void drawTitlebar(const DrawingContext &context, const NSView &titlebar);
 void drawWindowButton(const DrawingContext &context, const NSView &button);
+void drawVisualEffectView(const DrawingContext &context, const NSView &view);
+void drawWebPage(const DrawingContext &context, const NSView &webView);
 
 } // namespace platform

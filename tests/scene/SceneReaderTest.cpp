@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 10, 10]}}})",
                  "scene: missing \"timeline\""},
         BadScene{R"({"windows": {}, "timeline": []})", "windows: expected at least one window"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "webView": 1}}, "timeline": []})",
+                 "windows.main.webView: expected true or false"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 0, 10]}}, "timeline": []})",
                  "windows.main.frame[2]: expected a number greater than 0"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0]}}, "timeline": []})",
@@ -94,6 +96,7 @@ TEST(SceneReader, ReadsEveryKindOfStep) {
       "scene.json");
   ASSERT_EQ(scene.windows.size(), 1u);
   EXPECT_EQ(scene.windows[0].contentRect, NSMakeRect(100, 100, 640, 400));
+  EXPECT_TRUE(scene.windows[0].webView);
   ASSERT_EQ(scene.timeline.size(), 6u);
 
   auto &corners = std::get<SceneCall>(scene.timeline[0].action);
@@ -116,6 +119,16 @@ TEST(SceneReader, ReadsEveryKindOfStep) {
   EXPECT_EQ(animation.margin, 20);
   EXPECT_EQ(animation.scale, 2);
   EXPECT_EQ(scene.timeline[5].place, "timeline[5]");
+}
+
+TEST(SceneReader, KeepsTheWindowsInTheFilesOrder) {
+  Scene scene = readSceneText(R"({"windows": {"zeta": {"frame": [0, 0, 9, 9]},
+                                               "alpha": {"frame": [0, 0, 9, 9]}},
+                                  "timeline": []})",
+                              "scene.json");
+  ASSERT_EQ(scene.windows.size(), 2u);
+  EXPECT_EQ(scene.windows[0].name, "zeta");
+  EXPECT_EQ(scene.windows[1].name, "alpha");
 }
 
 TEST(SceneReader, KnowsAllThirteenExports) {

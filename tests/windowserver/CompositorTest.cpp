@@ -6,6 +6,7 @@
 #include "appkit/NSScreen.h"
 #include "quartzcore/CALayer.h"
 #include "testing/Defaults.h"
+#include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
 
 #include <filesystem>
@@ -156,6 +157,43 @@ TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
   EXPECT_TRUE(looksLike(image.pixelAt(centre), green));
   EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 10, centre.y}), green));
   EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 13, centre.y}), desktopAt(centre.y)));
+}
+
+TEST_F(CompositorTest, VibrancyShowsWhatLiesBehindBlurredUnderTheMaterial) {
+  auto back = makeWindow(NSMakeRect(100, 100, 300, 300));
+  back->setHasShadow(false);
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  back->orderFront(nullptr);
+  auto front = makeWindow(NSMakeRect(250, 150, 400, 300));
+  front->orderFront(nullptr);
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().enableWindowVibrancy(front->handle()); }));
+  front->setHasShadow(false);
+  auto image = screen();
+  // The menu material: light grey at 62 %.
+  auto under = [](Pixel behind) {
+    auto mix = [](double material, int b) {
+      return static_cast<std::uint8_t>(0.62 * material * 255 + 0.38 * b + 0.5);
+    };
+    return Pixel{mix(0.93, behind.red), mix(0.93, behind.green), mix(0.94, behind.blue), 255};
+  };
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 250}), under(rgb(1, 0, 0)), 4));
+  EXPECT_TRUE(looksLike(image.pixelAt({600, 250}), under(desktopAt(250)), 4));
+  // Across the red window's edge the backdrop fades from one to the other.
+  Pixel edge = image.pixelAt({400, 250});
+  EXPECT_GT(edge.red, under(desktopAt(250)).red + 10) << edge;
+  EXPECT_LT(edge.red, under(rgb(1, 0, 0)).red - 10) << edge;
+}
+
+TEST_F(CompositorTest, WebViewShowsThePlaceholderPage) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->setHasShadow(false);
+  auto content = window->contentView();
+  content->addSubview(alloc<WKWebView>()->initWithFrame(content->bounds()));
+  window->orderFront(nullptr);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 110}), rgb(1, 1, 1)));
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 390}), rgb(0.23, 0.45, 0.86)));
 }
 
 TEST_F(CompositorTest, WindowAlphaBlendsWithWhatLiesBehind) {
