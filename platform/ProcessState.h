@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.h"
 #include "foundation/Clock.h"
+#include "metal/MetalState.h"
 #include "objc/runtime.h"
 #include "testing/Defaults.h"
 
@@ -56,6 +57,7 @@ struct ProcessState {
   // The open CATransactions, innermost last: whether each disables actions.
   std::vector<bool> transactions;
   Faults faults;
+  MetalState metal;
 };
 
 ProcessState &state();

@@ -23,6 +23,7 @@ void reset() {
   s.screens.clear();
   s.transactions.clear();
   s.faults = Faults{};
+  s.metal.reset();
   s.clock.useRealTime();
   {
     std::lock_guard lock(s.classes.mutex);
