@@ -70,8 +70,8 @@ void MTLCommandBuffer::execute() {
       for (size_t i = 0; i < draw.fragmentBytes.size(); ++i)
         if (draw.fragmentBytes[i])
           buffers[i] = draw.fragmentBytes[i]->data();
-      platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers,
-                                          draw.vertexStart, draw.vertexCount);
+      platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers, draw.vertexStart,
+                                          draw.vertexCount);
     }
   }
   for (auto &drawable : presented_)
@@ -94,5 +94,6 @@ MTLCommandBufferStatus MTLCommandBuffer::status() const {
   return status_;
 }
 
-NS_IMPLEMENT_CLASS(MTLCommandBuffer, NSObject, "renderCommandEncoderWithDescriptor:",
-                   "presentDrawable:", "commit", "waitUntilCompleted", "status");
+NS_IMPLEMENT_CLASS(MTLCommandBuffer, NSObject,
+                   "renderCommandEncoderWithDescriptor:", "presentDrawable:", "commit",
+                   "waitUntilCompleted", "status");

@@ -6,8 +6,8 @@
 
 namespace {
 
-template <class T> std::shared_ptr<T> fail(std::shared_ptr<NSError> *error, NSInteger code,
-                                           std::string message) {
+template <class T>
+std::shared_ptr<T> fail(std::shared_ptr<NSError> *error, NSInteger code, std::string message) {
   if (error)
     *error = NSError::errorWithDomain(MTLLibraryErrorDomain, code, std::move(message));
   return nullptr;

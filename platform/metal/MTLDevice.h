@@ -21,12 +21,12 @@ public:
   std::string name() const { return "Stand-in CPU rasterizer"; }
   std::shared_ptr<MTLCommandQueue> newCommandQueue();
   // Compiles shading-language source; nil with *error set when it fails.
-  std::shared_ptr<MTLLibrary> newLibraryWithSource(const std::string &source,
-                                                   const std::shared_ptr<MTLCompileOptions> &options,
-                                                   std::shared_ptr<NSError> *error);
-  std::shared_ptr<MTLRenderPipelineState>
-  newRenderPipelineStateWithDescriptor(const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
-                                       std::shared_ptr<NSError> *error);
+  std::shared_ptr<MTLLibrary>
+  newLibraryWithSource(const std::string &source, const std::shared_ptr<MTLCompileOptions> &options,
+                       std::shared_ptr<NSError> *error);
+  std::shared_ptr<MTLRenderPipelineState> newRenderPipelineStateWithDescriptor(
+      const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
+      std::shared_ptr<NSError> *error);
 };
 
 // Nil when Metal is switched off (platform::testing::setMetalDeviceAvailable).

@@ -12,8 +12,9 @@ class MTLFunction : public NSObject {
   NS_CLASS(MTLFunction, NSObject)
 
 public:
-  MTLFunction(std::string name, MTLFunctionType type, std::shared_ptr<platform::metal::ShaderModule> module,
-              void *entry, const metal_entry_info &info)
+  MTLFunction(std::string name, MTLFunctionType type,
+              std::shared_ptr<platform::metal::ShaderModule> module, void *entry,
+              const metal_entry_info &info)
       : name_(std::move(name)), type_(type), module_(std::move(module)), entry_(entry),
         info_(info) {}
 

@@ -9,6 +9,6 @@ std::shared_ptr<MTLRenderPassDescriptor> MTLRenderPassDescriptor::renderPassDesc
   return alloc<MTLRenderPassDescriptor>();
 }
 
-NS_IMPLEMENT_CLASS(MTLRenderPassColorAttachmentDescriptor, NSObject, "setTexture:",
-                   "setLoadAction:", "setStoreAction:", "setClearColor:");
+NS_IMPLEMENT_CLASS(MTLRenderPassColorAttachmentDescriptor, NSObject,
+                   "setTexture:", "setLoadAction:", "setStoreAction:", "setClearColor:");
 NS_IMPLEMENT_CLASS(MTLRenderPassDescriptor, NSObject, "colorAttachments");

@@ -30,7 +30,8 @@ private:
 class MTLRenderPassColorAttachmentDescriptorArray {
 public:
   MTLRenderPassColorAttachmentDescriptorArray();
-  const std::shared_ptr<MTLRenderPassColorAttachmentDescriptor> &operator[](NSUInteger index) const {
+  const std::shared_ptr<MTLRenderPassColorAttachmentDescriptor> &
+  operator[](NSUInteger index) const {
     return attachments_.at(index);
   }
   static constexpr NSUInteger count = 8;

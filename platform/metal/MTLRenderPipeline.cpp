@@ -9,6 +9,6 @@ NS_IMPLEMENT_CLASS(MTLRenderPipelineColorAttachmentDescriptor, NSObject, "setPix
                    "setBlendingEnabled:", "setRgbBlendOperation:", "setAlphaBlendOperation:",
                    "setSourceRGBBlendFactor:", "setDestinationRGBBlendFactor:",
                    "setSourceAlphaBlendFactor:", "setDestinationAlphaBlendFactor:");
-NS_IMPLEMENT_CLASS(MTLRenderPipelineDescriptor, NSObject, "setVertexFunction:",
-                   "setFragmentFunction:", "colorAttachments");
+NS_IMPLEMENT_CLASS(MTLRenderPipelineDescriptor, NSObject,
+                   "setVertexFunction:", "setFragmentFunction:", "colorAttachments");
 NS_IMPLEMENT_CLASS(MTLRenderPipelineState, NSObject);

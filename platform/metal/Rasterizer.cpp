@@ -14,13 +14,17 @@ using Vertex = std::vector<float>;
 
 // A unorm target saturates what it is given; NaN stores as 0.
 float saturate(double v) { return v > 0 ? (v < 1 ? static_cast<float>(v) : 1.0f) : 0.0f; }
-std::uint8_t toUnorm8(float v) { return static_cast<std::uint8_t>(std::lround(saturate(v) * 255.0)); }
+std::uint8_t toUnorm8(float v) {
+  return static_cast<std::uint8_t>(std::lround(saturate(v) * 255.0));
+}
 
 // The part of a polygon where plane(vertex) >= 0.
 std::vector<Vertex> clip(const std::vector<Vertex> &polygon, int position, int axis, float sign,
                          float offset) {
   // axis 2 with sign 1: z >= 0; with sign -1 and offset 1: z <= w.
-  auto distance = [&](const Vertex &v) { return sign * v[position + axis] + offset * v[position + 3]; };
+  auto distance = [&](const Vertex &v) {
+    return sign * v[position + axis] + offset * v[position + 3];
+  };
   std::vector<Vertex> out;
   for (size_t i = 0; i < polygon.size(); ++i) {
     const Vertex &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
@@ -84,9 +88,9 @@ float blendChannel(const MTLBlendState &blend, const float *src, const float *ds
     return std::max(s, d);
   float fs = blendFactor(alpha ? blend.sourceAlphaBlendFactor : blend.sourceRGBBlendFactor, src,
                          dst, channel);
-  float fd = blendFactor(alpha ? blend.destinationAlphaBlendFactor
-                               : blend.destinationRGBBlendFactor,
-                         src, dst, channel);
+  float fd =
+      blendFactor(alpha ? blend.destinationAlphaBlendFactor : blend.destinationRGBBlendFactor, src,
+                  dst, channel);
   if (op == MTLBlendOperationSubtract)
     return s * fs - d * fd;
   if (op == MTLBlendOperationReverseSubtract)
@@ -156,17 +160,18 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
     int last = static_cast<int>(std::min(size - 1.0, std::floor(std::min(hi, size + 1.0) - 0.5)));
     return std::pair{first, last};
   };
-  auto [x0, x1] = range(std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}),
-                        width);
-  auto [y0, y1] = range(std::min({v[0].y, v[1].y, v[2].y}), std::max({v[0].y, v[1].y, v[2].y}),
-                        height);
+  auto [x0, x1] =
+      range(std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}), width);
+  auto [y0, y1] =
+      range(std::min({v[0].y, v[1].y, v[2].y}), std::max({v[0].y, v[1].y, v[2].y}), height);
   if (x0 > x1 || y0 > y1)
     return;
 
   const auto fragment = reinterpret_cast<metal_fragment_entry>(pipeline.fragmentFunction().entry());
   const size_t values = v[0].perspective.size();
   const int rows = y1 - y0 + 1;
-  const int rowsPerTask = std::max(1, rows / static_cast<int>(RasterizerPool::shared().threadCount() * 8));
+  const int rowsPerTask =
+      std::max(1, rows / static_cast<int>(RasterizerPool::shared().threadCount() * 8));
   const int tasks = (rows + rowsPerTask - 1) / rowsPerTask;
   RasterizerPool::shared().run(tasks, [&](int task) {
     std::vector<float> shaded(static_cast<size_t>(x1 - x0 + 1) * 4);
@@ -207,10 +212,9 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
 } // namespace
 
 void clearTexture(MTLTexture &target, MTLClearColor color) {
-  const std::uint8_t pixel[4] = {toUnorm8(static_cast<float>(color.blue)),
-                                 toUnorm8(static_cast<float>(color.green)),
-                                 toUnorm8(static_cast<float>(color.red)),
-                                 toUnorm8(static_cast<float>(color.alpha))};
+  const std::uint8_t pixel[4] = {
+      toUnorm8(static_cast<float>(color.blue)), toUnorm8(static_cast<float>(color.green)),
+      toUnorm8(static_cast<float>(color.red)), toUnorm8(static_cast<float>(color.alpha))};
   auto &bytes = target.bytes();
   for (size_t i = 0; i < bytes.size(); i += 4)
     std::copy(pixel, pixel + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i));
@@ -243,9 +247,8 @@ void rasterizeTriangles(MTLTexture &target, const MTLRenderPipelineState &pipeli
     std::vector<WindowVertex> window;
     for (auto &p : polygon) {
       double w = p[position + 3];
-      WindowVertex wv{(p[position] / w * 0.5 + 0.5) * width,
-                      (0.5 - p[position + 1] / w * 0.5) * height,
-                      {}};
+      WindowVertex wv{
+          (p[position] / w * 0.5 + 0.5) * width, (0.5 - p[position + 1] / w * 0.5) * height, {}};
       for (float value : p)
         wv.perspective.push_back(value / w);
       wv.perspective.push_back(1 / w);

@@ -238,8 +238,8 @@ CompileResult compileShader(const std::string &translationUnit) {
   // Built under a name of this process's own, then renamed into place, so
   // that processes building the same library at once never see half a file.
   static std::atomic<unsigned> counter{0};
-  std::string stem = directory + "/" + key + "." + std::to_string(getpid()) + "." +
-                     std::to_string(counter++);
+  std::string stem =
+      directory + "/" + key + "." + std::to_string(getpid()) + "." + std::to_string(counter++);
   std::string input = stem + ".cpp", output = stem + ".so";
   if (!writeFile(input, translationUnit))
     return {nullptr, "cannot write " + input + ": " + std::strerror(errno)};

@@ -37,8 +37,8 @@ std::vector<std::string> tokenize(const std::string &text) {
         ++i;
     } else if (std::isalnum(c) || c == '_' || c == '.') {
       size_t start = i;
-      while (i < text.size() &&
-             (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '.'))
+      while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
+                                 text[i] == '_' || text[i] == '.'))
         ++i;
       tokens.push_back(text.substr(start, i - start));
     } else if ((c == '[' || c == ']') && i + 1 < text.size() && text[i + 1] == c) {
@@ -206,8 +206,8 @@ std::string stageInfo(const Parsed &parsed, const std::string &record, unsigned 
   else if (auto it = parsed.positionMember.find(record); it != parsed.positionMember.end())
     position = "(int)(__builtin_offsetof(" + record + ", " + it->second + ") / 4)";
   return "extern \"C\" __attribute__((visibility(\"default\"))) const metal_entry_info " +
-         shaderInfoSymbol(name) + " = {" + floats + ", " + position + ", " +
-         std::to_string(mask) + "u};\n";
+         shaderInfoSymbol(name) + " = {" + floats + ", " + position + ", " + std::to_string(mask) +
+         "u};\n";
 }
 
 } // namespace
@@ -249,16 +249,18 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
     for (size_t i = 0; i < arguments.size(); ++i)
       call += (i ? ", " : "") + arguments[i];
     call += ")";
-    std::string head = "extern \"C\" __attribute__((visibility(\"default\"))) void " +
-                       shaderEntrySymbol(f.name);
+    std::string head =
+        "extern \"C\" __attribute__((visibility(\"default\"))) void " + shaderEntrySymbol(f.name);
     if (f.type == MTLFunctionTypeVertex) {
       if (f.returnType != "float4" && !parsed.positionMember.count(f.returnType))
-        return {std::nullopt,
-                f.name + ": the vertex function's result has no [[position]] member"};
+        return {std::nullopt, f.name + ": the vertex function's result has no [[position]] member"};
       wrappers += stageInfo(parsed, f.returnType, mask, f.name);
-      wrappers += head + "(unsigned vertexID, const void *const *buffers, float *out) {\n"
-                         "  " + f.returnType + " result = " + call + ";\n"
-                         "  __builtin_memcpy(out, &result, sizeof result);\n}\n";
+      wrappers += head +
+                  "(unsigned vertexID, const void *const *buffers, float *out) {\n"
+                  "  " +
+                  f.returnType + " result = " + call +
+                  ";\n"
+                  "  __builtin_memcpy(out, &result, sizeof result);\n}\n";
     } else {
       if (f.returnType != "float4")
         return {std::nullopt, f.name + ": the fragment function must return float4"};
@@ -266,27 +268,31 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
       wrappers += head + "(const metal_fragment_row *row, const void *const *buffers, "
                          "float *__restrict out) {\n";
       if (!stageIn.empty()) {
-        wrappers += "  constexpr int floats = sizeof(" + stageIn + ") / 4;\n"
-                    "  const int position = " + shaderInfoSymbol(f.name) + ".positionFloat;\n";
+        wrappers += "  constexpr int floats = sizeof(" + stageIn +
+                    ") / 4;\n"
+                    "  const int position = " +
+                    shaderInfoSymbol(f.name) + ".positionFloat;\n";
       }
       wrappers += "  for (int i = 0; i < row->count; ++i) {\n"
                   "    const float fi = (float)i;\n";
       if (!stageIn.empty()) {
-        wrappers +=
-            "    const float inverseW = row->start[floats] + row->step[floats] * fi;\n"
-            "    float values[floats];\n"
-            "    for (int k = 0; k < floats; ++k)\n"
-            "      values[k] = (row->start[k] + row->step[k] * fi) / inverseW;\n"
-            "    if (position >= 0) {\n"
-            "      values[position + 2] = values[position + 2] / values[position + 3];\n"
-            "      values[position] = row->x + fi;\n"
-            "      values[position + 1] = row->y;\n"
-            "      values[position + 3] = inverseW;\n"
-            "    }\n"
-            "    " + stageIn + " in;\n"
-            "    __builtin_memcpy(&in, values, sizeof in);\n";
+        wrappers += "    const float inverseW = row->start[floats] + row->step[floats] * fi;\n"
+                    "    float values[floats];\n"
+                    "    for (int k = 0; k < floats; ++k)\n"
+                    "      values[k] = (row->start[k] + row->step[k] * fi) / inverseW;\n"
+                    "    if (position >= 0) {\n"
+                    "      values[position + 2] = values[position + 2] / values[position + 3];\n"
+                    "      values[position] = row->x + fi;\n"
+                    "      values[position + 1] = row->y;\n"
+                    "      values[position + 3] = inverseW;\n"
+                    "    }\n"
+                    "    " +
+                    stageIn +
+                    " in;\n"
+                    "    __builtin_memcpy(&in, values, sizeof in);\n";
       }
-      wrappers += "    const float4 color = " + call + ";\n"
+      wrappers += "    const float4 color = " + call +
+                  ";\n"
                   "    out[4 * i] = color.x;\n"
                   "    out[4 * i + 1] = color.y;\n"
                   "    out[4 * i + 2] = color.z;\n"

@@ -50,7 +50,8 @@ public:
   void present(const std::shared_ptr<CAMetalDrawable> &drawable);
 
 private:
-  friend platform::testing::PresentedPixels platform::testing::lastPresentedPixels(const CAMetalLayer &);
+  friend platform::testing::PresentedPixels
+  platform::testing::lastPresentedPixels(const CAMetalLayer &);
 
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;

@@ -19,9 +19,7 @@ QuorGlowOptions options(double intensity = 1, double activity = 0.4) {
 }
 
 // A 160 × 120 point overlay whose outline lies 30 points in from each side.
-QuorGlowGeometry geometry(double radius = 12) {
-  return {CGRectMake(30, 30, 100, 60), radius, 1};
-}
+QuorGlowGeometry geometry(double radius = 12) { return {CGRectMake(30, 30, 100, 60), radius, 1}; }
 
 class GlowRenderer : public PlatformTest {
 protected:
@@ -63,10 +61,10 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   std::vector<Kind> kinds;
   for (auto &c : commands)
     kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::beginRenderPass, Kind::setRenderPipelineState,
-                                      Kind::setFragmentBytes, Kind::setFragmentBytes,
-                                      Kind::drawPrimitives, Kind::endEncoding,
-                                      Kind::presentDrawable, Kind::commit}));
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::beginRenderPass, Kind::setRenderPipelineState,
+                               Kind::setFragmentBytes, Kind::setFragmentBytes, Kind::drawPrimitives,
+                               Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
   EXPECT_EQ(commands[0].loadAction, MTLLoadActionClear);
   EXPECT_EQ(commands[0].storeAction, MTLStoreActionStore);
   EXPECT_EQ(commands[0].clearColor, MTLClearColorMake(0, 0, 0, 0));
@@ -151,7 +149,8 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
   auto wide = layer(1, {240, 200});
   renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
-  const auto *onOutline = lastPresentedPixels(*wide).at(120, 70);
+  auto widePixels = lastPresentedPixels(*wide);
+  const auto *onOutline = widePixels.at(120, 70);
   EXPECT_GE(onOutline[3], 162);
   for (int c = 0; c < 3; ++c)
     EXPECT_LE(onOutline[c], onOutline[3]);

@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
     Factors, Blending,
     ::testing::Values(
         BlendCase{"Disabled", false, MTLBlendFactorOne, MTLBlendFactorOne, 0, 255, 64},
-        BlendCase{"SourceOver", true, MTLBlendFactorSourceAlpha,
-                  MTLBlendFactorOneMinusSourceAlpha, 191, 64, 207},
-        BlendCase{"PremultipliedOver", true, MTLBlendFactorOne,
-                  MTLBlendFactorOneMinusSourceAlpha, 191, 255, 255},
+        BlendCase{"SourceOver", true, MTLBlendFactorSourceAlpha, MTLBlendFactorOneMinusSourceAlpha,
+                  191, 64, 207},
+        BlendCase{"PremultipliedOver", true, MTLBlendFactorOne, MTLBlendFactorOneMinusSourceAlpha,
+                  191, 255, 255},
         BlendCase{"Additive", true, MTLBlendFactorOne, MTLBlendFactorOne, 255, 255, 255}),
     [](const auto &info) { return std::string(info.param.name); });
 

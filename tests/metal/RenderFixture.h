@@ -30,16 +30,16 @@ protected:
     if (configure)
       configure(*descriptor->colorAttachments()[0]);
     std::shared_ptr<NSError> error;
-    auto state = MTLCreateSystemDefaultDevice()->newRenderPipelineStateWithDescriptor(descriptor,
-                                                                                      &error);
+    auto state =
+        MTLCreateSystemDefaultDevice()->newRenderPipelineStateWithDescriptor(descriptor, &error);
     EXPECT_TRUE(state) << (error ? error->localizedDescription() : "");
     return state;
   }
 
   // One pass: clear to clearColor, then one draw of vertexCount vertices.
   platform::testing::PresentedPixels
-  render(const std::shared_ptr<MTLRenderPipelineState> &state, CGSize size,
-         NSUInteger vertexCount, MTLClearColor clearColor = MTLClearColorMake(0, 0, 0, 0),
+  render(const std::shared_ptr<MTLRenderPipelineState> &state, CGSize size, NSUInteger vertexCount,
+         MTLClearColor clearColor = MTLClearColorMake(0, 0, 0, 0),
          const std::function<void(MTLRenderCommandEncoder &)> &bind = {}) {
     auto layer = CAMetalLayer::layer();
     layer->setDevice(MTLCreateSystemDefaultDevice());

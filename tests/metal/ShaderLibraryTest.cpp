@@ -60,8 +60,8 @@ TEST_F(ShaderLibrary, RejectsBindingsThePlatformDoesNotProvide) {
   EXPECT_FALSE(compile("fragment float4 f(float4 p [[color(0)]]) { return p; }\n", &error));
   ASSERT_TRUE(error);
   EXPECT_NE(error->localizedDescription().find("color"), std::string::npos);
-  EXPECT_FALSE(compile("fragment float4 f(constant float4 &c [[buffer(31)]]) { return c; }\n",
-                       &error));
+  EXPECT_FALSE(
+      compile("fragment float4 f(constant float4 &c [[buffer(31)]]) { return c; }\n", &error));
 }
 
 TEST_F(ShaderLibrary, CompilesEachSourceOnceAndReusesTheCachedLibrary) {

@@ -47,8 +47,8 @@ TEST_P(ShaderMath, StaysCloseToTheExactResult) {
     if (std::fabs(exact) < c.absolute)
       ASSERT_NEAR(ours, exact, c.absolute * 1e-5) << c.name << "(" << x << ")";
     else
-      ASSERT_LE(ulps(ours, exact), c.maxUlps) << c.name << "(" << x << ") = " << ours << ", not "
-                                             << exact;
+      ASSERT_LE(ulps(ours, exact), c.maxUlps)
+          << c.name << "(" << x << ") = " << ours << ", not " << exact;
   }
 }
 
@@ -58,13 +58,12 @@ float ourPow34(float x) { return metal::pow(x, 3.4f); }
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, ShaderMath,
-    ::testing::Values(
-        MathCase{"exp", metal::exp, std::exp, -87.0f, 88.0f, 2, 0},
-        MathCase{"exp2", metal::exp2, exp2d, -125.0f, 127.0f, 2, 0},
-        MathCase{"log2", metal::log2, std::log2, 1e-30f, 1e30f, 3, 1e-6},
-        MathCase{"pow", ourPow34, pow34, 0.0f, 60.0f, 16, 0},
-        MathCase{"sin", metal::sin, std::sin, -4000.0f, 4000.0f, 3, 1e-4},
-        MathCase{"cos", metal::cos, std::cos, -4000.0f, 4000.0f, 3, 1e-4}),
+    ::testing::Values(MathCase{"exp", metal::exp, std::exp, -87.0f, 88.0f, 2, 0},
+                      MathCase{"exp2", metal::exp2, exp2d, -125.0f, 127.0f, 2, 0},
+                      MathCase{"log2", metal::log2, std::log2, 1e-30f, 1e30f, 3, 1e-6},
+                      MathCase{"pow", ourPow34, pow34, 0.0f, 60.0f, 16, 0},
+                      MathCase{"sin", metal::sin, std::sin, -4000.0f, 4000.0f, 3, 1e-4},
+                      MathCase{"cos", metal::cos, std::cos, -4000.0f, 4000.0f, 3, 1e-4}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ShaderMathEdges, SpecialValues) {
