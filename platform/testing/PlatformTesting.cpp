@@ -24,6 +24,7 @@ void reset() {
   s.transactions.clear();
   s.faults = Faults{};
   s.windowShadows.reset();
+  s.metal.reset();
   s.clock.useRealTime();
   {
     std::lock_guard lock(s.classes.mutex);
