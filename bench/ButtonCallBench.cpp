@@ -2,6 +2,7 @@
 // thread, plus a walk of the application's windows that grows with their
 // number (the window sought is the last one created).
 #include "ButtonbridgeApi.h"
+#include "HostThreadRun.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
@@ -54,17 +55,10 @@ BENCHMARK(MainWindowId)->UseRealTime();
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  NSApplication::sharedApplication();
   SharedLibrary library(BUTTONBRIDGE_LIBRARY);
   ButtonbridgeApi bound(library);
   api = &bound;
-  // The benchmarks run on a host thread while the main thread runs its loop.
-  std::thread host([] {
-    benchmark::RunSpecifiedBenchmarks();
-    dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
-  });
-  NSApp->run();
-  host.join();
+  runBenchmarksFromHostThread();
   windows.clear();
   benchmark::Shutdown();
 }

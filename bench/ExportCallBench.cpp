@@ -2,6 +2,7 @@
 // and back), against a bare synchronous hop to a waiting thread, and made on
 // the main thread itself.
 #include "FrameglassApi.h"
+#include "HostThreadRun.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
@@ -79,19 +80,12 @@ BENCHMARK(ExportCallOnMainThread)->UseRealTime();
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  NSApplication::sharedApplication();
   auto mainWindow = alloc<NSWindow>()->initWithContentRect(
       NSMakeRect(100, 100, 800, 600), NSWindowStyleMaskTitled, NSBackingStoreBuffered, false);
   window = mainWindow.get();
   SharedLibrary library(FRAMEGLASS_LIBRARY);
   FrameglassApi bound(library);
   api = &bound;
-  // The benchmarks run on a host thread while the main thread runs its loop.
-  std::thread host([] {
-    benchmark::RunSpecifiedBenchmarks();
-    dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
-  });
-  NSApp->run();
-  host.join();
+  runBenchmarksFromHostThread();
   benchmark::Shutdown();
 }

@@ -56,20 +56,28 @@ void ensureLayer(NSButton &button) {
   CATransaction::commit();
 }
 
+// The window is looked up before the index is: no such window leaves the
+// starting value (1) in result, no such button sets 2.
+std::shared_ptr<NSButton> findButton(std::int32_t windowId, std::int32_t index,
+                                     std::int32_t &result) {
+  auto window = findWindowNumbered(windowId);
+  if (!window)
+    return nullptr;
+  auto button = buttonAt(*window, index);
+  if (!button)
+    result = kNoSuchButton;
+  return button;
+}
+
 } // namespace
 
 std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t button,
                                          double opacity, double translate_x, double translate_y,
                                          double scale) {
   return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
-    auto window = findWindowNumbered(window_id);
-    if (!window)
+    auto target = findButton(window_id, button, result);
+    if (!target)
       return;
-    auto target = buttonAt(*window, button);
-    if (!target) {
-      result = kNoSuchButton;
-      return;
-    }
     ensureLayer(*target);
     auto layer = target->layer();
     if (!layer) {
@@ -91,14 +99,9 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
 std::int32_t traffic_lights_set_button_enabled(std::int32_t window_id, std::int32_t button,
                                                std::int32_t enabled) {
   return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
-    auto window = findWindowNumbered(window_id);
-    if (!window)
+    auto target = findButton(window_id, button, result);
+    if (!target)
       return;
-    auto target = buttonAt(*window, button);
-    if (!target) {
-      result = kNoSuchButton;
-      return;
-    }
     target->setEnabled(enabled != 0);
     result = kDone;
   });
