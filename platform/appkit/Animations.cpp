@@ -15,6 +15,9 @@ namespace platform {
 
 namespace {
 constexpr double kStepInterval = 1.0 / 60;
+// Times summed step by step land a rounding error short of a sum taken at
+// once; an animation that close to its end has ended.
+constexpr double kEndTolerance = 1e-9;
 
 void finish(const std::shared_ptr<AnimationGroup> &group) {
   // The completion may hold the last references to what it works on; it is
@@ -61,7 +64,7 @@ void Animations::step() {
   running_.clear();
   for (auto &a : current) {
     double fraction = a.duration > 0 ? (now - a.start) / a.duration : 1;
-    bool done = now >= a.start + a.duration;
+    bool done = now >= a.start + a.duration - kEndTolerance;
     if (a.drives) {
       double eased = done       ? 1.0
                      : a.timing ? a.timing->solveForInput(fraction)
@@ -88,7 +91,7 @@ void Animations::scheduleStep() {
   double now = state().clock.now();
   double next = now + kStepInterval;
   for (auto &a : running_)
-    next = std::min(next, std::max(a.start + a.duration, now));
+    next = std::min(next, std::max(a.start + a.duration - kEndTolerance, now));
   timer_ = NSTimer::timerWithTimeInterval(next - now, false, [](NSTimer &) { shared().step(); });
   timer_->setFireDate({next});
   NSRunLoop::mainRunLoop()->addTimer(timer_, NSRunLoopCommonModes);
