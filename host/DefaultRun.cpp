@@ -1,6 +1,8 @@
 #include "DefaultRun.h"
 
 #include "FrameglassApi.h"
+#include "GlowSteps.h"
+#include "StepReport.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
@@ -21,18 +23,6 @@ std::shared_ptr<NSWindow> makeWindow() {
       NSBackingStoreBuffered, false);
   window->makeKeyAndOrderFront(nullptr);
   return window;
-}
-
-// Runs on the host's thread: reads what changed on the main thread.
-std::string onMain(const std::function<std::string()> &read) {
-  std::string text;
-  dispatch_sync(dispatch_get_main_queue(), [&] { text = read(); });
-  return text;
-}
-
-void report(const std::string &call, bool result, const std::string &changed) {
-  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
-  std::fflush(stdout);
 }
 
 void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
@@ -65,6 +55,7 @@ int runDefault() {
   std::thread hostThread([&] {
     try {
       applyWindowShape(api, *window);
+      showGlow(api, *window);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "host: %s\n", error.what());
       status = 1;

@@ -4,4 +4,4 @@
 
 FrameglassApi::FrameglassApi(const SharedLibrary &library)
     : BIND(ensureWindowShadow), BIND(setWindowCornerRadius), BIND(setWindowContentMinSize),
-      BIND(performWindowZoom) {}
+      BIND(performWindowZoom), BIND(setWindowGlow) {}

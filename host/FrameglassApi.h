@@ -11,4 +11,5 @@ struct FrameglassApi {
   decltype(&::setWindowCornerRadius) setWindowCornerRadius;
   decltype(&::setWindowContentMinSize) setWindowContentMinSize;
   decltype(&::performWindowZoom) performWindowZoom;
+  decltype(&::setWindowGlow) setWindowGlow;
 };

@@ -6,5 +6,8 @@ int frameglassHeaderIsC(void) {
   return sizeof(ensureWindowShadow(0)) == sizeof(bool) &&
          sizeof(setWindowCornerRadius(0, 1.0)) == sizeof(bool) &&
          sizeof(setWindowContentMinSize(0, 1.0, 1.0)) == sizeof(bool) &&
-         sizeof(performWindowZoom(0)) == sizeof(bool);
+         sizeof(performWindowZoom(0)) == sizeof(bool) &&
+         sizeof(setWindowGlow(0, true, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                              1.0, 1.0, 1.0, 1.0, 24.0, 1.0, 10.0, 1.0, 0.5, 1.0, true, 0.0,
+                              0.0)) == sizeof(bool);
 }

@@ -12,5 +12,10 @@ TEST(PublicHeaders, DeclareTheExportsWithCTypesForCAndCxx) {
   static_assert(
       std::is_same_v<decltype(&setWindowContentMinSize), bool (*)(void *, double, double)>);
   static_assert(std::is_same_v<decltype(&performWindowZoom), bool (*)(void *)>);
+  static_assert(std::is_same_v<decltype(&setWindowGlow),
+                               bool (*)(void *, bool, double, double, double, double, double,
+                                        double, double, double, double, double, double, double,
+                                        double, double, double, double, double, double, double,
+                                        double, double, double, bool, double, double)>);
   EXPECT_EQ(frameglassHeaderIsC(), 1);
 }
