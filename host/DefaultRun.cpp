@@ -1,15 +1,15 @@
 #include "DefaultRun.h"
 
+#include "ButtonSteps.h"
 #include "FrameglassApi.h"
 #include "GlowSteps.h"
-#include "StepReport.h"
+#include "OnMainThread.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -23,6 +23,11 @@ std::shared_ptr<NSWindow> makeWindow() {
       NSBackingStoreBuffered, false);
   window->makeKeyAndOrderFront(nullptr);
   return window;
+}
+
+void report(const std::string &call, bool result, const std::string &changed) {
+  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
+  std::fflush(stdout);
 }
 
 void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
@@ -50,11 +55,14 @@ int runDefault() {
 
   SharedLibrary frameglass(libraryPathNextToExecutable("libframeglass.so"));
   FrameglassApi api(frameglass);
+  SharedLibrary buttonbridge(libraryPathNextToExecutable("libbuttonbridge.so"));
+  ButtonbridgeApi buttons(buttonbridge);
 
   int status = 0;
   std::thread hostThread([&] {
     try {
       applyWindowShape(api, *window);
+      applyButtonSteps(buttons, *window);
       showGlow(api, *window);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "host: %s\n", error.what());

@@ -1,7 +1,7 @@
 #include "GlowSteps.h"
 
 #include "FrameglassApi.h"
-#include "StepReport.h"
+#include "OnMainThread.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 
@@ -54,6 +54,16 @@ std::string describeGlow(const NSWindow &window) {
   return text;
 }
 
+void report(const std::string &call, bool result, const std::string &changed) {
+  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
+  std::fflush(stdout);
+}
+
+void note(const std::string &moment, const std::string &seen) {
+  std::printf("  %-51s %s\n", moment.c_str(), seen.c_str());
+  std::fflush(stdout);
+}
+
 void wait(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 } // namespace
 
@@ -77,7 +87,7 @@ void showGlow(const FrameglassApi &api, NSWindow &window) {
                     0.3};
   glowReport("setWindowGlow(window, on, padding 24)", setGlow(api, handle, true, aurora));
   wait(0.5);
-  report("  after 0.5 s", true, onMain([&] { return describeGlow(window); }));
+  note("0.5 s later", onMain([&] { return describeGlow(window); }));
 
   Glow ember = aurora;
   ember.colours[0] = {1.0, 0.55, 0.2, 1.0};
@@ -89,5 +99,5 @@ void showGlow(const FrameglassApi &api, NSWindow &window) {
 
   glowReport("setWindowGlow(window, off)", setGlow(api, handle, false, ember));
   wait(0.5);
-  report("  after the fade-out", true, onMain([&] { return describeGlow(window); }));
+  note("after the fade-out", onMain([&] { return describeGlow(window); }));
 }

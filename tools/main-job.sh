@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j"$(nproc)" --target host frameglass >/dev/null
+cmake --build --preset release -j"$(nproc)" --target host frameglass buttonbridge >/dev/null
 exec build/release/bin/host "$@"

@@ -5,3 +5,9 @@ const FrameglassApi &frameglass() {
   static const FrameglassApi api(library);
   return api;
 }
+
+const ButtonbridgeApi &buttonbridge() {
+  static const SharedLibrary library(BUTTONBRIDGE_LIBRARY);
+  static const ButtonbridgeApi api(library);
+  return api;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+
+#include <cstdint>
+
+// The host names windows by 32-bit numbers: a window's number is cut to its
+// low 32 bits both when it is reported and when it is compared.
+inline std::int32_t lowWindowNumber(NSInteger windowNumber) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(windowNumber));
+}

@@ -1,0 +1,7 @@
+#include "ButtonbridgeApi.h"
+
+#define BIND(name) name(library.bind<decltype(::name)>(#name))
+
+ButtonbridgeApi::ButtonbridgeApi(const SharedLibrary &library)
+    : BIND(traffic_lights_main_window_id), BIND(traffic_lights_apply_button),
+      BIND(traffic_lights_set_button_enabled) {}

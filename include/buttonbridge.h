@@ -1,0 +1,51 @@
+#ifndef BUTTONBRIDGE_H
+#define BUTTONBRIDGE_H
+
+/* Title-bar buttons of a desktop runtime's macOS windows, one button at a time.
+ * Windows are named by their window number, cut to its low 32 bits; `button` is
+ * 0 for close, 1 for minimise and 2 for zoom. */
+
+#include <stdint.h>
+
+#if defined(BUTTONBRIDGE_BUILDING)
+#define BUTTONBRIDGE_EXPORT __attribute__((visibility("default")))
+#else
+#define BUTTONBRIDGE_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Gives the number of the window whose buttons to work on: the key window, else the
+ * main window, else the first window of the application that has a close button
+ * (on screen or not).
+ * Returns the low 32 bits of that window's number; -1 when no window qualifies or
+ * there is no application yet.
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
+
+/* Draws one button with the given opacity, scaled by `scale` about its centre and
+ * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
+ * opacity and transform. The button's frame does not change.
+ * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Any thread; blocks until the main thread has done the work.
+ * Nothing is clamped: `opacity` reaches the layer in single precision as given, and
+ * any `button` other than 0, 1 or 2 gives 2. */
+BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32_t button,
+                                                        double opacity, double translate_x,
+                                                        double translate_y, double scale);
+
+/* Enables the button when `enabled` is non-zero, disables it when zero.
+ * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Any thread; blocks until the main thread has done the work.
+ * Any non-zero `enabled` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
+BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id, int32_t button,
+                                                              int32_t enabled);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,99 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "quartzcore/CALayer.h"
+#include "testing/Defaults.h"
+
+#include <tuple>
+
+namespace {
+
+struct ButtonExport {
+  const char *name;
+  std::int32_t (*call)(std::int32_t windowId, std::int32_t button);
+  // Whether the call left its mark on the button.
+  bool (*changed)(const NSButton &button);
+};
+
+const ButtonExport kButtonExports[] = {
+    {"apply",
+     [](std::int32_t w, std::int32_t b) {
+       return buttonbridge().traffic_lights_apply_button(w, b, 0.5, 3, 4, 0.5);
+     },
+     [](const NSButton &b) { return b.wantsLayer() || b.layer() != nullptr; }},
+    {"setEnabled",
+     [](std::int32_t w, std::int32_t b) {
+       return buttonbridge().traffic_lights_set_button_enabled(w, b, 0);
+     },
+     [](const NSButton &b) { return !b.isEnabled(); }},
+};
+
+struct CodeCase {
+  const char *name;
+  NSWindowStyleMask style;
+  bool knownWindow;
+  std::int32_t button;
+  std::int32_t code;
+};
+
+// The window is looked up before the index is examined.
+const CodeCase kCodeCases[] = {
+    {"Close", kStandardStyle, true, 0, 0},
+    {"Minimise", kStandardStyle, true, 1, 0},
+    {"Zoom", kStandardStyle, true, 2, 0},
+    {"IndexThree", kStandardStyle, true, 3, 2},
+    {"IndexMinusOne", kStandardStyle, true, -1, 2},
+    {"WindowWithoutButtons", NSWindowStyleMaskBorderless, true, 0, 2},
+    {"UnknownWindowWithIndexSeven", kStandardStyle, false, 7, 1},
+    {"UnknownWindowWithValidIndex", kStandardStyle, false, 0, 1},
+};
+
+void PrintTo(const ButtonExport &e, std::ostream *os) { *os << e.name; }
+void PrintTo(const CodeCase &c, std::ostream *os) { *os << c.name; }
+
+class ButtonResultCode : public PlatformTest,
+                         public ::testing::WithParamInterface<std::tuple<ButtonExport, CodeCase>> {
+};
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<ButtonExport, CodeCase>> &info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+} // namespace
+
+TEST_P(ButtonResultCode, NamesWhatWasMissingAndChangesOnlyTheNamedButton) {
+  auto [exported, c] = GetParam();
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300), c.style);
+  auto windowId = static_cast<std::int32_t>(window->windowNumber() + (c.knownWindow ? 0 : 100));
+
+  EXPECT_EQ(callFromHostThread([&] { return exported.call(windowId, c.button); }), c.code);
+  EXPECT_EQ(exported.call(windowId, c.button), c.code) << "on the main thread";
+
+  for (NSWindowButton which :
+       {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton}) {
+    auto button = window->standardWindowButton(which);
+    if (!button)
+      continue;
+    bool named = c.code == 0 && static_cast<std::int32_t>(which) == c.button;
+    EXPECT_EQ(exported.changed(*button), named) << "button " << which;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ButtonResultCode,
+                         ::testing::Combine(::testing::ValuesIn(kButtonExports),
+                                            ::testing::ValuesIn(kCodeCases)),
+                         caseName);
+
+using ButtonExports = PlatformTest;
+
+TEST_F(ButtonExports, FindNoWindowBeforeTheApplicationExists) {
+  platform::testing::reset();
+  ASSERT_EQ(NSApp, nullptr);
+  for (const ButtonExport &exported : kButtonExports) {
+    SCOPED_TRACE(exported.name);
+    auto windowId = static_cast<std::int32_t>(platform::testing::kFirstWindowNumber);
+    EXPECT_EQ(callFromHostThread([&] { return exported.call(windowId, 0); }), 1);
+    EXPECT_EQ(exported.call(windowId, 0), 1);
+  }
+}

@@ -1,0 +1,112 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "quartzcore/CALayer.h"
+#include "quartzcore/CATransaction.h"
+#include "testing/Defaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::testing::implicitAnimationCount;
+using platform::testing::kWindowButtonHeight;
+using platform::testing::kWindowButtonWidth;
+
+namespace {
+
+// Where the layer is drawn in its superlayer: its bounds placed by position
+// and anchor point, then mapped through the (affine) transform about the
+// anchor point, row vectors as on the platform.
+CGRect drawnFrame(const CALayer &layer) {
+  CGSize size = layer.bounds().size;
+  CGPoint anchor = layer.anchorPoint(), position = layer.position();
+  CATransform3D m = layer.transform();
+  auto map = [&](CGFloat x, CGFloat y) {
+    CGFloat vx = x - anchor.x * size.width, vy = y - anchor.y * size.height;
+    return CGPoint{position.x + vx * m.m11 + vy * m.m21 + m.m41,
+                   position.y + vx * m.m12 + vy * m.m22 + m.m42};
+  };
+  CGPoint a = map(0, 0), b = map(size.width, size.height);
+  return CGRectMake(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
+                    std::abs(b.y - a.y));
+}
+
+class ButtonTransform : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    window = makeWindow();
+    button = window->standardWindowButton(NSWindowCloseButton);
+    place = button->frame();
+  }
+
+  std::int32_t apply(double opacity, double x, double y, double scale) {
+    auto windowId = static_cast<std::int32_t>(window->windowNumber());
+    return callFromHostThread([=] {
+      return buttonbridge().traffic_lights_apply_button(windowId, NSWindowCloseButton, opacity, x,
+                                                        y, scale);
+    });
+  }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<NSButton> button;
+  NSRect place;
+};
+
+} // namespace
+
+TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
+  ASSERT_EQ(place.size, NSMakeSize(kWindowButtonWidth, kWindowButtonHeight));
+  ASSERT_EQ(apply(0.5, 10, 0, 0.5), 0);
+
+  auto &layer = button->layer();
+  ASSERT_NE(layer, nullptr);
+  CATransform3D expected = CATransform3DIdentity;
+  expected.m11 = expected.m22 = 0.5;
+  expected.m41 = 10;
+  EXPECT_EQ(layer->transform(), expected);
+  EXPECT_EQ(layer->opacity(), 0.5f);
+  EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8))
+      << "half size about the centre, centre moved 10 points";
+  EXPECT_EQ(button->frame(), place);
+  EXPECT_EQ(implicitAnimationCount(*layer), 0);
+  EXPECT_EQ(CATransaction::depth(), 0);
+}
+
+TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
+  ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
+  ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
+  auto &layer = button->layer();
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+  EXPECT_EQ(drawnFrame(*layer), CGRectOffset(place, 10, 0)) << "10 points away, not 20";
+
+  ASSERT_EQ(apply(1, 0, 0, 1), 0);
+  EXPECT_EQ(layer->transform(), CATransform3DIdentity);
+  EXPECT_EQ(layer->opacity(), 1.0f);
+  EXPECT_EQ(drawnFrame(*layer), place);
+}
+
+TEST_F(ButtonTransform, LayerAlreadyAnchoredAtItsCentreKeepsItsPosition) {
+  button->setWantsLayer(true);
+  auto &layer = button->layer();
+  layer->setAnchorPoint({0.5, 0.5});
+  layer->setPosition({50, 60});
+  ASSERT_EQ(apply(1, 0, 0, 2), 0);
+  EXPECT_EQ(layer->position(), CGPointMake(50, 60));
+}
+
+TEST_F(ButtonTransform, OpacityIsKeptAsGivenInSinglePrecision) {
+  for (double opacity : {1.7, -0.25, 0.0, 0.1}) {
+    ASSERT_EQ(apply(opacity, 0, 0, 1), 0);
+    EXPECT_EQ(button->layer()->opacity(), static_cast<float>(opacity)) << opacity;
+  }
+}
+
+TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
+  ASSERT_EQ(apply(1, 0, 0, 0.5), 0);
+  button->setFrameOrigin({40, 6});
+  EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
+}

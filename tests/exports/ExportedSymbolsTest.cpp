@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Library {
+  const char *name;
+  const char *file;
+  const char *header;
+  const char *exportMacro;
+};
+
+const Library kLibraries[] = {
+    {"frameglass", FRAMEGLASS_LIBRARY, PUBLIC_HEADERS "/frameglass.h", "FRAMEGLASS_EXPORT"},
+    {"buttonbridge", BUTTONBRIDGE_LIBRARY, PUBLIC_HEADERS "/buttonbridge.h", "BUTTONBRIDGE_EXPORT"},
+};
+
+void PrintTo(const Library &library, std::ostream *os) { *os << library.name; }
+
+// The functions the header declares with the library's export macro.
+std::set<std::string> declaredExports(const Library &library) {
+  std::ifstream file(library.header);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string source = text.str();
+  // Declarations start a line with the macro; its definition does not.
+  std::regex declaration("\n" + std::string(library.exportMacro) + R"(\s+[^;(]*?\b(\w+)\s*\()");
+  std::set<std::string> names;
+  for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it)
+    names.insert((*it)[1]);
+  return names;
+}
+
+// Every symbol the library defines in its dynamic symbol table.
+std::set<std::string> definedDynamicSymbols(const Library &library) {
+  std::string command = std::string("nm -D --defined-only ") + library.file;
+  std::set<std::string> names;
+  FILE *pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return names;
+  std::array<char, 1024> line;
+  while (std::fgets(line.data(), line.size(), pipe)) {
+    std::istringstream fields(line.data());
+    std::string field, last;
+    while (fields >> field)
+      last = field;
+    names.insert(last);
+  }
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return names;
+}
+
+class ExportedSymbols : public ::testing::TestWithParam<Library> {};
+
+} // namespace
+
+TEST_P(ExportedSymbols, AreExactlyTheFunctionsOfThePublicHeader) {
+  auto declared = declaredExports(GetParam());
+  ASSERT_FALSE(declared.empty()) << GetParam().header;
+  EXPECT_EQ(definedDynamicSymbols(GetParam()), declared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Libraries, ExportedSymbols, ::testing::ValuesIn(kLibraries),
+                         [](const auto &info) { return std::string(info.param.name); });
