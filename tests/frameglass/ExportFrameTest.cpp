@@ -44,6 +44,11 @@ const WindowExportCall kWindowExports[] = {
     {"setWindowContentMinSize",
      [](void *w) { return frameglass().setWindowContentMinSize(w, 100, 100); }},
     {"performWindowZoom", [](void *w) { return frameglass().performWindowZoom(w); }},
+    {"setWindowGlow",
+     [](void *w) {
+       return frameglass().setWindowGlow(w, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, false, 0, 0);
+     }},
 };
 
 class ExportFrame : public PlatformTest, public ::testing::WithParamInterface<WindowExportCall> {};
