@@ -32,7 +32,12 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   EXPECT_EQ(metal->frame(), NSMakeRect(0, 0, 400, 300));
   EXPECT_EQ(metal->contentsScale(), 2);
   EXPECT_EQ(metal->drawableSize(), CGSizeMake(800, 600));
-  EXPECT_EQ(implicitAnimationCount(*metal), 0) << "layout changes the layer without animating";
+
+  int animations = implicitAnimationCount(*metal);
+  parent->setFrame(NSMakeRect(300, 300, 472, 272), true);
+  advanceTime(0);
+  EXPECT_EQ(metal->frame(), NSMakeRect(0, 0, 500, 300));
+  EXPECT_EQ(implicitAnimationCount(*metal), animations) << "layout does not animate the layer";
 }
 
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
