@@ -1,6 +1,6 @@
 #include "ButtonSteps.h"
 
-#include "OnMainThread.h"
+#include "StepReport.h"
 #include "appkit/NSControl.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CALayer.h"
@@ -8,17 +8,6 @@
 #include <cstdio>
 
 namespace {
-
-std::string format(const char *pattern, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, values...);
-  return buffer;
-}
-
-void report(const std::string &call, std::int32_t result, const std::string &changed) {
-  std::printf("%-56s -> %-4d  %s\n", call.c_str(), result, changed.c_str());
-  std::fflush(stdout);
-}
 
 std::string describeCloseButton(const NSWindow &window) {
   auto button = window.standardWindowButton(NSWindowCloseButton);

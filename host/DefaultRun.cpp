@@ -1,13 +1,15 @@
 #include "DefaultRun.h"
 
+#include "AppearanceSteps.h"
 #include "ButtonSteps.h"
 #include "FrameglassApi.h"
 #include "GlowSteps.h"
-#include "OnMainThread.h"
+#include "StepReport.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/dispatch.h"
+#include "webkit/WKWebView.h"
 
 #include <cstdio>
 #include <string>
@@ -21,20 +23,19 @@ std::shared_ptr<NSWindow> makeWindow() {
       NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
           NSWindowStyleMaskResizable,
       NSBackingStoreBuffered, false);
+  auto content = window->contentView();
+  auto webView = alloc<WKWebView>()->initWithFrame(content->bounds());
+  webView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  content->addSubview(webView);
   window->makeKeyAndOrderFront(nullptr);
   return window;
-}
-
-void report(const std::string &call, bool result, const std::string &changed) {
-  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
-  std::fflush(stdout);
 }
 
 void applyWindowShape(const FrameglassApi &api, NSWindow &window) {
   void *handle = window.handle();
   // The call runs before its effect is read back.
   auto step = [&](const std::string &call, bool result, std::string (*describe)(const NSWindow &)) {
-    report(call, result, onMain([&] { return describe(window); }));
+    reportStep(call, result, window, describe);
   };
   step("ensureWindowShadow(window)", api.ensureWindowShadow(handle), describeShadow);
   step("setWindowCornerRadius(window, 12)", api.setWindowCornerRadius(handle, 12), describeCorners);
@@ -62,6 +63,7 @@ int runDefault() {
   std::thread hostThread([&] {
     try {
       applyWindowShape(api, *window);
+      applyWindowAppearance(api, *window);
       applyButtonSteps(buttons, *window);
       showGlow(api, *window);
     } catch (const std::exception &error) {

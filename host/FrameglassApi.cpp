@@ -4,4 +4,6 @@
 
 FrameglassApi::FrameglassApi(const SharedLibrary &library)
     : BIND(ensureWindowShadow), BIND(setWindowCornerRadius), BIND(setWindowContentMinSize),
-      BIND(performWindowZoom), BIND(setWindowGlow) {}
+      BIND(performWindowZoom), BIND(enableWindowVibrancy), BIND(setWindowBackgroundColor),
+      BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
+      BIND(setNativeWindowDragRegion), BIND(setWindowGlow) {}

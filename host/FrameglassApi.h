@@ -11,5 +11,10 @@ struct FrameglassApi {
   decltype(&::setWindowCornerRadius) setWindowCornerRadius;
   decltype(&::setWindowContentMinSize) setWindowContentMinSize;
   decltype(&::performWindowZoom) performWindowZoom;
+  decltype(&::enableWindowVibrancy) enableWindowVibrancy;
+  decltype(&::setWindowBackgroundColor) setWindowBackgroundColor;
+  decltype(&::setWebViewInspectable) setWebViewInspectable;
+  decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
+  decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
   decltype(&::setWindowGlow) setWindowGlow;
 };

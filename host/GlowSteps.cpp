@@ -1,7 +1,7 @@
 #include "GlowSteps.h"
 
 #include "FrameglassApi.h"
-#include "OnMainThread.h"
+#include "StepReport.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 
@@ -48,19 +48,12 @@ std::string describeGlow(const NSWindow &window) {
   if (!overlay)
     return "no glow window";
   NSRect f = overlay->frame();
-  char text[160];
-  std::snprintf(text, sizeof text, "glow window (%g, %g, %g × %g) behind it, alpha %.2f",
-                f.origin.x, f.origin.y, f.size.width, f.size.height, overlay->alphaValue());
-  return text;
-}
-
-void report(const std::string &call, bool result, const std::string &changed) {
-  std::printf("%-44s -> %-5s  %s\n", call.c_str(), result ? "true" : "false", changed.c_str());
-  std::fflush(stdout);
+  return format("glow window (%g, %g, %g × %g) behind it, alpha %.2f", f.origin.x, f.origin.y,
+                f.size.width, f.size.height, overlay->alphaValue());
 }
 
 void note(const std::string &moment, const std::string &seen) {
-  std::printf("  %-51s %s\n", moment.c_str(), seen.c_str());
+  std::printf("  %-63s %s\n", moment.c_str(), seen.c_str());
   std::fflush(stdout);
 }
 

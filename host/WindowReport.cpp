@@ -1,18 +1,11 @@
 #include "WindowReport.h"
 
+#include "StepReport.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CALayer.h"
 #include "testing/PlatformTesting.h"
 
 #include <cstdio>
-
-namespace {
-std::string format(const char *pattern, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, values...);
-  return buffer;
-}
-} // namespace
 
 std::string describeFrame(const NSWindow &window) {
   NSRect f = window.frame();

@@ -46,6 +46,56 @@ FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, doubl
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool performWindowZoom(void *window);
 
+/* Makes the window see-through (not opaque, clear background, transparent title bar,
+ * shadow on) and puts a translucent backdrop behind everything in its content view,
+ * filling it and following its size. Later calls reuse the same backdrop.
+ * Returns true once the backdrop is in place; false for a null handle or an object that
+ * is not a window (nothing changes then), and false for a window without a content view,
+ * which keeps the see-through settings but gets no backdrop.
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
+
+/* Tints the window's backdrop with an sRGB colour laid over it; alpha decides how much
+ * of the backdrop shows through (0 leaves it untinted). Later calls recolour the same tint.
+ * Returns true; false for a null handle, an object that is not a window, a window without
+ * a content view, or one on which enableWindowVibrancy has not succeeded (nothing changes
+ * then).
+ * Any thread; blocks until the main thread has done the work.
+ * Components outside 0 to 1 reach the platform colour as given. */
+FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double green, double blue,
+                                                double alpha);
+
+/* Lets the web inspector attach to the first web view in the window's content view (the
+ * content view itself first, then its subviews depth first, back to front), or not.
+ * Returns true when a web view was found, also on a system whose web views have no such
+ * setting (it is left alone there); false for a null handle, an object that is not a
+ * window, or a window without a web view.
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
+
+/* Moves the close, minimise and zoom buttons as a row: the close button's left edge to
+ * `x` points, the row's vertical centre `y` points below the window's top edge, keeping
+ * the present spacing between the buttons; then has the shadow recomputed. Applied once:
+ * the window does not keep the placement through later title-bar layouts.
+ * Returns true; false for a null handle, an object that is not a window, or a window
+ * without the three buttons in a title bar (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * `x` and `y` are used as given: a `y` below half the button height puts part of the
+ * buttons above the top edge. */
+FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
+
+/* Makes a strip along the top of the content view, from `leftInset` points from its left
+ * edge to its right edge and `height` points tall, drag the window. Later calls move and
+ * resize the same strip; it widens with the window, while its height and distance from
+ * the bottom stay until the next call.
+ * Returns true; false for a null handle, an object that is not a window, a window without
+ * a content view, or a strip without area (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * A `leftInset` or `height` below 0, or NaN, counts as 0; a `height` beyond the content
+ * view's is kept, the strip then covering all of it. */
+FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,
  * click-through window behind this one that follows it; the four colours (red, green,

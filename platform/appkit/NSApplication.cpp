@@ -5,6 +5,8 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
+#include <algorithm>
+
 std::shared_ptr<NSApplication> &NSApp = platform::state().application;
 
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
@@ -19,9 +21,10 @@ void NSApplication::run() {
   auto keep = self<NSApplication>();
   running_ = true;
   stopRequested_ = false;
-  auto loop = NSRunLoop::mainRunLoop();
   while (!stopRequested_)
-    loop->runModeBeforeDate(NSDefaultRunLoopMode, NSDate::distantFuture());
+    if (auto event = nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
+                                           NSDefaultRunLoopMode, true))
+      sendEvent(event);
   running_ = false;
 }
 
@@ -47,5 +50,59 @@ std::shared_ptr<NSWindow> NSApplication::mainWindow() const {
   return platform::state().windows.main.lock();
 }
 
-NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow",
-                   "mainWindow");
+std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger windowNumber) const {
+  for (auto &weak : platform::state().windows.all)
+    if (auto window = weak.lock(); window && window->windowNumber() == windowNumber)
+      return window;
+  return nullptr;
+}
+
+void NSApplication::postEvent(const std::shared_ptr<NSEvent> &event, bool atStart) {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication postEvent:atStart:]");
+  if (!event)
+    return;
+  if (atStart)
+    events_.push_front(event);
+  else
+    events_.push_back(event);
+}
+
+std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, NSDate expiration,
+                                                              const NSRunLoopMode &mode,
+                                                              bool dequeue) {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication nextEventMatchingMask:untilDate:inMode:dequeue:]");
+  auto keep = self<NSApplication>();
+  auto &clock = platform::state().clock;
+  auto loop = NSRunLoop::mainRunLoop();
+  for (;;) {
+    auto match = std::find_if(events_.begin(), events_.end(), [&](auto &event) {
+      return mask & NSEventMaskFromType(event->type());
+    });
+    double now = clock.now();
+    if (match != events_.end() && (!clock.isManual() || (*match)->timestamp() <= now)) {
+      auto event = *match;
+      if (dequeue)
+        events_.erase(match);
+      return event;
+    }
+    if (now >= expiration.seconds)
+      return nullptr;
+    NSDate limit = expiration;
+    if (match != events_.end())
+      limit = std::min(limit, NSDate{(*match)->timestamp()});
+    if (!loop->runModeBeforeDate(mode, limit))
+      return nullptr;
+  }
+}
+
+void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication sendEvent:]");
+  if (!event)
+    return;
+  if (auto window = event->window())
+    window->sendEvent(event);
+}
+
+NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow", "mainWindow",
+                   "windowWithWindowNumber:", "postEvent:atStart:",
+                   "nextEventMatchingMask:untilDate:inMode:dequeue:", "sendEvent:");

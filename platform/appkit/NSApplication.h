@@ -1,12 +1,20 @@
 #pragma once
 
+#include "appkit/NSEvent.h"
 #include "appkit/NSResponder.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSRunLoop.h"
 
+#include <deque>
 #include <memory>
 #include <vector>
 
 class NSWindow;
 class NSApplication;
+
+namespace platform::testing {
+void deliverPostedEvents();
+}
 
 // nil until sharedApplication creates the application.
 extern std::shared_ptr<NSApplication> &NSApp;
@@ -17,7 +25,8 @@ class NSApplication : public NSResponder {
 public:
   static std::shared_ptr<NSApplication> sharedApplication();
 
-  // The event loop: runs the main run loop until stop.
+  // The event loop: takes each event as it comes, running the main run loop
+  // in the default mode meanwhile, and sends it on, until stop.
   void run();
   // Ends run after the current pass.
   void stop(const id &sender);
@@ -28,8 +37,24 @@ public:
   std::vector<std::shared_ptr<NSWindow>> windows() const;
   std::shared_ptr<NSWindow> keyWindow() const;
   std::shared_ptr<NSWindow> mainWindow() const;
+  std::shared_ptr<NSWindow> windowWithWindowNumber(NSInteger windowNumber) const;
+
+  // The platform takes events from any thread; here they are posted on the
+  // main thread, which is all that posts them.
+  void postEvent(const std::shared_ptr<NSEvent> &event, bool atStart);
+  // The first queued event that the mask lets through, running the run loop
+  // in mode until one is there or the date has passed; nil then, or when the
+  // run loop was stopped. In manual time an event happens at its timestamp:
+  // the clock is moved there, firing the mode's timers on the way.
+  std::shared_ptr<NSEvent> nextEventMatchingMask(NSEventMask mask, NSDate expiration,
+                                                 const NSRunLoopMode &mode, bool dequeue);
+  // Mouse events go to their window.
+  void sendEvent(const std::shared_ptr<NSEvent> &event);
 
 private:
+  friend void platform::testing::deliverPostedEvents();
+
   bool running_ = false;
   bool stopRequested_ = false;
+  std::deque<std::shared_ptr<NSEvent>> events_;
 };

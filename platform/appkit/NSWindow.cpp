@@ -1,8 +1,10 @@
 #include "appkit/NSWindow.h"
 
 #include "ProcessState.h"
+#include "appkit/NSApplication.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
+#include "appkit/NSEvent.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindowAnimator.h"
 #include "dispatch/dispatch.h"
@@ -292,6 +294,53 @@ std::shared_ptr<NSWindowAnimator> NSWindow::animator() {
   return alloc<NSWindowAnimator>(self<NSWindow>());
 }
 
+void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow sendEvent:]");
+  if (!event)
+    return;
+  auto keep = self<NSWindow>();
+  switch (event->type()) {
+  case NSEventTypeLeftMouseDown: {
+    auto view = rootView_->hitTest(event->locationInWindow());
+    mouseDownView_ = view;
+    if (view)
+      view->mouseDown(event);
+    break;
+  }
+  case NSEventTypeLeftMouseDragged:
+    if (auto view = mouseDownView_.lock())
+      view->mouseDragged(event);
+    break;
+  case NSEventTypeLeftMouseUp:
+    if (auto view = mouseDownView_.lock())
+      view->mouseUp(event);
+    mouseDownView_.reset();
+    break;
+  }
+}
+
+void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow performWindowDragWithEvent:]");
+  if (!event || !NSApp)
+    return;
+  auto keep = self<NSWindow>();
+  NSPoint start = event->locationOnScreen();
+  NSPoint origin = frame_.origin;
+  for (;;) {
+    auto next =
+        NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp,
+                                     NSDate::distantFuture(), NSEventTrackingRunLoopMode, true);
+    if (!next)
+      break;
+    NSPoint at = next->locationOnScreen();
+    setFrameOrigin({origin.x + at.x - start.x, origin.y + at.y - start.y});
+    if (next->type() == NSEventTypeLeftMouseUp)
+      break;
+  }
+  // The drag consumed the rest of the gesture, the mouse-up included.
+  mouseDownView_.reset();
+}
+
 void NSWindow::setViewsNeedLayout() {
   if (layoutScheduled_)
     return;
@@ -321,7 +370,7 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing
                    "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:",
                    "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor",
                    "addChildWindow:ordered:", "removeChildWindow:", "childWindows", "parentWindow",
-                   "animator");
+                   "animator", "sendEvent:", "performWindowDragWithEvent:");
 NS_IMPLEMENT_CLASS(NSThemeFrame, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarView, NSView);

@@ -13,6 +13,7 @@
 
 class NSButton;
 class NSColor;
+class NSEvent;
 class NSScreen;
 class NSWindow;
 class NSWindowAnimator;
@@ -162,6 +163,13 @@ public:
   // Posts will-close, leaves its parent and the screen.
   void close();
 
+  // A mouse-down goes to the view the root view's hit test finds; the drags
+  // and the mouse-up that follow go to that same view.
+  void sendEvent(const std::shared_ptr<NSEvent> &event);
+  // Moves the window with the mouse from the mouse-down event on: tracks the
+  // drag events in the event-tracking run-loop mode until the mouse goes up.
+  void performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event);
+
   // Runs the layout pass of every view that asked for one.
   void layoutIfNeeded();
 
@@ -199,4 +207,5 @@ private:
   std::weak_ptr<NSWindow> parentWindow_;
   // Where this window sits relative to its parent, while it has one.
   NSWindowOrderingMode orderingInParent_ = NSWindowAbove;
+  std::weak_ptr<NSView> mouseDownView_;
 };

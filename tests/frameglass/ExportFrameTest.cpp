@@ -5,6 +5,7 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 #include "quartzcore/CALayer.h"
+#include "webkit/WKWebView.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +45,18 @@ const WindowExportCall kWindowExports[] = {
     {"setWindowContentMinSize",
      [](void *w) { return frameglass().setWindowContentMinSize(w, 100, 100); }},
     {"performWindowZoom", [](void *w) { return frameglass().performWindowZoom(w); }},
+    {"enableWindowVibrancy", [](void *w) { return frameglass().enableWindowVibrancy(w); }},
+    // The tint needs the backdrop first.
+    {"setWindowBackgroundColor",
+     [](void *w) {
+       return frameglass().enableWindowVibrancy(w) &&
+              frameglass().setWindowBackgroundColor(w, 0.2, 0.4, 0.6, 0.5);
+     }},
+    {"setWebViewInspectable", [](void *w) { return frameglass().setWebViewInspectable(w, true); }},
+    {"setWindowTrafficLightsPosition",
+     [](void *w) { return frameglass().setWindowTrafficLightsPosition(w, 20, 20); }},
+    {"setNativeWindowDragRegion",
+     [](void *w) { return frameglass().setNativeWindowDragRegion(w, 80, 28); }},
     {"setWindowGlow",
      [](void *w) {
        return frameglass().setWindowGlow(w, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -70,10 +83,13 @@ TEST_P(ExportFrame, HandleToAnObjectThatIsNotAWindowGivesFalseAndChangesNothing)
   EXPECT_FALSE(callFromHostThread([&] { return GetParam().call(view->handle()); }));
   EXPECT_FALSE(GetParam().call(view->handle()));
   EXPECT_EQ(view->layer(), nullptr);
+  EXPECT_TRUE(view->subviews().empty());
 }
 
 TEST_P(ExportFrame, MainThreadAndHostThreadCallsGiveTheSameResult) {
+  // A window as the host makes it, with its web view inside.
   auto window = makeWindow();
+  window->contentView()->addSubview(alloc<WKWebView>()->initWithFrame(NSMakeRect(0, 0, 800, 600)));
   bool fromHost = callFromHostThread([&] { return GetParam().call(window->handle()); });
   bool fromMain = GetParam().call(window->handle());
   EXPECT_TRUE(fromHost);

@@ -12,6 +12,14 @@ TEST(PublicHeaders, DeclareTheExportsWithCTypesForCAndCxx) {
   static_assert(
       std::is_same_v<decltype(&setWindowContentMinSize), bool (*)(void *, double, double)>);
   static_assert(std::is_same_v<decltype(&performWindowZoom), bool (*)(void *)>);
+  static_assert(std::is_same_v<decltype(&enableWindowVibrancy), bool (*)(void *)>);
+  static_assert(std::is_same_v<decltype(&setWindowBackgroundColor),
+                               bool (*)(void *, double, double, double, double)>);
+  static_assert(std::is_same_v<decltype(&setWebViewInspectable), bool (*)(void *, bool)>);
+  static_assert(
+      std::is_same_v<decltype(&setWindowTrafficLightsPosition), bool (*)(void *, double, double)>);
+  static_assert(
+      std::is_same_v<decltype(&setNativeWindowDragRegion), bool (*)(void *, double, double)>);
   static_assert(std::is_same_v<decltype(&setWindowGlow),
                                bool (*)(void *, bool, double, double, double, double, double,
                                         double, double, double, double, double, double, double,

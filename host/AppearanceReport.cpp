@@ -1,0 +1,98 @@
+#include "AppearanceReport.h"
+
+#include "StepReport.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSControl.h"
+#include "appkit/NSVisualEffectView.h"
+#include "appkit/NSWindow.h"
+#include "quartzcore/CALayer.h"
+#include "webkit/WKWebView.h"
+
+#include <cstdio>
+
+namespace {
+std::string describeRect(NSRect r) {
+  return format("(%g, %g, %g × %g)", r.origin.x, r.origin.y, r.size.width, r.size.height);
+}
+
+// The views the library leaves in the tree carry these identifiers.
+std::shared_ptr<NSView> subviewTagged(const std::shared_ptr<NSView> &view, const char *identifier) {
+  if (!view)
+    return nullptr;
+  for (auto &subview : view->subviews())
+    if (subview->identifier() == identifier)
+      return subview;
+  return nullptr;
+}
+
+std::shared_ptr<WKWebView> firstWebView(const std::shared_ptr<NSView> &view) {
+  if (!view)
+    return nullptr;
+  if (auto webView = objc_cast<WKWebView>(view))
+    return webView;
+  for (auto &subview : view->subviews())
+    if (auto found = firstWebView(subview))
+      return found;
+  return nullptr;
+}
+} // namespace
+
+std::string describeBackdrop(const NSWindow &window) {
+  bool clear = window.backgroundColor()->alphaComponent() == 0;
+  std::string text = format("opaque %s, background %s, title bar %s; ",
+                            window.isOpaque() ? "yes" : "no", clear ? "clear" : "coloured",
+                            window.titlebarAppearsTransparent() ? "transparent" : "drawn");
+  auto content = window.contentView();
+  auto backdrop = objc_cast<NSVisualEffectView>(subviewTagged(content, "VantorVibrancyView"));
+  if (!backdrop)
+    return text + "no backdrop";
+  bool behindAll = content->subviews().front() == backdrop;
+  return text + format("backdrop %s%s, material %lld, blending %lld, state %lld",
+                       describeRect(backdrop->frame()).c_str(),
+                       behindAll ? " behind everything" : "",
+                       static_cast<long long>(backdrop->material()),
+                       static_cast<long long>(backdrop->blendingMode()),
+                       static_cast<long long>(backdrop->state()));
+}
+
+std::string describeTint(const NSWindow &window) {
+  auto backdrop = subviewTagged(window.contentView(), "VantorVibrancyView");
+  auto tint = subviewTagged(backdrop, "VantorTintView");
+  if (!tint)
+    return "no tint";
+  if (!tint->layer() || !tint->layer()->backgroundColor())
+    return "tint " + describeRect(tint->frame()) + " without a colour";
+  auto &c = tint->layer()->backgroundColor()->components;
+  return "tint " + describeRect(tint->frame()) +
+         format(" in the backdrop, colour (%g, %g, %g, %g)", c[0], c[1], c[2], c[3]);
+}
+
+std::string describeInspector(const NSWindow &window) {
+  auto webView = firstWebView(window.contentView());
+  if (!webView)
+    return "no web view";
+  if (!webView->respondsToSelector("isInspectable"))
+    return "web view without an inspector setting";
+  return format("web view inspectable %s", webView->isInspectable() ? "yes" : "no");
+}
+
+std::string describeTrafficLights(const NSWindow &window) {
+  auto close = window.standardWindowButton(NSWindowCloseButton);
+  auto minimise = window.standardWindowButton(NSWindowMiniaturizeButton);
+  auto zoom = window.standardWindowButton(NSWindowZoomButton);
+  if (!close || !minimise || !zoom || !close->superview() || !close->superview()->superview())
+    return "no title-bar buttons";
+  NSRect container = close->superview()->superview()->frame();
+  return format("buttons at x %g, %g, %g, y %g; title-bar container %g tall at y %g",
+                close->frame().origin.x, minimise->frame().origin.x, zoom->frame().origin.x,
+                close->frame().origin.y, container.size.height, container.origin.y);
+}
+
+std::string describeDragRegion(const NSWindow &window) {
+  auto content = window.contentView();
+  auto strip = subviewTagged(content, "VantorNativeDragView");
+  if (!strip)
+    return "no drag strip";
+  bool front = content->subviews().back() == strip;
+  return "drag strip " + describeRect(strip->frame()) + (front ? " in front" : "");
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+class NSWindow;
+
+// What the host can see of its window's appearance, one line per aspect.
+// Read on the main thread.
+std::string describeBackdrop(const NSWindow &window);
+std::string describeTint(const NSWindow &window);
+std::string describeInspector(const NSWindow &window);
+std::string describeTrafficLights(const NSWindow &window);
+std::string describeDragRegion(const NSWindow &window);

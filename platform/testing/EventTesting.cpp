@@ -1,0 +1,33 @@
+#include "testing/EventTesting.h"
+
+#include "appkit/NSApplication.h"
+#include "appkit/NSWindow.h"
+#include "foundation/NSThread.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::testing {
+
+std::shared_ptr<NSEvent> postMouseEvent(NSEventType type, const NSWindow &window,
+                                        NSPoint locationInWindow, double timestamp) {
+  requireMainThread("platform::testing::postMouseEvent");
+  if (!NSApp) {
+    std::fprintf(stderr, "postMouseEvent needs the shared application\n");
+    std::abort();
+  }
+  auto event =
+      NSEvent::mouseEventWithType(type, locationInWindow, timestamp, window.windowNumber(), 1);
+  NSApp->postEvent(event, false);
+  return event;
+}
+
+void deliverPostedEvents() {
+  requireMainThread("platform::testing::deliverPostedEvents");
+  auto app = NSApplication::sharedApplication();
+  while (!app->events_.empty())
+    app->sendEvent(app->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
+                                              NSDefaultRunLoopMode, true));
+}
+
+} // namespace platform::testing

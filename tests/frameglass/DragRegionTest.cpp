@@ -1,0 +1,162 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+#include "ViewTrees.h"
+
+#include "appkit/NSEvent.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/EventTesting.h"
+#include "webkit/WKWebView.h"
+
+#include <limits>
+#include <optional>
+
+namespace {
+bool isDragView(const std::shared_ptr<NSView> &view) {
+  return view->isKindOfClass(NSClassFromString("VantorNativeDragView")) &&
+         view->identifier() == "VantorNativeDragView";
+}
+
+std::vector<std::shared_ptr<NSView>> dragViewsOf(const NSView &content) {
+  std::vector<std::shared_ptr<NSView>> found;
+  for (auto &subview : content.subviews())
+    if (isDragView(subview))
+      found.push_back(subview);
+  return found;
+}
+
+bool setStrip(NSWindow &window, double leftInset, double height) {
+  return frameglass().setNativeWindowDragRegion(window.handle(), leftInset, height);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct StripCase {
+  const char *name;
+  bool flipped;
+  double leftInset, height;
+  std::optional<NSRect> frame;
+};
+
+class DragStrip : public PlatformTest, public ::testing::WithParamInterface<StripCase> {};
+} // namespace
+
+TEST_P(DragStrip, HangsFromTheTopOfThe800By600ContentView) {
+  const auto &c = GetParam();
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  if (c.flipped)
+    window->setContentView(makeView<FlippedView>());
+  auto content = window->contentView();
+  auto webView = addView<WKWebView>(*content, content->bounds());
+  bool result = callFromHostThread([&] { return setStrip(*window, c.leftInset, c.height); });
+  EXPECT_EQ(result, c.frame.has_value());
+  auto dragViews = dragViewsOf(*content);
+  if (!c.frame) {
+    EXPECT_TRUE(dragViews.empty());
+    return;
+  }
+  ASSERT_EQ(dragViews.size(), 1u);
+  EXPECT_EQ(NSStringFromClass(dragViews[0]->objcClass()), "VantorNativeDragView");
+  EXPECT_EQ(dragViews[0]->frame(), *c.frame);
+  EXPECT_EQ(dragViews[0]->autoresizingMask(), NSViewWidthSizable);
+  EXPECT_EQ(content->subviews().back(), dragViews[0]);
+  EXPECT_FALSE(dragViews[0]->isOpaque());
+}
+
+std::string stripName(const ::testing::TestParamInfo<StripCase> &info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Geometry, DragStrip,
+    ::testing::Values(StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
+                      StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
+                      StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
+                      StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
+                      StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
+                      StripCase{"ZeroHeight", false, 80, 0, std::nullopt},
+                      StripCase{"NegativeHeight", false, 80, -5, std::nullopt},
+                      StripCase{"NaNHeight", false, 80, kNaN, std::nullopt},
+                      StripCase{"InsetAtTheRightEdge", false, 800, 28, std::nullopt},
+                      StripCase{"InsetBeyondTheRightEdge", false, 900, 28, std::nullopt}),
+    stripName);
+
+using DragRegion = PlatformTest;
+
+TEST_F(DragRegion, LaterCallsMoveAndResizeTheSameViewInItsPlace) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto content = window->contentView();
+  ASSERT_TRUE(setStrip(*window, 80, 28));
+  auto strip = dragViewsOf(*content).at(0);
+  auto later = addView(*content);
+  EXPECT_TRUE(setStrip(*window, 10, 40));
+  EXPECT_EQ(dragViewsOf(*content), std::vector{strip});
+  EXPECT_EQ(strip->frame(), NSMakeRect(10, 560, 790, 40));
+  EXPECT_EQ(content->subviews().back(), later);
+  EXPECT_FALSE(setStrip(*window, 10, -5));
+  EXPECT_EQ(strip->frame(), NSMakeRect(10, 560, 790, 40));
+}
+
+TEST_F(DragRegion, LookAlikesAreNotReused) {
+  auto window = makeWindow();
+  auto content = window->contentView();
+  ASSERT_TRUE(setStrip(*window, 80, 28));
+  auto retagged = dragViewsOf(*content).at(0);
+  retagged->setIdentifier("SomethingElse");
+  auto plainWithTheTag = addView(*content);
+  plainWithTheTag->setIdentifier("VantorNativeDragView");
+  EXPECT_TRUE(setStrip(*window, 80, 28));
+  auto dragViews = dragViewsOf(*content);
+  ASSERT_EQ(dragViews.size(), 1u);
+  EXPECT_NE(dragViews[0], retagged);
+  EXPECT_EQ(content->subviews().size(), 3u);
+}
+
+TEST_F(DragRegion, StripWidensWithTheWindowButKeepsItsHeightAndOrigin) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(setStrip(*window, 80, 28));
+  window->setFrame(NSMakeRect(100, 100, 1000, 728), true);
+  EXPECT_EQ(dragViewsOf(*window->contentView()).at(0)->frame(), NSMakeRect(80, 572, 920, 28));
+}
+
+namespace {
+class RecordingView : public NSView {
+public:
+  int mouseDowns = 0;
+  void mouseDown(const std::shared_ptr<NSEvent> &event) override {
+    ++mouseDowns;
+    NSView::mouseDown(event);
+  }
+};
+
+class RecordingWebView : public WKWebView {
+public:
+  int mouseDowns = 0;
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { ++mouseDowns; }
+};
+} // namespace
+
+TEST_F(DragRegion, MouseDownOnTheStripDragsTheWindowAndReachesNoViewBeneath) {
+  using platform::testing::postMouseEvent;
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto content = makeView<RecordingView>();
+  window->setContentView(content);
+  auto webView = addView<RecordingWebView>(*content, content->bounds());
+  ASSERT_TRUE(callFromHostThread([&] { return setStrip(*window, 80, 28); }));
+  NSPoint origin = window->frame().origin;
+
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(400, 590), t + 0.1);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(420, 580), t + 0.2);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(430, 570), t + 0.3);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(430, 570), t + 0.4);
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 30, origin.y - 20));
+  EXPECT_EQ(webView->mouseDowns, 0);
+  EXPECT_EQ(content->mouseDowns, 0);
+
+  // Left of the strip the web view gets the click and the window stays.
+  NSPoint moved = window->frame().origin;
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(40, 590), t + 0.5);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(60, 570), t + 0.6);
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(webView->mouseDowns, 1);
+  EXPECT_EQ(window->frame().origin, moved);
+}

@@ -1,0 +1,145 @@
+#include "PlatformTest.h"
+
+#include "appkit/NSEvent.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSTimer.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/EventTesting.h"
+
+#include <string>
+#include <vector>
+
+using platform::testing::deliverPostedEvents;
+using platform::testing::postMouseEvent;
+
+namespace {
+// Notes every mouse event that reaches it, by name.
+class RecordingView : public NSView {
+public:
+  std::vector<std::string> seen;
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { seen.push_back("down"); }
+  void mouseDragged(const std::shared_ptr<NSEvent> &) override { seen.push_back("dragged"); }
+  void mouseUp(const std::shared_ptr<NSEvent> &) override { seen.push_back("up"); }
+};
+
+// Drags its window, as a title bar does.
+class DraggingView : public NSView {
+public:
+  void mouseDown(const std::shared_ptr<NSEvent> &event) override {
+    window()->performWindowDragWithEvent(event);
+  }
+};
+
+template <class View> std::shared_ptr<View> addView(NSView &parent, NSRect frame) {
+  auto view = alloc<View>();
+  view->initWithFrame(frame);
+  parent.addSubview(view);
+  return view;
+}
+} // namespace
+
+using Events = PlatformTest;
+
+TEST_F(Events, CarryTheirWindowAndWhereTheMouseWasInItAndOnScreen) {
+  auto window = makeWindow(NSMakeRect(100, 200, 800, 600));
+  auto event = NSEvent::mouseEventWithType(NSEventTypeLeftMouseDown, NSMakePoint(30, 40), 1000.5,
+                                           window->windowNumber(), 1);
+  EXPECT_EQ(event->window(), window);
+  EXPECT_EQ(event->locationInWindow(), NSMakePoint(30, 40));
+  EXPECT_EQ(event->locationOnScreen(), NSMakePoint(130, 240));
+  EXPECT_EQ(event->timestamp(), 1000.5);
+  EXPECT_EQ(event->type(), NSEventTypeLeftMouseDown);
+  auto stray = NSEvent::mouseEventWithType(NSEventTypeLeftMouseUp, NSMakePoint(5, 6), 0, 0, 1);
+  EXPECT_EQ(stray->window(), nullptr);
+  EXPECT_EQ(stray->locationOnScreen(), NSMakePoint(5, 6));
+}
+
+TEST_F(Events, MouseDownGoesToTheHitViewAndItsDragAndUpFollowIt) {
+  auto window = makeWindow();
+  auto target = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 50, 50));
+  auto other = addView<RecordingView>(*window->contentView(), NSMakeRect(100, 10, 50, 50));
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), t);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(120, 20), t);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(120, 20), t);
+  deliverPostedEvents();
+  EXPECT_EQ(target->seen, (std::vector<std::string>{"down", "dragged", "up"}));
+  EXPECT_TRUE(other->seen.empty());
+}
+
+TEST_F(Events, UnhandledMouseDownTravelsUpTheResponderChain) {
+  auto window = makeWindow();
+  auto parent = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
+  addView<NSView>(*parent, NSMakeRect(0, 0, 50, 50));
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), CACurrentMediaTime());
+  deliverPostedEvents();
+  EXPECT_EQ(parent->seen, std::vector<std::string>{"down"});
+}
+
+TEST_F(Events, ManualTimeMovesToEachEventsTimestamp) {
+  auto window = makeWindow();
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), t + 0.5);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(20, 20), t + 0.75);
+  auto first = NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
+                                            NSDefaultRunLoopMode, true);
+  EXPECT_EQ(first->type(), NSEventTypeLeftMouseDown);
+  EXPECT_EQ(CACurrentMediaTime(), t + 0.5);
+  EXPECT_EQ(NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantPast(),
+                                         NSDefaultRunLoopMode, true),
+            nullptr);
+  EXPECT_EQ(NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDown, NSDate{t + 2},
+                                         NSDefaultRunLoopMode, false),
+            nullptr);
+  EXPECT_EQ(CACurrentMediaTime(), t + 2);
+  EXPECT_EQ(NSApp
+                ->nextEventMatchingMask(NSEventMaskLeftMouseUp, NSDate::distantFuture(),
+                                        NSDefaultRunLoopMode, true)
+                ->type(),
+            NSEventTypeLeftMouseUp);
+}
+
+TEST_F(Events, ApplicationRunSendsEventsOnUntilStopped) {
+  auto window = makeWindow();
+  auto target = addView<RecordingView>(*window->contentView(), NSMakeRect(0, 0, 100, 100));
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), CACurrentMediaTime());
+  dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
+  NSApp->run();
+  EXPECT_EQ(target->seen, std::vector<std::string>{"down"});
+}
+
+TEST_F(Events, WindowDragMovesTheWindowInTheTrackingModeUntilTheMouseGoesUp) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  NSPoint origin = window->frame().origin;
+  addView<DraggingView>(*window->contentView(), NSMakeRect(0, 0, 800, 600));
+  auto loop = NSRunLoop::mainRunLoop();
+
+  std::vector<NSRunLoopMode> commonModeFirings;
+  loop->addTimer(
+      NSTimer::timerWithTimeInterval(
+          0.25, true, [&](NSTimer &) { commonModeFirings.push_back(loop->currentMode()); }),
+      NSRunLoopCommonModes);
+  bool defaultModeFired = false;
+  auto defaultModeTimer =
+      NSTimer::timerWithTimeInterval(0.375, false, [&](NSTimer &) { defaultModeFired = true; });
+  loop->addTimer(defaultModeTimer, NSDefaultRunLoopMode);
+
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(100, 100), t + 0.25);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(130, 80), t + 0.5);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(150, 60), t + 0.75);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(150, 60), t + 1.0);
+  // After the mouse went up nothing moves the window any more.
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(400, 400), t + 1.0);
+  deliverPostedEvents();
+
+  EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 50, origin.y - 40));
+  // The first firing comes before the mouse-down, the rest while the drag tracks.
+  EXPECT_EQ(commonModeFirings,
+            (std::vector<NSRunLoopMode>{NSDefaultRunLoopMode, NSEventTrackingRunLoopMode,
+                                        NSEventTrackingRunLoopMode, NSEventTrackingRunLoopMode}));
+  EXPECT_FALSE(defaultModeFired);
+  EXPECT_TRUE(defaultModeTimer->isValid());
+  platform::testing::advanceTime(0);
+  EXPECT_TRUE(defaultModeFired);
+}
