@@ -53,7 +53,7 @@ std::string describeGlow(const NSWindow &window) {
 }
 
 void note(const std::string &moment, const std::string &seen) {
-  std::printf("  %-63s %s\n", moment.c_str(), seen.c_str());
+  std::printf("  %-64s %s\n", moment.c_str(), seen.c_str());
   std::fflush(stdout);
 }
 
