@@ -3,6 +3,9 @@
 #include "appkit/NSView.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "testing/MetalTesting.h"
+
+#include <cstring>
 
 void GlowTest::SetUp() {
   PlatformTest::SetUp();
@@ -59,4 +62,16 @@ std::shared_ptr<CAMetalLayer> GlowTest::metalLayerOf(const NSWindow &parent) {
     if (auto metal = objc_cast<CAMetalLayer>(sublayer))
       return metal;
   return nullptr;
+}
+
+std::array<float, 12> GlowTest::lastUniforms() {
+  std::array<float, 12> uniforms{};
+  auto buffers = platform::testing::committedCommandBuffers();
+  if (buffers.empty())
+    return uniforms;
+  for (auto &command : buffers.back())
+    if (command.kind == platform::testing::RecordedCommand::Kind::setFragmentBytes &&
+        command.index == 0 && command.bytes.size() >= 48)
+      std::memcpy(uniforms.data(), command.bytes.data(), 48);
+  return uniforms;
 }

@@ -3,6 +3,7 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
 
+#include <array>
 #include <memory>
 
 class CAMetalLayer;
@@ -32,6 +33,10 @@ protected:
   static std::shared_ptr<NSWindow> overlayOf(const NSWindow &parent);
   static std::shared_ptr<NSView> glowViewOf(const NSWindow &parent);
   static std::shared_ptr<CAMetalLayer> metalLayerOf(const NSWindow &parent);
+
+  // The uniform block of the last frame drawn, as twelve floats: size,
+  // inner origin, inner size, radius, scale, intensity, activity, time.
+  static std::array<float, 12> lastUniforms();
 };
 
 // The default fade, in seconds.

@@ -67,6 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{NSMakeRect(500, 400, 300, 200), 1000,
                                 NSMakeRect(138, 38, 1024, 924)}));
 
+TEST_F(OverlayWindow, TheOutlineIsTheParentGrownByTwoPointsInTheGlowsOwnPixels) {
+  auto parent = makeParent(NSMakeRect(100, 100, 800, 600));
+  GlowArgs args;
+  args.radius = 12;
+  args.scale = 1.5;
+  ASSERT_TRUE(glowOn(*parent, args));
+  platform::testing::advanceTime(0);
+  // Scale 2: (24, 24, 804, 604) points, radius 12 and thickness 1.5.
+  auto u = lastUniforms();
+  EXPECT_EQ((std::array<float, 8>{u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7]}),
+            (std::array<float, 8>{1704, 1304, 48, 48, 1608, 1208, 24, 3}));
+}
+
 TEST_F(OverlayWindow, FollowsItsParentAsItMovesAndResizes) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
