@@ -1,11 +1,31 @@
+#include "CommandLine.h"
 #include "DefaultRun.h"
+#include "scene/ScenePlayer.h"
+#include "scene/SceneReader.h"
 
 #include <cstdio>
 #include <exception>
 
-int main() {
+int main(int argc, char **argv) {
+  CommandLine line;
   try {
-    return runDefault();
+    line = parseCommandLine({argv + 1, argv + argc});
+  } catch (const std::invalid_argument &error) {
+    std::fprintf(stderr, "host: %s\n\n%s", error.what(), usageText());
+    return 2;
+  }
+  if (line.help) {
+    std::printf("%s", usageText());
+    return 0;
+  }
+  try {
+    if (!line.scene)
+      return runDefault();
+    playScene(readSceneFile(*line.scene), line.outFolder);
+    return 0;
+  } catch (const SceneError &error) {
+    std::fprintf(stderr, "host: scene %s\n", error.what());
+    return 2;
   } catch (const std::exception &error) {
     std::fprintf(stderr, "host: %s\n", error.what());
     return 1;

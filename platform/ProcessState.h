@@ -21,6 +21,7 @@ class NSWindow;
 namespace platform {
 
 class Animations;
+class WindowShadows;
 
 struct ClassRegistry {
   std::mutex mutex;
@@ -63,6 +64,8 @@ struct ProcessState {
   // Running animator animations and the stack of animation contexts.
   std::shared_ptr<Animations> animations;
   Faults faults;
+  // The window server's shadows, made on the first composite.
+  std::shared_ptr<WindowShadows> windowShadows;
 };
 
 ProcessState &state();

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs that are not there yet.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+  nlohmann-json3-dev libwebp-dev)
 
 missing=()
 for package in "${packages[@]}"; do

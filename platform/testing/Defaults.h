@@ -22,4 +22,15 @@ inline constexpr CGFloat kWindowButtonGap = 6;
 
 inline constexpr std::int64_t kFirstWindowNumber = 4211;
 
+// The desktop picture: a vertical gradient, sRGB, from the bottom of the
+// screen to its top.
+inline constexpr double kDesktopBottomColor[3] = {0.10, 0.42, 0.45};
+inline constexpr double kDesktopTopColor[3] = {0.36, 0.17, 0.52};
+
+// A window's shadow: how far it spreads (blur radius, points), where it
+// falls (points, y up) and how dark it is at its densest.
+inline constexpr CGFloat kWindowShadowRadius = 14;
+inline constexpr CGPoint kWindowShadowOffset{0, -10};
+inline constexpr double kWindowShadowOpacity = 0.5;
+
 } // namespace platform::testing

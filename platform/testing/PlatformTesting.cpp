@@ -33,6 +33,7 @@ void reset() {
     s.notificationCenter.reset();
   }
   s.faults = Faults{};
+  s.windowShadows.reset();
   s.clock.useRealTime();
   {
     std::lock_guard lock(s.classes.mutex);

@@ -1,0 +1,105 @@
+#include "SceneExports.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+template <class T> T argumentAs(const ArgumentValue &value);
+template <> void *argumentAs<void *>(const ArgumentValue &value) { return value.window; }
+template <> double argumentAs<double>(const ArgumentValue &value) { return value.number; }
+template <> bool argumentAs<bool>(const ArgumentValue &value) { return value.boolean; }
+template <> std::int32_t argumentAs<std::int32_t>(const ArgumentValue &value) {
+  return value.integer;
+}
+
+template <class T> constexpr ParameterType typeOf();
+template <> constexpr ParameterType typeOf<void *>() { return ParameterType::Window; }
+template <> constexpr ParameterType typeOf<double>() { return ParameterType::Number; }
+template <> constexpr ParameterType typeOf<bool>() { return ParameterType::Boolean; }
+template <> constexpr ParameterType typeOf<std::int32_t>() { return ParameterType::Integer; }
+
+template <class Signature> struct Binding;
+template <class Result, class... Parameters> struct Binding<Result(Parameters...)> {
+  static std::int64_t call(void *address, std::span<const ArgumentValue> arguments) {
+    return invoke(reinterpret_cast<Result (*)(Parameters...)>(address), arguments,
+                  std::index_sequence_for<Parameters...>{});
+  }
+  template <std::size_t... I>
+  static std::int64_t invoke(Result (*function)(Parameters...),
+                             [[maybe_unused]] std::span<const ArgumentValue> arguments,
+                             std::index_sequence<I...>) {
+    return static_cast<std::int64_t>(function(argumentAs<Parameters>(arguments[I])...));
+  }
+  static constexpr std::array<ParameterType, sizeof...(Parameters)> types{typeOf<Parameters>()...};
+};
+
+template <class Signature>
+SceneExport sceneExport(const char *name, SceneLibrary library,
+                        std::vector<std::string> parameterNames) {
+  SceneExport entry{name, library, {}, &Binding<Signature>::call};
+  for (std::size_t i = 0; i < parameterNames.size(); ++i) {
+    ParameterType type = Binding<Signature>::types.at(i);
+    // Window numbers travel as int32 but a scene may name the window.
+    if (parameterNames[i] == "window_id")
+      type = ParameterType::WindowNumber;
+    entry.parameters.emplace_back(parameterNames[i], type);
+  }
+  return entry;
+}
+
+std::vector<std::string> glowParameters() {
+  std::vector<std::string> names{"window", "enabled"};
+  for (int color = 0; color < 4; ++color)
+    for (const char *component : {"red", "green", "blue", "alpha"})
+      names.push_back(component + std::to_string(color));
+  for (const char *name : {"padding", "scale", "radius", "intensity", "activity", "speed",
+                           "animated", "fadeIn", "fadeOut"})
+    names.push_back(name);
+  return names;
+}
+
+using Glow = bool(void *, bool, double, double, double, double, double, double, double, double,
+                  double, double, double, double, double, double, double, double, double, double,
+                  double, double, double, double, bool, double, double);
+
+const std::vector<SceneExport> &sceneExports() {
+  using enum SceneLibrary;
+  static const std::vector<SceneExport> exports{
+      sceneExport<bool(void *)>("enableWindowVibrancy", Frameglass, {"window"}),
+      sceneExport<bool(void *, double, double, double, double)>(
+          "setWindowBackgroundColor", Frameglass, {"window", "red", "green", "blue", "alpha"}),
+      sceneExport<bool(void *)>("ensureWindowShadow", Frameglass, {"window"}),
+      sceneExport<bool(void *, double, double)>("setWindowTrafficLightsPosition", Frameglass,
+                                                {"window", "x", "y"}),
+      sceneExport<bool(void *, double)>("setWindowCornerRadius", Frameglass, {"window", "radius"}),
+      sceneExport<bool(void *, double, double)>("setWindowContentMinSize", Frameglass,
+                                                {"window", "width", "height"}),
+      sceneExport<bool(void *, bool)>("setWebViewInspectable", Frameglass,
+                                      {"window", "inspectable"}),
+      sceneExport<bool(void *)>("performWindowZoom", Frameglass, {"window"}),
+      sceneExport<bool(void *, double, double)>("setNativeWindowDragRegion", Frameglass,
+                                                {"window", "leftInset", "height"}),
+      sceneExport<Glow>("setWindowGlow", Frameglass, glowParameters()),
+      sceneExport<std::int32_t()>("traffic_lights_main_window_id", Buttonbridge, {}),
+      sceneExport<std::int32_t(std::int32_t, std::int32_t, double, double, double, double)>(
+          "traffic_lights_apply_button", Buttonbridge,
+          {"window_id", "button", "opacity", "translate_x", "translate_y", "scale"}),
+      sceneExport<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>(
+          "traffic_lights_set_button_enabled", Buttonbridge, {"window_id", "button", "enabled"}),
+  };
+  return exports;
+}
+
+} // namespace
+
+const SceneExport *findSceneExport(const std::string &name) {
+  for (auto &entry : sceneExports())
+    if (entry.name == name)
+      return &entry;
+  return nullptr;
+}
+
+const char *libraryFileName(SceneLibrary library) {
+  return library == SceneLibrary::Frameglass ? "libframeglass.so" : "libbuttonbridge.so";
+}

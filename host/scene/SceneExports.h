@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The exports a scene can call, with their parameters by name in signature
+// order, and how to call one through its bound address.
+enum class SceneLibrary { Frameglass, Buttonbridge };
+
+enum class ParameterType {
+  // A window of the scene, by its name; the call receives its handle.
+  Window,
+  // A window of the scene by name, or a number; the call receives a window
+  // number.
+  WindowNumber,
+  Number,
+  Boolean,
+  Integer,
+};
+
+// One argument as the call receives it.
+struct ArgumentValue {
+  void *window = nullptr;
+  double number = 0;
+  bool boolean = false;
+  std::int32_t integer = 0;
+};
+
+struct SceneExport {
+  std::string name;
+  SceneLibrary library;
+  std::vector<std::pair<std::string, ParameterType>> parameters;
+  // Calls the export at address with one value per parameter; a boolean
+  // result comes back as 0 or 1.
+  std::int64_t (*call)(void *address, std::span<const ArgumentValue> arguments);
+};
+
+// All thirteen; nullptr for a name that is none of them.
+const SceneExport *findSceneExport(const std::string &name);
+const char *libraryFileName(SceneLibrary library);

@@ -1,0 +1,67 @@
+#include "WebPAnimation.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+int timestampOf(int frame, double framesPerSecond) {
+  return static_cast<int>(std::lround(frame * 1000.0 / framesPerSecond));
+}
+} // namespace
+
+WebPAnimation::WebPAnimation(int width, int height, double framesPerSecond)
+    : width_(width), height_(height), framesPerSecond_(framesPerSecond) {
+  WebPAnimEncoderOptions options;
+  WebPAnimEncoderOptionsInit(&options);
+  options.anim_params.loop_count = 0;
+  encoder_ = WebPAnimEncoderNew(width, height, &options);
+  if (!encoder_)
+    throw std::runtime_error("cannot start a WebP animation");
+}
+
+WebPAnimation::~WebPAnimation() { WebPAnimEncoderDelete(encoder_); }
+
+void WebPAnimation::addFrame(const platform::ScreenImage &frame) {
+  if (frame.pixelWidth() != width_ || frame.pixelHeight() != height_)
+    throw std::runtime_error("an animation frame of another size");
+  WebPConfig config;
+  WebPConfigInit(&config);
+  config.quality = 85;
+  config.method = 2;
+  WebPPicture picture;
+  WebPPictureInit(&picture);
+  picture.use_argb = 1;
+  picture.width = width_;
+  picture.height = height_;
+  // The screen is opaque everywhere, so its premultiplied pixels are the
+  // straight ones WebP takes.
+  bool added =
+      WebPPictureImportBGRA(&picture, frame.bytes(), frame.bytesPerRow()) &&
+      WebPAnimEncoderAdd(encoder_, &picture, timestampOf(frames_, framesPerSecond_), &config);
+  WebPPictureFree(&picture);
+  if (!added)
+    throw std::runtime_error(std::string("cannot encode an animation frame: ") +
+                             WebPAnimEncoderGetError(encoder_));
+  ++frames_;
+}
+
+void WebPAnimation::write(const std::string &path) {
+  WebPData data;
+  WebPDataInit(&data);
+  bool assembled =
+      WebPAnimEncoderAdd(encoder_, nullptr, timestampOf(frames_, framesPerSecond_), nullptr) &&
+      WebPAnimEncoderAssemble(encoder_, &data);
+  if (!assembled)
+    throw std::runtime_error(std::string("cannot assemble the animation: ") +
+                             WebPAnimEncoderGetError(encoder_));
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char *>(data.bytes), static_cast<std::streamsize>(data.size));
+  file.close();
+  WebPDataClear(&data);
+  if (!file)
+    throw std::runtime_error("cannot write " + path);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "windowserver/ScreenImage.h"
+
+#include <string>
+
+struct WebPAnimEncoder;
+
+// An animated WebP made of equally long frames, all of one size.
+class WebPAnimation {
+public:
+  WebPAnimation(int width, int height, double framesPerSecond);
+  WebPAnimation(const WebPAnimation &) = delete;
+  WebPAnimation &operator=(const WebPAnimation &) = delete;
+  ~WebPAnimation();
+
+  // Throws std::runtime_error when the frame cannot be encoded.
+  void addFrame(const platform::ScreenImage &frame);
+  // Throws std::runtime_error naming the file when it cannot be written.
+  void write(const std::string &path);
+
+private:
+  int width_;
+  int height_;
+  double framesPerSecond_;
+  int frames_ = 0;
+  WebPAnimEncoder *encoder_;
+};

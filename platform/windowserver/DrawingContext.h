@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+#include "quartzcore/CGColor.h"
+
+#include <cairo.h>
+
+class NSWindow;
+
+namespace platform {
+
+// Where one window is being drawn: cairo's user space is the coordinate
+// system of the view or layer being drawn, in points.
+struct DrawingContext {
+  cairo_t *cr;
+  const NSWindow &window;
+  // What lies behind the window on the screen, in the device space of cr;
+  // null while the window is drawn for the shape of its shadow.
+  cairo_surface_t *behind;
+};
+
+void setSourceColor(cairo_t *cr, const CGColor &color);
+// A rectangle with rounded corners; a radius that does not fit is reduced
+// to fit, and one that is not a positive number gives square corners.
+void addRoundedRectangle(cairo_t *cr, CGRect rect, CGFloat radius);
+
+} // namespace platform

@@ -1,0 +1,60 @@
+#include "windowserver/LayerDrawing.h"
+
+#include "quartzcore/CALayer.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void enterLayerGeometry(cairo_t *cr, const CALayer &layer) {
+  CGPoint position = layer.position();
+  CGPoint anchor = layer.anchorPoint();
+  CGRect bounds = layer.bounds();
+  CATransform3D t = layer.transform();
+  cairo_translate(cr, position.x, position.y);
+  // Only the part of the transform that acts in the layer's plane shows on a
+  // flat screen.
+  cairo_matrix_t planar;
+  cairo_matrix_init(&planar, t.m11, t.m12, t.m21, t.m22, t.m41, t.m42);
+  cairo_transform(cr, &planar);
+  cairo_translate(cr, -anchor.x * bounds.size.width - bounds.origin.x,
+                  -anchor.y * bounds.size.height - bounds.origin.y);
+}
+
+void drawLayerContents(const DrawingContext &context, const CALayer &layer,
+                       const std::function<void()> &inside) {
+  cairo_t *cr = context.cr;
+  bool translucent = layer.opacity() < 1;
+  cairo_save(cr);
+  if (translucent)
+    cairo_push_group(cr);
+  CGRect bounds = layer.bounds();
+  if (auto color = layer.backgroundColor()) {
+    addRoundedRectangle(cr, bounds, layer.cornerRadius());
+    setSourceColor(cr, *color);
+    cairo_fill(cr);
+  }
+  if (layer.masksToBounds()) {
+    addRoundedRectangle(cr, bounds, layer.cornerRadius());
+    cairo_clip(cr);
+  }
+  for (auto &sublayer : layer.sublayers())
+    drawLayer(context, *sublayer);
+  inside();
+  if (translucent) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, std::max(0.0f, layer.opacity()));
+  }
+  cairo_restore(cr);
+}
+
+void drawLayer(const DrawingContext &context, const CALayer &layer) {
+  if (layer.isHidden())
+    return;
+  cairo_save(context.cr);
+  enterLayerGeometry(context.cr, layer);
+  drawLayerContents(context, layer, [] {});
+  cairo_restore(context.cr);
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#include "windowserver/WindowServer.h"
+
+#include "ProcessState.h"
+#include "appkit/NSScreen.h"
+#include "appkit/NSWindow.h"
+#include "appkit/WindowOrdering.h"
+#include "foundation/NSThread.h"
+#include "windowserver/DesktopDrawing.h"
+#include "windowserver/WindowDrawing.h"
+#include "windowserver/WindowShadows.h"
+
+namespace platform {
+
+ScreenImage compositeScreen(const NSScreen &screen) {
+  return compositeScreen(screen, screen.frame(), screen.backingScaleFactor());
+}
+
+ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) {
+  NS_REQUIRES_MAIN_THREAD("compositeScreen");
+  auto &shadows = state().windowShadows;
+  if (!shadows)
+    shadows = std::make_shared<WindowShadows>();
+  shadows->dropClosedWindows();
+
+  ScreenImage image(area, scale);
+  cairo_t *cr = cairo_create(image.surface());
+  // Screen points, y up, onto pixels, rows down.
+  cairo_translate(cr, 0, area.size.height * scale);
+  cairo_scale(cr, scale, -scale);
+  cairo_translate(cr, -area.origin.x, -area.origin.y);
+  CGRect frame = screen.frame();
+  cairo_rectangle(cr, frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+  cairo_clip(cr);
+  drawDesktop(cr, frame);
+  auto windows = orderedWindows();
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    drawWindow(cr, **window, image.surface(), *shadows);
+  cairo_destroy(cr);
+  return image;
+}
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+
+class NSWindow;
+
+namespace platform {
+
+// The window server's shadows, one per window, each made from the window's
+// shape. As on the platform, a shadow is made again only when the window
+// invalidated it or changed its size; until then it keeps the shape it was
+// made from.
+class WindowShadows {
+public:
+  WindowShadows() = default;
+  WindowShadows(const WindowShadows &) = delete;
+  WindowShadows &operator=(const WindowShadows &) = delete;
+
+  // User space: the window's coordinates (points, origin bottom left).
+  void drawShadow(cairo_t *cr, const NSWindow &window);
+  // Forgets the shadows of windows that no longer exist.
+  void dropClosedWindows();
+
+private:
+  struct SurfaceRelease {
+    void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
+  };
+  struct Shadow {
+    int invalidations;
+    NSSize size;
+    CGFloat scale;
+    // The blurred shape, scale pixels a point, with margin pixels around it.
+    double margin;
+    std::unique_ptr<cairo_surface_t, SurfaceRelease> mask;
+  };
+
+  static Shadow makeShadow(const NSWindow &window);
+
+  std::map<NSInteger, Shadow> shadows_;
+};
+
+} // namespace platform

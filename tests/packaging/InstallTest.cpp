@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CommandRun {
+  int status;
+  std::string output;
+};
+
+CommandRun run(const std::string &command) {
+  CommandRun result{-1, {}};
+  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe)
+    return result;
+  std::array<char, 4096> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    result.output += buffer.data();
+  result.status = WEXITSTATUS(pclose(pipe));
+  return result;
+}
+
+std::string quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+
+class TemporaryFolder {
+public:
+  TemporaryFolder() {
+    std::string pattern = (fs::path(::testing::TempDir()) / "frameglass-install-XXXXXX").string();
+    path_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+  }
+  ~TemporaryFolder() {
+    if (!path_.empty())
+      fs::remove_all(path_);
+  }
+  const fs::path &path() const { return path_; }
+
+private:
+  fs::path path_;
+};
+
+// One install, then everything a runtime would look for in it.
+TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
+  TemporaryFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  fs::path prefix = folder.path() / "prefix";
+  auto install = run(quoted(CMAKE_COMMAND) + " --install " + quoted(BUILD_DIR) + " --prefix " +
+                     quoted(prefix));
+  ASSERT_EQ(install.status, 0) << install.output;
+
+  fs::path lib = prefix / "lib";
+  EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "frameglass.h"));
+  EXPECT_TRUE(fs::is_regular_file(lib / "libframeglass.so.1.0.0"));
+  EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so.1"), "libframeglass.so.1.0.0");
+  EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so"), "libframeglass.so.1");
+  EXPECT_TRUE(fs::is_regular_file(lib / "frameglass" / "libplatform.so"));
+  EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "buttonbridge.h"));
+  EXPECT_TRUE(fs::is_regular_file(lib / "libbuttonbridge.so.1.0.0"));
+  EXPECT_EQ(fs::read_symlink(lib / "libbuttonbridge.so"), "libbuttonbridge.so.1");
+  // Only our own libraries and the platform's runtime, none of the build's
+  // programs.
+  EXPECT_FALSE(fs::exists(prefix / "bin"));
+
+  auto soname = run("readelf -d " + quoted(lib / "libframeglass.so.1.0.0"));
+  EXPECT_NE(soname.output.find("[libframeglass.so.1]"), std::string::npos) << soname.output;
+  auto loader = run("ldd " + quoted(lib / "libframeglass.so.1"));
+  EXPECT_NE(loader.output.find((lib / "frameglass" / "libplatform.so").string()), std::string::npos)
+      << loader.output;
+  EXPECT_EQ(loader.output.find("not found"), std::string::npos) << loader.output;
+
+  // A copy of the tree elsewhere still describes itself.
+  fs::path moved = folder.path() / "moved";
+  fs::rename(prefix, moved);
+  std::string pkgConfigCommand =
+      "PKG_CONFIG_PATH=" + quoted(moved / "lib" / "pkgconfig") + " pkg-config ";
+  EXPECT_EQ(run(pkgConfigCommand + "--modversion frameglass").output, "1.0.0\n");
+  auto pkgConfig = run(pkgConfigCommand + "--cflags --libs frameglass");
+  ASSERT_EQ(pkgConfig.status, 0) << pkgConfig.output;
+  EXPECT_NE(pkgConfig.output.find("-lframeglass"), std::string::npos) << pkgConfig.output;
+  auto includeFlag = pkgConfig.output.find("-I");
+  ASSERT_NE(includeFlag, std::string::npos) << pkgConfig.output;
+  std::string includeDir = pkgConfig.output.substr(
+      includeFlag + 2, pkgConfig.output.find(' ', includeFlag) - includeFlag - 2);
+  EXPECT_TRUE(fs::equivalent(includeDir, moved / "include")) << pkgConfig.output;
+
+  auto cmake = run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_PROJECT) + " -B " +
+                   quoted(folder.path() / "consumer") + " -DCMAKE_PREFIX_PATH=" + quoted(moved));
+  ASSERT_EQ(cmake.status, 0) << cmake.output;
+  for (const char *library : {"frameglass", "buttonbridge"})
+    EXPECT_NE(cmake.output.find(std::string("found ") + library + " at " +
+                                (moved / "lib").string() + "/lib" + library + ".so.1.0.0"),
+              std::string::npos)
+        << cmake.output;
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string output;
+};
+
+HostRun runHost(const std::string &arguments) {
+  HostRun run{-1, {}};
+  FILE *pipe = popen((std::string(HOST_EXECUTABLE) + " " + arguments + " 2>&1").c_str(), "r");
+  if (!pipe)
+    return run;
+  std::array<char, 4096> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe))
+    run.output += buffer.data();
+  run.status = WEXITSTATUS(pclose(pipe));
+  return run;
+}
+
+std::string head(const fs::path &file, std::size_t bytes) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text(bytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(bytes));
+  return text;
+}
+
+class ScenePlay : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "scene-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  fs::path writeScene(const std::string &text) {
+    auto path = folder_ / "scene.json";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
+  auto scene = writeScene(R"({
+    "windows": {"main": {"frame": [200, 200, 480, 320]}},
+    "timeline": [
+      {"call": "setWindowCornerRadius", "args": {"window": "main", "radius": 12}},
+      {"call": "traffic_lights_apply_button",
+       "args": {"window_id": "main", "button": 0, "opacity": 0.5,
+                "translate_x": 0, "translate_y": 0, "scale": 1}},
+      {"call": "traffic_lights_apply_button",
+       "args": {"window_id": 7, "button": 0, "opacity": 1,
+                "translate_x": 0, "translate_y": 0, "scale": 1}},
+      {"screenshot": "corners.png"},
+      {"animation": "still.webp", "seconds": 0.2, "fps": 10, "window": "main", "margin": 8}
+    ]})");
+  auto out = folder_ / "out";
+  auto run = runHost("--scene '" + scene.string() + "' --out '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char *line :
+       {"timeline[0] setWindowCornerRadius(window: main, radius: 12) -> true",
+        "timeline[1] traffic_lights_apply_button(window_id: main, button: 0, opacity: 0.5, "
+        "translate_x: 0, translate_y: 0, scale: 1) -> 0",
+        "timeline[2] traffic_lights_apply_button(window_id: 7, button: 0, opacity: 1, "
+        "translate_x: 0, translate_y: 0, scale: 1) -> 1",
+        "still.webp: frame 2 of 2"})
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  EXPECT_EQ(head(out / "corners.png", 8), "\x89PNG\r\n\x1a\n");
+  // Frames that do not change may make a still picture.
+  std::string webp = head(out / "still.webp", 12);
+  EXPECT_EQ(webp.substr(0, 4), "RIFF");
+  EXPECT_EQ(webp.substr(8, 4), "WEBP");
+}
+
+TEST_F(ScenePlay, BadSceneStopsBeforeAnythingIsWritten) {
+  auto scene = writeScene(R"({"windows": {"main": {"frame": [0, 0, 100, 100]}},
+    "timeline": [{"screenshot": "first.png"},
+                 {"call": "setWindowCornerRadius", "args": {"window": "main", "radius": true}}]})");
+  auto out = folder_ / "out";
+  auto run = runHost("--scene '" + scene.string() + "' --out '" + out.string() + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "host: scene timeline[1].args.radius: expected a number\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ScenePlay, ShippedExamplePlays) {
+  auto out = folder_ / "out";
+  auto run = runHost(std::string("--scene '") + EXAMPLE_SCENE + "' --out '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("-> false"), std::string::npos) << run.output;
+  for (const char *file : {"plain.png", "shaped.png", "window.webp"})
+    EXPECT_TRUE(fs::is_regular_file(out / file)) << file;
+}
+
+TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {
+  for (const char *arguments : {"--scene", "--frobnicate", "--out somewhere"}) {
+    auto run = runHost(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.output.find("usage: host"), std::string::npos) << run.output;
+  }
+  auto help = runHost("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--scene FILE"), std::string::npos) << help.output;
+}
+
+} // namespace

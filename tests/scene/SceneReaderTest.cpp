@@ -1,0 +1,157 @@
+#include "SceneReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A scene with one window and the given timeline steps.
+std::string withTimeline(const std::string &steps) {
+  return R"({"windows": {"main": {"frame": [100, 100, 640, 400]}}, "timeline": [)" + steps + "]}";
+}
+
+struct BadScene {
+  std::string text;
+  std::string message;
+};
+
+class SceneReaderRejects : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(SceneReaderRejects, NamingThePlace) {
+  try {
+    readSceneText(GetParam().text, "scene.json");
+    FAIL() << "accepted " << GetParam().text;
+  } catch (const SceneError &error) {
+    EXPECT_EQ(std::string(error.what()), GetParam().message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadScenes, SceneReaderRejects,
+    ::testing::Values(
+        BadScene{"{\"windows\": ", "scene.json: not valid JSON ("
+                                   "[json.exception.parse_error.101] parse error at line 1, "
+                                   "column 13: syntax error while parsing value - unexpected "
+                                   "end of input; expected '[', '{', or a literal)"},
+        BadScene{"[]", "scene: expected an object"},
+        BadScene{R"({"timeline": []})", "scene: missing \"windows\""},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 10, 10]}}})",
+                 "scene: missing \"timeline\""},
+        BadScene{R"({"windows": {}, "timeline": []})", "windows: expected at least one window"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "webView": 1}}, "timeline": []})",
+                 "windows.main.webView: expected true or false"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 0, 10]}}, "timeline": []})",
+                 "windows.main.frame[2]: expected a number greater than 0"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0]}}, "timeline": []})",
+                 "windows.main.frame: expected [x, y, width, height]"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "size": 3}}, "timeline": []})",
+                 "windows.main.size: unknown field"},
+        BadScene{withTimeline(R"({"call": "setWindowRadius", "args": {}})"),
+                 "timeline[0].call: unknown export \"setWindowRadius\""},
+        BadScene{withTimeline(R"({"wait": 1}, {"call": "setWindowCornerRadius",
+                                 "args": {"window": "main", "radius": "12"}})"),
+                 "timeline[1].args.radius: expected a number"},
+        BadScene{withTimeline(R"({"call": "setWindowCornerRadius", "args": {"window": "main"}})"),
+                 "timeline[0].args: missing \"radius\""},
+        BadScene{withTimeline(R"({"call": "setWindowCornerRadius",
+                                 "args": {"window": "main", "radius": 4, "radios": 2}})"),
+                 "timeline[0].args.radios: not a parameter of setWindowCornerRadius"},
+        BadScene{withTimeline(R"({"call": "ensureWindowShadow", "args": {"window": "other"}})"),
+                 "timeline[0].args.window: no window named \"other\""},
+        BadScene{withTimeline(R"({"call": "setWebViewInspectable",
+                                 "args": {"window": "main", "inspectable": 1}})"),
+                 "timeline[0].args.inspectable: expected true or false"},
+        BadScene{withTimeline(R"({"call": "traffic_lights_set_button_enabled",
+                                 "args": {"window_id": "main", "button": 1.5, "enabled": 0}})"),
+                 "timeline[0].args.button: expected a whole number that fits in 32 bits"},
+        BadScene{withTimeline(R"({"call": "traffic_lights_apply_button",
+                                 "args": {"window_id": true, "button": 0, "opacity": 1,
+                                          "translate_x": 0, "translate_y": 0, "scale": 1}})"),
+                 "timeline[0].args.window_id: expected a window's name or a window number"},
+        BadScene{withTimeline(R"({"wait": -1})"),
+                 "timeline[0].wait: expected a number greater than 0"},
+        BadScene{withTimeline(R"({"screenshot": "../up.png"})"),
+                 "timeline[0].screenshot: expected a file name ending in .png, without a folder"},
+        BadScene{withTimeline(R"({"screenshot": "a.png"}, {"screenshot": "a.png"})"),
+                 "timeline[1].screenshot: \"a.png\" is written by an earlier step"},
+        BadScene{withTimeline(R"({"animation": "glow.webp"})"), "timeline[0]: missing \"seconds\""},
+        BadScene{withTimeline(R"({"animation": "glow.webp", "seconds": 2, "window": "x"})"),
+                 "timeline[0].window: no window named \"x\""},
+        BadScene{withTimeline(R"({"animation": "glow.webp", "seconds": 600, "fps": 60})"),
+                 "timeline[0]: more than 3600 frames"},
+        BadScene{withTimeline(R"({"sleep": 1})"),
+                 "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
+                 "\"animation\""}));
+
+TEST(SceneReader, ReadsEveryKindOfStep) {
+  Scene scene = readSceneText(
+      withTimeline(R"({"call": "setWindowCornerRadius", "args": {"window": "main", "radius": 12}},
+                      {"call": "traffic_lights_apply_button",
+                       "args": {"window_id": 4211, "button": 2, "opacity": 0.5,
+                                "translate_x": 3, "translate_y": -1, "scale": 1.5}},
+                      {"call": "traffic_lights_main_window_id"},
+                      {"wait": 0.25},
+                      {"screenshot": "corners.png"},
+                      {"animation": "glow.webp", "seconds": 2, "fps": 15, "window": "main",
+                       "margin": 20, "scale": 2})"),
+      "scene.json");
+  ASSERT_EQ(scene.windows.size(), 1u);
+  EXPECT_EQ(scene.windows[0].contentRect, NSMakeRect(100, 100, 640, 400));
+  EXPECT_TRUE(scene.windows[0].webView);
+  ASSERT_EQ(scene.timeline.size(), 6u);
+
+  auto &corners = std::get<SceneCall>(scene.timeline[0].action);
+  EXPECT_EQ(corners.target->name, "setWindowCornerRadius");
+  EXPECT_EQ(corners.arguments[0].window, 0u);
+  EXPECT_EQ(corners.arguments[1].value.number, 12);
+
+  auto &button = std::get<SceneCall>(scene.timeline[1].action);
+  EXPECT_FALSE(button.arguments[0].window);
+  EXPECT_EQ(button.arguments[0].value.integer, 4211);
+  EXPECT_EQ(button.arguments[5].value.number, 1.5);
+  EXPECT_TRUE(std::get<SceneCall>(scene.timeline[2].action).arguments.empty());
+
+  EXPECT_EQ(std::get<SceneWait>(scene.timeline[3].action).seconds, 0.25);
+  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[4].action).file, "corners.png");
+  auto &animation = std::get<SceneAnimation>(scene.timeline[5].action);
+  EXPECT_EQ(animation.file, "glow.webp");
+  EXPECT_EQ(animation.framesPerSecond, 15);
+  EXPECT_EQ(animation.window, 0u);
+  EXPECT_EQ(animation.margin, 20);
+  EXPECT_EQ(animation.scale, 2);
+  EXPECT_EQ(scene.timeline[5].place, "timeline[5]");
+}
+
+TEST(SceneReader, KeepsTheWindowsInTheFilesOrder) {
+  Scene scene = readSceneText(R"({"windows": {"zeta": {"frame": [0, 0, 9, 9]},
+                                               "alpha": {"frame": [0, 0, 9, 9]}},
+                                  "timeline": []})",
+                              "scene.json");
+  ASSERT_EQ(scene.windows.size(), 2u);
+  EXPECT_EQ(scene.windows[0].name, "zeta");
+  EXPECT_EQ(scene.windows[1].name, "alpha");
+}
+
+TEST(SceneReader, KnowsAllThirteenExports) {
+  for (const char *name :
+       {"enableWindowVibrancy", "setWindowBackgroundColor", "ensureWindowShadow",
+        "setWindowTrafficLightsPosition", "setWindowCornerRadius", "setWindowContentMinSize",
+        "setWebViewInspectable", "performWindowZoom", "setNativeWindowDragRegion", "setWindowGlow",
+        "traffic_lights_main_window_id", "traffic_lights_apply_button",
+        "traffic_lights_set_button_enabled"})
+    EXPECT_NE(findSceneExport(name), nullptr) << name;
+  EXPECT_EQ(findSceneExport("setWindowGlow")->parameters.size(), 27u);
+  EXPECT_EQ(findSceneExport("setWindowGlow")->parameters[2].first, "red0");
+  EXPECT_EQ(findSceneExport("setWindowGlow")->parameters[26].first, "fadeOut");
+}
+
+TEST(SceneReader, UnreadableFileIsNamed) {
+  try {
+    readSceneFile("/nonexistent/scene.json");
+    FAIL();
+  } catch (const SceneError &error) {
+    EXPECT_EQ(std::string(error.what()),
+              "/nonexistent/scene.json: cannot read the scene file (No such file or directory)");
+  }
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+#include "ScreenSampling.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSControl.h"
+#include "appkit/NSScreen.h"
+#include "quartzcore/CALayer.h"
+#include "testing/Defaults.h"
+#include "webkit/WKWebView.h"
+#include "windowserver/WindowServer.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace platform::testing;
+
+namespace {
+
+Pixel desktopAt(CGFloat y) {
+  double t = (y - kMainScreenFrame.origin.y) / kMainScreenFrame.size.height;
+  auto mix = [t](int c) {
+    return kDesktopBottomColor[c] + t * (kDesktopTopColor[c] - kDesktopBottomColor[c]);
+  };
+  return rgb(mix(0), mix(1), mix(2));
+}
+
+class CompositorTest : public PlatformTest {
+protected:
+  platform::ScreenImage screen() { return platform::compositeScreen(*NSScreen::mainScreen()); }
+
+  // A window that shows only what its views draw, as a runtime's window with
+  // its own backdrop does.
+  std::shared_ptr<NSWindow> clearWindow(NSRect contentRect,
+                                        NSWindowStyleMask style = kStandardStyle) {
+    auto window = makeWindow(contentRect, style);
+    window->setOpaque(false);
+    window->setBackgroundColor(NSColor::clearColor());
+    window->setTitlebarAppearsTransparent(true);
+    window->orderFront(nullptr);
+    return window;
+  }
+
+  // A layer-backed view filling the content view, in one colour.
+  std::shared_ptr<NSView> fillContent(NSWindow &window, CGColorRef color) {
+    auto content = window.contentView();
+    auto page = alloc<NSView>()->initWithFrame(content->bounds());
+    page->setWantsLayer(true);
+    page->layer()->setBackgroundColor(std::move(color));
+    content->addSubview(page);
+    return page;
+  }
+
+  NSPoint buttonCentre(NSWindow &window, NSWindowButton which) {
+    auto button = window.standardWindowButton(which);
+    NSRect bounds = button->bounds();
+    NSPoint inWindow = button->convertPointToView(
+        {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2},
+        nullptr);
+    return {window.frame().origin.x + inWindow.x, window.frame().origin.y + inWindow.y};
+  }
+};
+
+TEST_F(CompositorTest, ImageCoversTheScreenAtItsBackingScaleAndShowsTheDesktop) {
+  auto image = screen();
+  EXPECT_EQ(image.pixelWidth(), kMainScreenFrame.size.width * kMainScreenBackingScale);
+  EXPECT_EQ(image.pixelHeight(), kMainScreenFrame.size.height * kMainScreenBackingScale);
+  for (CGFloat y : {1.0, 500.0, 1116.0})
+    EXPECT_TRUE(looksLike(image.pixelAt({300, y}), desktopAt(y))) << y;
+}
+
+TEST_F(CompositorTest, OpaqueWindowShowsItsBackgroundAndTitleBar) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->setHasShadow(false);
+  window->setBackgroundColor(NSColor::colorWithSRGBRed(0.2, 0.4, 0.8, 1));
+  window->orderFront(nullptr);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 250}), rgb(0.2, 0.4, 0.8)));
+  Pixel titlebar = image.pixelAt({300, 100 + 300 + kTitlebarHeight / 2});
+  EXPECT_TRUE(looksLike(titlebar, rgb(0.90, 0.90, 0.91)));
+
+  window->setTitlebarAppearsTransparent(true);
+  EXPECT_TRUE(
+      looksLike(screen().pixelAt({300, 100 + 300 + kTitlebarHeight / 2}), rgb(0.2, 0.4, 0.8)));
+}
+
+TEST_F(CompositorTest, RoundedCornerShowsTheDesktopAndClipsTheContent) {
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+  window->setHasShadow(false);
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().setWindowCornerRadius(window->handle(), 24); }));
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt({201, 201}), desktopAt(201)));
+  EXPECT_TRUE(looksLike(image.pixelAt({599, 499}), desktopAt(499)));
+  EXPECT_TRUE(looksLike(image.pixelAt({201, 350}), rgb(1, 1, 1)));
+  EXPECT_TRUE(looksLike(image.pixelAt({230, 230}), rgb(1, 1, 1)));
+  // Above the content the transparent title bar shows the desktop.
+  EXPECT_TRUE(looksLike(image.pixelAt({400, 510}), desktopAt(510)));
+}
+
+TEST_F(CompositorTest, CloseButtonIsDrawnWhereItWasPlaced) {
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+  window->setHasShadow(false);
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  close->setFrameOrigin({60, 2});
+  NSPoint centre = buttonCentre(*window, NSWindowCloseButton);
+  auto image = screen();
+  Pixel red = image.pixelAt(centre);
+  EXPECT_GT(red.red, 230) << red;
+  EXPECT_LT(red.blue, 110) << red;
+  // Just outside the circle, the desktop.
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 7.5, centre.y}), desktopAt(centre.y)));
+}
+
+TEST_F(CompositorTest, DisabledButtonIsGrey) {
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300), NSWindowStyleMaskTitled |
+                                                                NSWindowStyleMaskClosable |
+                                                                NSWindowStyleMaskMiniaturizable);
+  window->setHasShadow(false);
+  auto number = static_cast<std::int32_t>(window->windowNumber());
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_set_button_enabled(number, 1, 0); }),
+            0);
+  auto image = screen();
+  // Minimise switched off, zoom off for a window that cannot be resized.
+  for (NSWindowButton grey : {NSWindowMiniaturizeButton, NSWindowZoomButton}) {
+    Pixel p = image.pixelAt(buttonCentre(*window, grey));
+    EXPECT_LE(channelDistance(p, {p.red, p.red, p.red, 255}), 2) << p;
+    EXPECT_GT(p.red, 150) << p;
+  }
+  EXPECT_GT(image.pixelAt(buttonCentre(*window, NSWindowCloseButton)).red, 230);
+}
+
+TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+  window->setHasShadow(false);
+  auto number = static_cast<std::int32_t>(window->windowNumber());
+  NSPoint centre = buttonCentre(*window, NSWindowZoomButton);
+  ASSERT_EQ(callFromHostThread([&] {
+              return buttonbridge().traffic_lights_apply_button(number, 2, 0.5, 40, -3, 1);
+            }),
+            0);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(centre), desktopAt(centre.y)));
+  Pixel moved = image.pixelAt({centre.x + 40, centre.y - 3});
+  Pixel desktop = desktopAt(centre.y - 3);
+  Pixel green = rgb(0.16, 0.78, 0.25);
+  auto half = [](int a, int b) { return static_cast<std::uint8_t>((a + b) / 2); };
+  EXPECT_TRUE(looksLike(moved, {half(green.red, desktop.red), half(green.green, desktop.green),
+                                half(green.blue, desktop.blue), 255}));
+
+  // Scaled about its centre: twice the size, the same centre.
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_apply_button(number, 2, 1, 0, 0, 2); }),
+            0);
+  image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(centre), green));
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 10, centre.y}), green));
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 13, centre.y}), desktopAt(centre.y)));
+}
+
+TEST_F(CompositorTest, VibrancyShowsWhatLiesBehindBlurredUnderTheMaterial) {
+  auto back = makeWindow(NSMakeRect(100, 100, 300, 300));
+  back->setHasShadow(false);
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  back->orderFront(nullptr);
+  auto front = makeWindow(NSMakeRect(250, 150, 400, 300));
+  front->orderFront(nullptr);
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().enableWindowVibrancy(front->handle()); }));
+  front->setHasShadow(false);
+  auto image = screen();
+  // The menu material: light grey at 62 %.
+  auto under = [](Pixel behind) {
+    auto mix = [](double material, int b) {
+      return static_cast<std::uint8_t>(0.62 * material * 255 + 0.38 * b + 0.5);
+    };
+    return Pixel{mix(0.93, behind.red), mix(0.93, behind.green), mix(0.94, behind.blue), 255};
+  };
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 250}), under(rgb(1, 0, 0)), 4));
+  EXPECT_TRUE(looksLike(image.pixelAt({600, 250}), under(desktopAt(250)), 4));
+  // Across the red window's edge the backdrop fades from one to the other.
+  Pixel edge = image.pixelAt({400, 250});
+  EXPECT_GT(edge.red, under(desktopAt(250)).red + 10) << edge;
+  EXPECT_LT(edge.red, under(rgb(1, 0, 0)).red - 10) << edge;
+}
+
+TEST_F(CompositorTest, WebViewShowsThePlaceholderPage) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->setHasShadow(false);
+  auto content = window->contentView();
+  content->addSubview(alloc<WKWebView>()->initWithFrame(content->bounds()));
+  window->orderFront(nullptr);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 110}), rgb(1, 1, 1)));
+  EXPECT_TRUE(looksLike(image.pixelAt({300, 390}), rgb(0.23, 0.45, 0.86)));
+}
+
+TEST_F(CompositorTest, WindowAlphaBlendsWithWhatLiesBehind) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->setHasShadow(false);
+  window->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  window->setAlphaValue(0.25);
+  window->orderFront(nullptr);
+  Pixel desktop = desktopAt(250);
+  auto blend = [](double a, int b) {
+    return static_cast<std::uint8_t>(0.25 * a * 255 + 0.75 * b + 0.5);
+  };
+  EXPECT_TRUE(
+      looksLike(screen().pixelAt({300, 250}),
+                {blend(1, desktop.red), blend(0, desktop.green), blend(0, desktop.blue), 255}));
+  window->setAlphaValue(0);
+  EXPECT_TRUE(looksLike(screen().pixelAt({300, 250}), desktop));
+}
+
+TEST_F(CompositorTest, WindowsAreDrawnInTheirOrder) {
+  auto back = makeWindow(NSMakeRect(100, 100, 400, 300));
+  auto front = makeWindow(NSMakeRect(300, 200, 400, 300));
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  front->setBackgroundColor(NSColor::colorWithSRGBRed(0, 0, 1, 1));
+  back->orderFront(nullptr);
+  front->orderFront(nullptr);
+  NSPoint overlap{400, 300};
+  EXPECT_TRUE(looksLike(screen().pixelAt(overlap), rgb(0, 0, 1)));
+  back->orderFront(nullptr);
+  EXPECT_TRUE(looksLike(screen().pixelAt(overlap), rgb(1, 0, 0)));
+  front->setLevel(NSFloatingWindowLevel);
+  back->orderFront(nullptr);
+  EXPECT_TRUE(looksLike(screen().pixelAt(overlap), rgb(0, 0, 1)));
+  front->orderOut(nullptr);
+  EXPECT_TRUE(looksLike(screen().pixelAt(overlap), rgb(1, 0, 0)));
+}
+
+TEST_F(CompositorTest, ShadowKeepsItsShapeUntilInvalidatedOrResized) {
+  auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  // Just below the window's bottom left corner: under the shadow of a
+  // square window, beside that of a rounded one.
+  NSPoint corner{306, 296};
+  Pixel squareShadow = screen().pixelAt(corner);
+  EXPECT_LT(brightness(squareShadow), brightness(desktopAt(corner.y)) - 30) << squareShadow;
+
+  auto layer = window->contentView();
+  layer->setWantsLayer(true);
+  layer->layer()->setCornerRadius(40);
+  layer->layer()->setMasksToBounds(true);
+  EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow));
+
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
+  Pixel roundShadow = screen().pixelAt(corner);
+  EXPECT_GT(brightness(roundShadow), brightness(squareShadow) + 20) << roundShadow;
+
+  // A new size gives a new shadow even without an invalidation.
+  layer->layer()->setCornerRadius(0);
+  window->setFrame(NSMakeRect(300, 300, 420, 328), true);
+  EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow, 6));
+}
+
+TEST_F(CompositorTest, WindowWithoutShadowCastsNone) {
+  auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  window->setHasShadow(false);
+  EXPECT_TRUE(looksLike(screen().pixelAt({450, 295}), desktopAt(295)));
+  window->setHasShadow(true);
+  EXPECT_LT(brightness(screen().pixelAt({450, 295})), brightness(desktopAt(295)) - 30);
+}
+
+TEST_F(CompositorTest, AreaAtAScaleOfItsOwn) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->setBackgroundColor(NSColor::colorWithSRGBRed(0, 1, 0, 1));
+  window->orderFront(nullptr);
+  auto image = platform::compositeScreen(*NSScreen::mainScreen(), NSMakeRect(50, 50, 100, 80), 1);
+  EXPECT_EQ(image.pixelWidth(), 100);
+  EXPECT_EQ(image.pixelHeight(), 80);
+  EXPECT_TRUE(looksLike(image.pixel(99, 0), rgb(0, 1, 0)));
+  EXPECT_TRUE(looksLike(image.pixel(0, 79), desktopAt(50.5), 4));
+}
+
+TEST_F(CompositorTest, WritesPNG) {
+  auto path = std::filesystem::path(::testing::TempDir()) / "compositor-screen.png";
+  auto image = platform::compositeScreen(*NSScreen::mainScreen(), NSMakeRect(0, 0, 64, 48), 2);
+  ASSERT_TRUE(image.writePNG(path.string()));
+  std::ifstream file(path, std::ios::binary);
+  char signature[8] = {};
+  file.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove(path);
+  EXPECT_FALSE(image.writePNG("/nonexistent-folder/screen.png"));
+}
+
+} // namespace
