@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.h"
 #include "foundation/Clock.h"
+#include "metal/MetalState.h"
 #include "objc/runtime.h"
 #include "testing/Defaults.h"
 
@@ -66,6 +67,7 @@ struct ProcessState {
   Faults faults;
   // The window server's shadows, made on the first composite.
   std::shared_ptr<WindowShadows> windowShadows;
+  MetalState metal;
 };
 
 ProcessState &state();

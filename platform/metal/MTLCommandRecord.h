@@ -1,0 +1,39 @@
+#pragma once
+
+#include "metal/MTLTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MTLRenderPipelineState;
+
+namespace platform::testing {
+
+// One command as a command buffer recorded it, for tests to read back.
+struct RecordedCommand {
+  enum class Kind {
+    beginRenderPass,
+    setRenderPipelineState,
+    setFragmentBytes,
+    drawPrimitives,
+    endEncoding,
+    presentDrawable,
+    commit,
+  };
+  Kind kind;
+  // beginRenderPass: colour attachment 0 of the pass.
+  MTLLoadAction loadAction = MTLLoadActionDontCare;
+  MTLStoreAction storeAction = MTLStoreActionDontCare;
+  MTLClearColor clearColor{};
+  // setRenderPipelineState
+  std::shared_ptr<MTLRenderPipelineState> pipeline{};
+  // setFragmentBytes: the copied bytes and their index.
+  std::vector<std::uint8_t> bytes{};
+  NSUInteger index = 0;
+  // drawPrimitives
+  MTLPrimitiveType primitiveType = MTLPrimitiveTypeTriangle;
+  NSUInteger vertexStart = 0, vertexCount = 0;
+};
+
+} // namespace platform::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "foundation/NSError.h"
+#include "metal/MTLCommandQueue.h"
+#include "metal/MTLLibrary.h"
+#include "metal/MTLRenderPipeline.h"
+#include "objc/NSObject.h"
+
+#include <memory>
+#include <string>
+
+// Compile options are not modelled: every source is compiled the same way,
+// and callers pass nil.
+class MTLCompileOptions;
+
+// The system's one device: a CPU rasterizer that runs the compiled shaders.
+class MTLDevice : public NSObject {
+  NS_CLASS(MTLDevice, NSObject)
+
+public:
+  std::string name() const { return "Stand-in CPU rasterizer"; }
+  std::shared_ptr<MTLCommandQueue> newCommandQueue();
+  // Compiles shading-language source; nil with *error set when it fails.
+  std::shared_ptr<MTLLibrary>
+  newLibraryWithSource(const std::string &source, const std::shared_ptr<MTLCompileOptions> &options,
+                       std::shared_ptr<NSError> *error);
+  std::shared_ptr<MTLRenderPipelineState> newRenderPipelineStateWithDescriptor(
+      const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
+      std::shared_ptr<NSError> *error);
+};
+
+// Nil when Metal is switched off (platform::testing::setMetalDeviceAvailable).
+std::shared_ptr<MTLDevice> MTLCreateSystemDefaultDevice();

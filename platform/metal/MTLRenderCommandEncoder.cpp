@@ -1,0 +1,75 @@
+#include "metal/MTLRenderCommandEncoder.h"
+
+#include "metal/MTLCommandBuffer.h"
+#include "metal/MetalFault.h"
+
+#include <cstring>
+
+using platform::metal::metalFault;
+using Kind = platform::testing::RecordedCommand::Kind;
+
+std::shared_ptr<MTLCommandBuffer> MTLRenderCommandEncoder::buffer(const char *message) const {
+  auto buffer = buffer_.lock();
+  if (!buffer || ended_)
+    metalFault(std::string(message) + " on an encoder that has ended");
+  return buffer;
+}
+
+void MTLRenderCommandEncoder::setRenderPipelineState(
+    const std::shared_ptr<MTLRenderPipelineState> &pipeline) {
+  auto b = buffer("setRenderPipelineState:");
+  std::lock_guard lock(b->mutex_);
+  b->pipeline_ = pipeline;
+  b->commands_.push_back({.kind = Kind::setRenderPipelineState, .pipeline = pipeline});
+}
+
+void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger length,
+                                               NSUInteger index) {
+  auto b = buffer("setFragmentBytes:length:atIndex:");
+  if (index > 30)
+    metalFault("setFragmentBytes: index " + std::to_string(index) + " is above 30");
+  auto copy = std::make_shared<std::vector<std::uint8_t>>(length);
+  if (length)
+    std::memcpy(copy->data(), bytes, length);
+  std::lock_guard lock(b->mutex_);
+  b->fragmentBytes_[index] = copy;
+  b->commands_.push_back({.kind = Kind::setFragmentBytes, .bytes = *copy, .index = index});
+}
+
+void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart,
+                                             NSUInteger vertexCount) {
+  auto b = buffer("drawPrimitives:vertexStart:vertexCount:");
+  std::lock_guard lock(b->mutex_);
+  if (!b->pipeline_)
+    metalFault("drawPrimitives: no render pipeline state is set");
+  // Point and line rasterization is not modelled.
+  if (type != MTLPrimitiveTypeTriangle)
+    metalFault("drawPrimitives: only MTLPrimitiveTypeTriangle is rasterized here");
+  auto &pass = b->passes_.back();
+  if (b->pipeline_->blendState().pixelFormat != pass.texture->pixelFormat())
+    metalFault("drawPrimitives: the pipeline's pixel format differs from the attachment's");
+  if (b->pipeline_->vertexFunction().info().bufferMask != 0)
+    metalFault("drawPrimitives: the vertex function reads buffers, which nothing can bind");
+  unsigned mask = b->pipeline_->fragmentFunction().info().bufferMask;
+  for (unsigned i = 0; i < 31; ++i)
+    if ((mask & (1u << i)) && !b->fragmentBytes_[i])
+      metalFault("drawPrimitives: the fragment function reads buffer " + std::to_string(i) +
+                 ", which is not bound");
+  pass.draws.push_back({b->pipeline_, b->fragmentBytes_, vertexStart, vertexCount});
+  b->commands_.push_back({.kind = Kind::drawPrimitives,
+                          .primitiveType = type,
+                          .vertexStart = vertexStart,
+                          .vertexCount = vertexCount});
+}
+
+void MTLRenderCommandEncoder::endEncoding() {
+  auto b = buffer("endEncoding");
+  ended_ = true;
+  std::lock_guard lock(b->mutex_);
+  b->encoding_ = false;
+  b->commands_.push_back({.kind = Kind::endEncoding});
+}
+
+NS_IMPLEMENT_CLASS(MTLRenderCommandEncoder, NSObject,
+                   "setRenderPipelineState:", "setFragmentBytes:length:atIndex:",
+                   "drawPrimitives:vertexStart:vertexCount:", "endEncoding");

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "metal/MTLRenderPipeline.h"
+#include "metal/MTLTypes.h"
+#include "objc/NSObject.h"
+
+#include <memory>
+
+class MTLCommandBuffer;
+
+// Records into its command buffer; the work runs when the buffer is committed.
+class MTLRenderCommandEncoder : public NSObject {
+  NS_CLASS(MTLRenderCommandEncoder, NSObject)
+
+public:
+  explicit MTLRenderCommandEncoder(std::weak_ptr<MTLCommandBuffer> buffer)
+      : buffer_(std::move(buffer)) {}
+
+  void setRenderPipelineState(const std::shared_ptr<MTLRenderPipelineState> &pipeline);
+  // Copies the bytes at once; the caller's memory may change afterwards.
+  void setFragmentBytes(const void *bytes, NSUInteger length, NSUInteger index);
+  void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount);
+  void endEncoding();
+
+private:
+  std::shared_ptr<MTLCommandBuffer> buffer(const char *message) const;
+  std::weak_ptr<MTLCommandBuffer> buffer_;
+  bool ended_ = false;
+};

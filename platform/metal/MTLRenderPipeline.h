@@ -1,0 +1,95 @@
+#pragma once
+
+#include "metal/MTLFunction.h"
+#include "metal/MTLTypes.h"
+#include "objc/NSObject.h"
+
+#include <array>
+#include <memory>
+
+// Blending of one colour attachment, with the platform's defaults.
+struct MTLBlendState {
+  MTLPixelFormat pixelFormat = MTLPixelFormatInvalid;
+  bool blendingEnabled = false;
+  MTLBlendOperation rgbBlendOperation = MTLBlendOperationAdd;
+  MTLBlendOperation alphaBlendOperation = MTLBlendOperationAdd;
+  MTLBlendFactor sourceRGBBlendFactor = MTLBlendFactorOne;
+  MTLBlendFactor destinationRGBBlendFactor = MTLBlendFactorZero;
+  MTLBlendFactor sourceAlphaBlendFactor = MTLBlendFactorOne;
+  MTLBlendFactor destinationAlphaBlendFactor = MTLBlendFactorZero;
+};
+
+class MTLRenderPipelineColorAttachmentDescriptor : public NSObject {
+  NS_CLASS(MTLRenderPipelineColorAttachmentDescriptor, NSObject)
+
+public:
+  MTLPixelFormat pixelFormat() const { return state_.pixelFormat; }
+  void setPixelFormat(MTLPixelFormat format) { state_.pixelFormat = format; }
+  bool isBlendingEnabled() const { return state_.blendingEnabled; }
+  void setBlendingEnabled(bool enabled) { state_.blendingEnabled = enabled; }
+  MTLBlendOperation rgbBlendOperation() const { return state_.rgbBlendOperation; }
+  void setRgbBlendOperation(MTLBlendOperation op) { state_.rgbBlendOperation = op; }
+  MTLBlendOperation alphaBlendOperation() const { return state_.alphaBlendOperation; }
+  void setAlphaBlendOperation(MTLBlendOperation op) { state_.alphaBlendOperation = op; }
+  MTLBlendFactor sourceRGBBlendFactor() const { return state_.sourceRGBBlendFactor; }
+  void setSourceRGBBlendFactor(MTLBlendFactor f) { state_.sourceRGBBlendFactor = f; }
+  MTLBlendFactor destinationRGBBlendFactor() const { return state_.destinationRGBBlendFactor; }
+  void setDestinationRGBBlendFactor(MTLBlendFactor f) { state_.destinationRGBBlendFactor = f; }
+  MTLBlendFactor sourceAlphaBlendFactor() const { return state_.sourceAlphaBlendFactor; }
+  void setSourceAlphaBlendFactor(MTLBlendFactor f) { state_.sourceAlphaBlendFactor = f; }
+  MTLBlendFactor destinationAlphaBlendFactor() const { return state_.destinationAlphaBlendFactor; }
+  void setDestinationAlphaBlendFactor(MTLBlendFactor f) { state_.destinationAlphaBlendFactor = f; }
+
+  const MTLBlendState &blendState() const { return state_; }
+
+private:
+  MTLBlendState state_;
+};
+
+// The eight colour attachments a pipeline may describe.
+class MTLRenderPipelineColorAttachmentDescriptorArray {
+public:
+  MTLRenderPipelineColorAttachmentDescriptorArray();
+  const std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptor> &
+  operator[](NSUInteger index) const {
+    return attachments_.at(index);
+  }
+  static constexpr NSUInteger count = 8;
+
+private:
+  std::array<std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptor>, count> attachments_;
+};
+
+class MTLRenderPipelineDescriptor : public NSObject {
+  NS_CLASS(MTLRenderPipelineDescriptor, NSObject)
+
+public:
+  const std::shared_ptr<MTLFunction> &vertexFunction() const { return vertex_; }
+  void setVertexFunction(std::shared_ptr<MTLFunction> f) { vertex_ = std::move(f); }
+  const std::shared_ptr<MTLFunction> &fragmentFunction() const { return fragment_; }
+  void setFragmentFunction(std::shared_ptr<MTLFunction> f) { fragment_ = std::move(f); }
+  const MTLRenderPipelineColorAttachmentDescriptorArray &colorAttachments() const {
+    return colorAttachments_;
+  }
+
+private:
+  std::shared_ptr<MTLFunction> vertex_, fragment_;
+  MTLRenderPipelineColorAttachmentDescriptorArray colorAttachments_;
+};
+
+class MTLRenderPipelineState : public NSObject {
+  NS_CLASS(MTLRenderPipelineState, NSObject)
+
+public:
+  MTLRenderPipelineState(std::shared_ptr<MTLFunction> vertex, std::shared_ptr<MTLFunction> fragment,
+                         const MTLBlendState &blend)
+      : vertex_(std::move(vertex)), fragment_(std::move(fragment)), blend_(blend) {}
+
+  const MTLFunction &vertexFunction() const { return *vertex_; }
+  const MTLFunction &fragmentFunction() const { return *fragment_; }
+  const MTLBlendState &blendState() const { return blend_; }
+
+private:
+  std::shared_ptr<MTLFunction> vertex_, fragment_;
+  MTLBlendState blend_;
+};

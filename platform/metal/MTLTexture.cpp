@@ -1,0 +1,3 @@
+#include "metal/MTLTexture.h"
+
+NS_IMPLEMENT_CLASS(MTLTexture, NSObject, "width", "height", "pixelFormat");

@@ -1,0 +1,38 @@
+#include "testing/MetalTesting.h"
+
+#include "ProcessState.h"
+#include "metal/RasterizerPool.h"
+#include "metal/ShaderCompiler.h"
+#include "quartzcore/CAMetalLayer.h"
+
+namespace platform::testing {
+
+std::vector<std::vector<RecordedCommand>> committedCommandBuffers() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.committedCommandBuffers;
+}
+
+PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {
+  std::lock_guard lock(layer.mutex_);
+  return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_};
+}
+
+int shaderCompilerRuns() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.compilerRuns;
+}
+
+void setShaderCacheDirectory(const std::string &path) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.shaderCacheDirectory = path;
+}
+
+std::string shaderCacheDirectory() { return metal::shaderCacheDirectory(); }
+
+void setRasterizerThreadCount(unsigned count) {
+  metal::RasterizerPool::shared().setThreadCount(count);
+}
+
+unsigned rasterizerThreadCount() { return metal::RasterizerPool::shared().threadCount(); }
+
+} // namespace platform::testing

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "metal/MTLCommandRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAMetalLayer;
+
+// Read-backs and controls of the Metal stand-in, for tests.
+namespace platform::testing {
+
+// The commands of every command buffer committed since the last reset,
+// oldest first, each ending with its commit.
+std::vector<std::vector<RecordedCommand>> committedCommandBuffers();
+
+// The pixels on screen in a Metal layer: BGRA8, rows top to bottom; empty
+// (and presentCount 0) before anything was presented.
+struct PresentedPixels {
+  std::vector<std::uint8_t> bgra;
+  std::size_t width = 0, height = 0;
+  int presentCount = 0;
+  // Bytes of the pixel x, y counted from the lower-left corner, as AppKit
+  // counts points: blue, green, red, alpha.
+  const std::uint8_t *at(std::size_t x, std::size_t y) const {
+    return bgra.data() + ((height - 1 - y) * width + x) * 4;
+  }
+};
+PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
+
+// Times the shader compiler ran since the last reset.
+int shaderCompilerRuns();
+// Where compiled shaders are cached; empty returns to the user's default.
+// The directory must be private to the user, as the default one.
+void setShaderCacheDirectory(const std::string &path);
+std::string shaderCacheDirectory();
+
+// Threads the rasterizer uses, the caller included; 0 selects one per core.
+void setRasterizerThreadCount(unsigned count);
+unsigned rasterizerThreadCount();
+
+} // namespace platform::testing

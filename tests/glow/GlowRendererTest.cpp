@@ -1,0 +1,184 @@
+#include "PlatformTest.h"
+#include "glow/QuorClamp.h"
+#include "glow/QuorGlowRenderer.h"
+#include "testing/MetalTesting.h"
+
+#include <algorithm>
+#include <cstring>
+
+using platform::testing::committedCommandBuffers;
+using platform::testing::lastPresentedPixels;
+using platform::testing::RecordedCommand;
+using Kind = RecordedCommand::Kind;
+
+namespace {
+
+QuorGlowOptions options(double intensity = 1, double activity = 0.4) {
+  const double colors[16] = {1, 0.2, 0.1, 1, 0.1, 1, 0.2, 1, 0.2, 0.1, 1, 1, 1, 1, 0.1, 1};
+  return QuorGlowOptionsMake(colors, 30, 1, 12, intensity, activity, 1, true, 0, 0);
+}
+
+// A 160 × 120 point overlay whose outline lies 30 points in from each side.
+QuorGlowGeometry geometry(double radius = 12) { return {CGRectMake(30, 30, 100, 60), radius, 1}; }
+
+class GlowRenderer : public PlatformTest {
+protected:
+  std::shared_ptr<CAMetalLayer> layer(double scale = 1, CGSize points = {160, 120}) {
+    auto l = CAMetalLayer::layer();
+    l->setDevice(MTLCreateSystemDefaultDevice());
+    l->setContentsScale(scale);
+    l->setDrawableSize({points.width * scale, points.height * scale});
+    return l;
+  }
+  platform::testing::PresentedPixels draw(QuorGlowOptions o, QuorGlowGeometry g = geometry(),
+                                          double time = 2.5) {
+    auto l = layer();
+    renderer->renderLayer(l, g, o, time);
+    return lastPresentedPixels(*l);
+  }
+  std::shared_ptr<QuorGlowRenderer> renderer = alloc<QuorGlowRenderer>()->init();
+};
+
+bool transparent(const std::uint8_t *bgra) { return !bgra[0] && !bgra[1] && !bgra[2] && !bgra[3]; }
+
+} // namespace
+
+TEST_F(GlowRenderer, IsRegisteredAndReturnsTheShaderOfGlowMetal) {
+  EXPECT_EQ(NSClassFromString("QuorGlowRenderer"), QuorGlowRenderer::classObject());
+  auto text = QuorGlowRenderer::shader();
+  EXPECT_NE(text.find("quor_glow_vertex"), std::string::npos);
+  EXPECT_NE(text.find("quor_glow_fragment"), std::string::npos);
+  EXPECT_TRUE(renderer->device());
+}
+
+TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
+  auto l = layer(2);
+  auto o = options(0.7, 0.3);
+  renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5}, o, 3.25);
+  auto buffers = committedCommandBuffers();
+  ASSERT_EQ(buffers.size(), 1u);
+  const auto &commands = buffers[0];
+  std::vector<Kind> kinds;
+  for (auto &c : commands)
+    kinds.push_back(c.kind);
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::beginRenderPass, Kind::setRenderPipelineState,
+                               Kind::setFragmentBytes, Kind::setFragmentBytes, Kind::drawPrimitives,
+                               Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
+  EXPECT_EQ(commands[0].loadAction, MTLLoadActionClear);
+  EXPECT_EQ(commands[0].storeAction, MTLStoreActionStore);
+  EXPECT_EQ(commands[0].clearColor, MTLClearColorMake(0, 0, 0, 0));
+
+  ASSERT_EQ(commands[2].index, 0u);
+  ASSERT_EQ(commands[2].bytes.size(), 48u);
+  float u[12];
+  std::memcpy(u, commands[2].bytes.data(), 48);
+  const float expected[11] = {320, 240, 20, 20, 200, 120, 24, 3, 0.7f, 0.3f, 3.25f};
+  for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(u[i], expected[i]) << "float " << i;
+
+  EXPECT_EQ(commands[3].index, 1u);
+  ASSERT_EQ(commands[3].bytes.size(), 64u);
+  EXPECT_EQ(std::memcmp(commands[3].bytes.data(), o.colors, 64), 0);
+  EXPECT_EQ(commands[4].primitiveType, MTLPrimitiveTypeTriangle);
+  EXPECT_EQ(commands[4].vertexStart, 0u);
+  EXPECT_EQ(commands[4].vertexCount, 3u);
+  EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
+}
+
+enum class Skip { nilLayer, oneWide, oneHigh, layerWithoutDevice, noMetal };
+
+class GlowRendererSkips : public GlowRenderer, public ::testing::WithParamInterface<Skip> {};
+
+TEST_P(GlowRendererSkips, PresentsNothing) {
+  auto l = layer();
+  switch (GetParam()) {
+  case Skip::nilLayer:
+    l = nullptr;
+    break;
+  case Skip::oneWide:
+    l->setDrawableSize({1, 50});
+    break;
+  case Skip::oneHigh:
+    l->setDrawableSize({50, 1});
+    break;
+  case Skip::layerWithoutDevice:
+    l->setDevice(nullptr);
+    break;
+  case Skip::noMetal:
+    platform::testing::setMetalDeviceAvailable(false);
+    renderer = alloc<QuorGlowRenderer>()->init();
+    EXPECT_FALSE(renderer->device());
+    break;
+  }
+  renderer->renderLayer(l, geometry(), options(), 1);
+  EXPECT_TRUE(committedCommandBuffers().empty());
+  if (l) {
+    EXPECT_EQ(lastPresentedPixels(*l).presentCount, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EarlyReturns, GlowRendererSkips,
+                         ::testing::Values(Skip::nilLayer, Skip::oneWide, Skip::oneHigh,
+                                           Skip::layerWithoutDevice, Skip::noMetal));
+
+// A renderer whose class supplies source that does not compile.
+class BrokenGlowRenderer : public QuorGlowRenderer {
+protected:
+  std::string shaderOfClass() const override { return "fragment float4 f( {"; }
+};
+
+TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
+  auto broken = alloc<BrokenGlowRenderer>()->init();
+  EXPECT_TRUE(broken->device()) << "the device is kept";
+  auto l = layer();
+  broken->renderLayer(l, geometry(), options(), 1);
+  EXPECT_TRUE(committedCommandBuffers().empty());
+}
+
+TEST_F(GlowRenderer, ClearsAndPresentsATransparentFrameAtIntensityZero) {
+  auto pixels = draw(options(0));
+  EXPECT_EQ(pixels.presentCount, 1);
+  ASSERT_EQ(pixels.bgra.size(), 160u * 120 * 4);
+  EXPECT_EQ(std::count(pixels.bgra.begin(), pixels.bgra.end(), 0), 160 * 120 * 4);
+}
+
+TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
+  // With activity 0 the outline wobbles by 2 pixels at most and the noise
+  // factor is 0.72: on it, 70 pixels from the drawable's border, alpha is
+  // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
+  auto wide = layer(1, {240, 200});
+  renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
+  auto widePixels = lastPresentedPixels(*wide);
+  const auto *onOutline = widePixels.at(120, 70);
+  EXPECT_GE(onOutline[3], 162);
+  for (int c = 0; c < 3; ++c)
+    EXPECT_LE(onOutline[c], onOutline[3]);
+
+  auto pixels = draw(options());
+  // The drawable's border, and a pixel far inside the outline, stay clear.
+  for (std::size_t x = 0; x < 160; ++x) {
+    EXPECT_TRUE(transparent(pixels.at(x, 0)));
+    EXPECT_TRUE(transparent(pixels.at(x, 119)));
+  }
+  for (std::size_t y = 0; y < 120; ++y) {
+    EXPECT_TRUE(transparent(pixels.at(0, y)));
+    EXPECT_TRUE(transparent(pixels.at(159, y)));
+  }
+  auto far = layer(1, {600, 400});
+  renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1}, options(), 2.5);
+  EXPECT_TRUE(transparent(lastPresentedPixels(*far).at(300, 200)));
+}
+
+TEST_F(GlowRenderer, TreatsActivityAboveOneAsOne) {
+  auto atOne = draw(options(1, 1));
+  auto o = options(1, 1);
+  o.activity = 2.5;
+  EXPECT_EQ(draw(o).bgra, atOne.bgra);
+}
+
+TEST_F(GlowRenderer, ReducesACornerRadiusLargerThanTheHalfSide) {
+  // The inner rectangle is 100 × 60 pixels: the radius is at most 29.
+  EXPECT_EQ(draw(options(), geometry(500)).bgra, draw(options(), geometry(29)).bgra);
+  EXPECT_NE(draw(options(), geometry(29)).bgra, draw(options(), geometry(12)).bgra);
+}
