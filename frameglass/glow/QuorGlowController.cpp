@@ -1,12 +1,12 @@
-#include "QuorGlowController.h"
+#include "glow/QuorGlowController.h"
 
-#include "QuorClamp.h"
-#include "QuorGlowView.h"
 #include "appkit/NSAnimationContext.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowAnimator.h"
 #include "foundation/NSNotificationCenter.h"
+#include "glow/QuorClamp.h"
+#include "glow/QuorGlowView.h"
 #include "quartzcore/CAMediaTimingFunction.h"
 
 namespace {

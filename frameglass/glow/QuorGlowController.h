@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuorGlowOptions.h"
+#include "glow/QuorGlowOptions.h"
 #include "objc/NSObject.h"
 
 #include <functional>

@@ -1,11 +1,11 @@
-#include "QuorGlowView.h"
+#include "glow/QuorGlowView.h"
 
-#include "QuorGlowRenderer.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
+#include "glow/QuorGlowRenderer.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "quartzcore/CATransaction.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QuorGlowOptions.h"
 #include "appkit/NSView.h"
+#include "glow/QuorGlowOptions.h"
 
 #include <memory>
 

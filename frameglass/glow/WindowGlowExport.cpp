@@ -1,9 +1,9 @@
 #include "frameglass.h"
 
-#include "QuorClamp.h"
-#include "QuorGlowController.h"
 #include "WindowExport.h"
 #include "dispatch/dispatch.h"
+#include "glow/QuorClamp.h"
+#include "glow/QuorGlowController.h"
 
 #include <map>
 #include <memory>

@@ -39,7 +39,7 @@ Animations &Animations::shared() {
 void Animations::animateAlpha(NSWindow &window, CGFloat target, const NSAnimationContext &context) {
   double now = state().clock.now();
   for (auto &running : running_)
-    if (running.window.get() == &window)
+    if (running.window.lock().get() == &window)
       running.drives = false;
   double duration = std::isnan(context.duration()) ? 0 : std::max(context.duration(), 0.0);
   running_.push_back({window.self<NSWindow>(), window.alphaValue(), target, now, duration,
@@ -65,11 +65,12 @@ void Animations::step() {
   for (auto &a : current) {
     double fraction = a.duration > 0 ? (now - a.start) / a.duration : 1;
     bool done = now >= a.start + a.duration - kEndTolerance;
-    if (a.drives) {
+    auto window = a.window.lock();
+    if (a.drives && window) {
       double eased = done       ? 1.0
                      : a.timing ? a.timing->solveForInput(fraction)
                                 : std::clamp(fraction, 0.0, 1.0);
-      a.window->setAlphaValue(a.from + (a.to - a.from) * eased);
+      window->setAlphaValue(a.from + (a.to - a.from) * eased);
     }
     if (!done) {
       going.push_back(std::move(a));

@@ -30,6 +30,8 @@ struct AnimationGroup {
 // from the value on screen at that moment; the animation it replaced stops
 // changing the window but still ends at its own time, so its group's
 // completion runs as it would have, when that group's duration is over.
+// An animation does not keep its window alive: once the window is gone it
+// changes nothing more, and its group still completes at its end.
 class Animations {
 public:
   static Animations &shared();
@@ -46,8 +48,7 @@ public:
 
 private:
   struct AlphaAnimation {
-    // The animation keeps its window until it ends.
-    std::shared_ptr<NSWindow> window;
+    std::weak_ptr<NSWindow> window;
     CGFloat from, to;
     double start, duration;
     std::shared_ptr<CAMediaTimingFunction> timing;

@@ -22,8 +22,9 @@ class GlowTest : public PlatformTest {
 protected:
   void SetUp() override;
 
-  // A titled window whose frame is exactly frame, on screen.
-  std::shared_ptr<NSWindow> makeParent(NSRect frame = NSMakeRect(100, 100, 800, 600));
+  // A titled window whose frame is exactly frame, on screen. Small by
+  // default: every frame of its glow is drawn on the CPU.
+  std::shared_ptr<NSWindow> makeParent(NSRect frame = NSMakeRect(100, 100, 160, 120));
 
   static bool glowOn(NSWindow &window, const GlowArgs &args = {});
   static bool glowOff(NSWindow &window, double fadeOut = 0);

@@ -69,9 +69,9 @@ TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {
 }
 
 TEST_F(GlowView, TheRedrawTimerRunsOnlyWhileAnimatedAndInAWindow) {
-  auto parent = makeParent(kParent);
+  auto parent = makeParent();
   auto loop = NSRunLoop::mainRunLoop();
-  GlowArgs args = padding12();
+  GlowArgs args;
   ASSERT_TRUE(glowOn(*parent, args));
   advanceTime(kDefaultFade);
   EXPECT_EQ(loop->timerCount(), 0u) << "not animated";
@@ -87,22 +87,25 @@ TEST_F(GlowView, TheRedrawTimerRunsOnlyWhileAnimatedAndInAWindow) {
 
   auto overlay = overlayOf(*parent);
   auto view = glowViewOf(*parent);
-  view->removeFromSuperview();
+  overlay->setContentView(nullptr);
   EXPECT_EQ(loop->timerCount(), 0u) << "stopped when the view leaves its window";
   overlay->setContentView(view);
   EXPECT_EQ(loop->timerCount(), 1u) << "started again in a window";
 
   args.animated = false;
   ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
   EXPECT_EQ(loop->timerCount(), 0u);
 }
 
 TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {
-  auto parent = makeParent(kParent);
-  GlowArgs args = padding12();
+  auto parent = makeParent();
+  GlowArgs args;
   args.animated = true;
   ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
   std::weak_ptr<NSView> view = glowViewOf(*parent);
+  ASSERT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 1u);
   parent->close();
   EXPECT_TRUE(view.expired());
   EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);

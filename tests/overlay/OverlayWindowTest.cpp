@@ -24,7 +24,7 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
   EXPECT_EQ(overlay->styleMask(), NSWindowStyleMaskBorderless);
   EXPECT_FALSE(overlay->isReleasedWhenClosed());
   EXPECT_EQ(overlay->animationBehavior(), NSWindowAnimationBehaviorNone);
-  EXPECT_EQ(overlay->backgroundColor()->CGColor(), NSColor::clearColor()->CGColor());
+  EXPECT_EQ(*overlay->backgroundColor()->CGColor(), *NSColor::clearColor()->CGColor());
   EXPECT_FALSE(overlay->isOpaque());
   EXPECT_FALSE(overlay->hasShadow());
   EXPECT_TRUE(overlay->ignoresMouseEvents());
@@ -85,9 +85,9 @@ TEST_F(OverlayWindow, FollowsItsParentAsItMovesAndResizes) {
   ASSERT_TRUE(glowOn(*parent));
   auto overlay = overlayOf(*parent);
   parent->setFrameOrigin(NSMakePoint(300, 250));
-  EXPECT_EQ(overlay->frame(), NSMakeRect(274, 224, 852, 652));
-  parent->setFrame(NSMakeRect(300, 250, 1000, 700), true);
-  EXPECT_EQ(overlay->frame(), NSMakeRect(274, 224, 1052, 752));
+  EXPECT_EQ(overlay->frame(), NSMakeRect(274, 224, 212, 172));
+  parent->setFrame(NSMakeRect(300, 250, 200, 150), true);
+  EXPECT_EQ(overlay->frame(), NSMakeRect(274, 224, 252, 202));
 }
 
 TEST_F(OverlayWindow, ANewPaddingRefitsTheSameWindow) {
@@ -99,5 +99,5 @@ TEST_F(OverlayWindow, ANewPaddingRefitsTheSameWindow) {
   ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, wider); }));
   EXPECT_EQ(overlayOf(*parent), overlay);
   EXPECT_EQ(parent->childWindows().size(), 1u);
-  EXPECT_EQ(overlay->frame(), NSMakeRect(58, 58, 884, 684));
+  EXPECT_EQ(overlay->frame(), NSMakeRect(58, 58, 244, 204));
 }

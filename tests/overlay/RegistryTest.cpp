@@ -85,7 +85,7 @@ TEST_F(Registry, OfTwoQuickDisablesTheFirstToEndRetiresTheGlow) {
   ASSERT_TRUE(glowOn(*parent));
   auto fresh = overlayOf(*parent);
   ASSERT_NE(fresh, nullptr);
-  advanceTime(0.3);
+  advanceTime(kDefaultFade);
   EXPECT_EQ(overlayOf(*parent), fresh) << "the first fade's completion found another glow";
   EXPECT_EQ(fresh->alphaValue(), 1);
 }

@@ -154,13 +154,14 @@ TEST_F(WindowAnimation, GroupsNestAndInheritTheirSettings) {
   EXPECT_EQ(NSAnimationContext::currentContext()->duration(), 0.25);
 }
 
-TEST_F(WindowAnimation, TheAnimationKeepsItsWindowUntilItEnds) {
+TEST_F(WindowAnimation, DoesNotKeepItsWindowAliveAndStillCompletes) {
   int completed = 0;
   std::weak_ptr<NSWindow> weak = window;
   fade(1, 0.5, nullptr, completed);
   window.reset();
-  EXPECT_FALSE(weak.expired());
-  advanceTime(0.5);
-  EXPECT_EQ(completed, 1);
   EXPECT_TRUE(weak.expired());
+  advanceTime(0.4);
+  EXPECT_EQ(completed, 0);
+  advanceTime(0.1);
+  EXPECT_EQ(completed, 1);
 }
