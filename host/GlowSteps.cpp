@@ -4,6 +4,8 @@
 #include "StepReport.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
+#include "quartzcore/CAMetalLayer.h"
+#include "testing/MetalTesting.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,13 +45,25 @@ std::shared_ptr<NSWindow> findOverlay(const NSWindow &window) {
   return std::find(children.begin(), children.end(), behind) != children.end() ? behind : nullptr;
 }
 
+// Frames the glow's Metal layer has shown so far.
+int framesShown(const NSWindow &overlay) {
+  auto view = overlay.contentView();
+  if (!view || !view->layer())
+    return 0;
+  for (auto &sublayer : view->layer()->sublayers())
+    if (auto metal = objc_cast<CAMetalLayer>(sublayer))
+      return platform::testing::lastPresentedPixels(*metal).presentCount;
+  return 0;
+}
+
 std::string describeGlow(const NSWindow &window) {
   auto overlay = findOverlay(window);
   if (!overlay)
     return "no glow window";
   NSRect f = overlay->frame();
-  return format("glow window (%g, %g, %g × %g) behind it, alpha %.2f", f.origin.x, f.origin.y,
-                f.size.width, f.size.height, overlay->alphaValue());
+  return format("glow window (%g, %g, %g × %g) behind it, alpha %.2f, frames shown %d", f.origin.x,
+                f.origin.y, f.size.width, f.size.height, overlay->alphaValue(),
+                framesShown(*overlay));
 }
 
 void note(const std::string &moment, const std::string &seen) {
@@ -91,6 +105,9 @@ void showGlow(const FrameglassApi &api, NSWindow &window) {
   wait(0.3);
 
   glowReport("setWindowGlow(window, off)", setGlow(api, handle, false, ember));
-  wait(0.5);
+  // The fade-out ends on the main thread, which may be busy drawing.
+  auto gone = [&] { return onMain([&] { return findOverlay(window) ? "" : "gone"; }) == "gone"; };
+  for (int i = 0; i < 200 && !gone(); ++i)
+    wait(0.05);
   note("after the fade-out", onMain([&] { return describeGlow(window); }));
 }
