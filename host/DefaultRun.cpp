@@ -3,6 +3,7 @@
 #include "AppearanceSteps.h"
 #include "ButtonSteps.h"
 #include "FrameglassApi.h"
+#include "GlowSteps.h"
 #include "StepReport.h"
 #include "WindowReport.h"
 #include "appkit/NSApplication.h"
@@ -64,6 +65,7 @@ int runDefault() {
       applyWindowShape(api, *window);
       applyWindowAppearance(api, *window);
       applyButtonSteps(buttons, *window);
+      showGlow(api, *window);
     } catch (const std::exception &error) {
       std::fprintf(stderr, "host: %s\n", error.what());
       status = 1;

@@ -6,4 +6,4 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
     : BIND(ensureWindowShadow), BIND(setWindowCornerRadius), BIND(setWindowContentMinSize),
       BIND(performWindowZoom), BIND(enableWindowVibrancy), BIND(setWindowBackgroundColor),
       BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
-      BIND(setNativeWindowDragRegion) {}
+      BIND(setNativeWindowDragRegion), BIND(setWindowGlow) {}

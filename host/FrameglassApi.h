@@ -16,4 +16,5 @@ struct FrameglassApi {
   decltype(&::setWebViewInspectable) setWebViewInspectable;
   decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
+  decltype(&::setWindowGlow) setWindowGlow;
 };

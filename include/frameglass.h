@@ -96,6 +96,27 @@ FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, do
  * A `leftInset` or `height` below 0, or NaN, counts as 0; a `height` beyond the content
  * view's is kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
+/* Switches an animated glowing border around the window on (`enabled` true), changes it,
+ * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,
+ * click-through window behind this one that follows it; the four colours (red, green,
+ * blue, alpha each) are mixed over the border, `padding` points of room surround it,
+ * `scale` sets its thickness, `radius` its corner radius in points, `intensity` its
+ * brightness, `activity` its motion, `speed` how fast it moves, `animated` whether it
+ * moves at all, and `fadeIn` and `fadeOut` the fade times in seconds (0: 0.32 s).
+ * Switching off uses only `fadeOut`.
+ * Returns true, also when switching off a window without a glow; false for a null
+ * handle or an object that is not a window.
+ * Any thread; blocks until the main thread has done the work.
+ * Every number is limited silently, NaN to the lower bound: colour components to 0..1,
+ * `padding` to 0..360, `scale` to 0.1..4, `radius` to 0..80, `intensity` to 0..1.5,
+ * `activity` to 0..1, `speed` to 0..4, `fadeIn` and `fadeOut` to 0..10. */
+FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, double green0,
+                                     double blue0, double alpha0, double red1, double green1,
+                                     double blue1, double alpha1, double red2, double green2,
+                                     double blue2, double alpha2, double red3, double green3,
+                                     double blue3, double alpha3, double padding, double scale,
+                                     double radius, double intensity, double activity, double speed,
+                                     bool animated, double fadeIn, double fadeOut);
 
 #ifdef __cplusplus
 }

@@ -14,12 +14,14 @@
 #include <vector>
 
 class NSApplication;
+class NSNotificationCenter;
 class NSRunLoop;
 class NSScreen;
 class NSWindow;
 
 namespace platform {
 
+class Animations;
 class WindowShadows;
 
 struct ClassRegistry {
@@ -58,6 +60,10 @@ struct ProcessState {
   WindowList windows;
   // The open CATransactions, innermost last: whether each disables actions.
   std::vector<bool> transactions;
+  std::mutex notificationCenterMutex;
+  std::shared_ptr<NSNotificationCenter> notificationCenter;
+  // Running animator animations and the stack of animation contexts.
+  std::shared_ptr<Animations> animations;
   Faults faults;
   // The window server's shadows, made on the first composite.
   std::shared_ptr<WindowShadows> windowShadows;

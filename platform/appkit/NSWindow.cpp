@@ -6,12 +6,18 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSScreen.h"
-#include "appkit/WindowOrdering.h"
+#include "appkit/NSWindowAnimator.h"
 #include "dispatch/dispatch.h"
 #include "foundation/NSThread.h"
 #include "testing/Defaults.h"
 
 #include <algorithm>
+
+const NSNotificationName NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
+const NSNotificationName NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
+const NSNotificationName NSWindowDidChangeBackingPropertiesNotification =
+    "NSWindowDidChangeBackingPropertiesNotification";
+const NSNotificationName NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
 
 namespace {
 using namespace platform::testing;
@@ -101,8 +107,27 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
 
 void NSWindow::setFrame(NSRect frame, bool) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow setFrame:display:]");
+  auto keep = self<NSWindow>();
+  NSRect old = frame_;
+  CGFloat oldScale = backingScaleFactor();
   frame_ = frame;
   rootView_->setFrame({{0, 0}, frame.size});
+  bool moved = frame.origin != old.origin;
+  if (moved) {
+    auto children = childWindows_;
+    for (auto &child : children) {
+      NSPoint origin = child->frame().origin;
+      child->setFrameOrigin(
+          {origin.x + frame.origin.x - old.origin.x, origin.y + frame.origin.y - old.origin.y});
+    }
+  }
+  auto center = NSNotificationCenter::defaultCenter();
+  if (moved)
+    center->postNotificationName(NSWindowDidMoveNotification, keep);
+  if (frame.size != old.size)
+    center->postNotificationName(NSWindowDidResizeNotification, keep);
+  if (backingScaleFactor() != oldScale)
+    center->postNotificationName(NSWindowDidChangeBackingPropertiesNotification, keep);
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
@@ -235,7 +260,38 @@ void NSWindow::orderOut(const id &) {
 void NSWindow::close() {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
+  NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, keep);
+  if (auto parent = parentWindow())
+    parent->removeChildWindow(keep);
   orderOut(nullptr);
+}
+
+void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOrderingMode place) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow addChildWindow:ordered:]");
+  if (!child || child.get() == this || place == NSWindowOut)
+    return;
+  if (auto former = child->parentWindow(); former && former.get() != this)
+    former->removeChildWindow(child);
+  if (std::find(childWindows_.begin(), childWindows_.end(), child) == childWindows_.end())
+    childWindows_.push_back(child);
+  child->parentWindow_ = self<NSWindow>();
+  child->orderingInParent_ = place;
+  // A child of a window on screen is shown with it at once.
+  if (isVisible())
+    platform::orderWindow(*child, place, this);
+}
+
+void NSWindow::removeChildWindow(const std::shared_ptr<NSWindow> &child) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow removeChildWindow:]");
+  if (!child || child->parentWindow().get() != this)
+    return;
+  auto keep = child;
+  std::erase(childWindows_, child);
+  child->parentWindow_.reset();
+}
+
+std::shared_ptr<NSWindowAnimator> NSWindow::animator() {
+  return alloc<NSWindowAnimator>(self<NSWindow>());
 }
 
 void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
@@ -313,7 +369,8 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing
                    "makeKeyAndOrderFront:", "orderFront:", "orderOut:", "close",
                    "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:",
                    "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor",
-                   "sendEvent:", "performWindowDragWithEvent:");
+                   "addChildWindow:ordered:", "removeChildWindow:", "childWindows", "parentWindow",
+                   "animator", "sendEvent:", "performWindowDragWithEvent:");
 NS_IMPLEMENT_CLASS(NSThemeFrame, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView);
 NS_IMPLEMENT_CLASS(NSTitlebarView, NSView);

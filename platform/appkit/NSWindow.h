@@ -2,17 +2,26 @@
 
 #include "appkit/NSResponder.h"
 #include "appkit/NSView.h"
+#include "appkit/WindowOrdering.h"
 #include "foundation/CGGeometry.h"
+#include "foundation/NSNotificationCenter.h"
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class NSButton;
 class NSColor;
 class NSEvent;
 class NSScreen;
 class NSWindow;
+class NSWindowAnimator;
+
+extern const NSNotificationName NSWindowDidMoveNotification;
+extern const NSNotificationName NSWindowDidResizeNotification;
+extern const NSNotificationName NSWindowDidChangeBackingPropertiesNotification;
+extern const NSNotificationName NSWindowWillCloseNotification;
 
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);
@@ -79,6 +88,9 @@ public:
   NSWindowStyleMask styleMask() const { return styleMask_; }
 
   NSRect frame() const { return frame_; }
+  // Posts did-move when the origin changes, did-resize when the size does and
+  // did-change-backing-properties when the window lands on a screen of
+  // another scale. Child windows move along by the same offset.
   void setFrame(NSRect frame, bool display);
   void setFrameOrigin(NSPoint origin);
   NSRect contentRectForFrameRect(NSRect frameRect) const;
@@ -117,8 +129,22 @@ public:
   void setIgnoresMouseEvents(bool ignores) { ignoresMouseEvents_ = ignores; }
   NSWindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
   void setAnimationBehavior(NSWindowAnimationBehavior b) { animationBehavior_ = b; }
+  // On the platform close releases such a window once. Here windows live by
+  // shared ownership: whoever holds a window keeps it, so the flag is kept
+  // for callers that set and read it and changes nothing on close.
   bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
   void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
+
+  // The parent holds its children; a child stays directly above or below its
+  // parent in the screen order and moves with it.
+  void addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOrderingMode place);
+  void removeChildWindow(const std::shared_ptr<NSWindow> &child);
+  const std::vector<std::shared_ptr<NSWindow>> &childWindows() const { return childWindows_; }
+  std::shared_ptr<NSWindow> parentWindow() const { return parentWindow_.lock(); }
+
+  // Setting a property through the animator animates it in the current
+  // animation context.
+  std::shared_ptr<NSWindowAnimator> animator();
 
   std::shared_ptr<NSScreen> screen() const;
   CGFloat backingScaleFactor() const;
@@ -134,6 +160,7 @@ public:
   void orderFront(const id &sender);
   void orderBack(const id &sender);
   void orderOut(const id &sender);
+  // Posts will-close, leaves its parent and the screen.
   void close();
 
   // A mouse-down goes to the view the root view's hit test finds; the drags
@@ -151,6 +178,7 @@ public:
 private:
   friend class NSView;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
+  friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
   void installTitlebar();
   // Called when a view of this window asks for layout: the pass runs before
   // the run loop next waits.
@@ -175,5 +203,9 @@ private:
   NSWindowAnimationBehavior animationBehavior_ = NSWindowAnimationBehaviorDefault;
   bool releasedWhenClosed_ = true;
   bool layoutScheduled_ = false;
+  std::vector<std::shared_ptr<NSWindow>> childWindows_;
+  std::weak_ptr<NSWindow> parentWindow_;
+  // Where this window sits relative to its parent, while it has one.
+  NSWindowOrderingMode orderingInParent_ = NSWindowAbove;
   std::weak_ptr<NSView> mouseDownView_;
 };

@@ -34,25 +34,37 @@ void reassignRoles(const NSWindow &leaving) {
 void orderWindow(NSWindow &window, NSWindowOrderingMode place, const NSWindow *relativeTo) {
   auto &list = state().windows.onScreen;
   auto strong = window.self<NSWindow>();
+  auto children = window.childWindows_;
   std::erase(list, strong);
   if (place == NSWindowOut) {
     reassignRoles(window);
+    // Child windows leave the screen with their parent.
+    for (auto &child : children)
+      if (isOnScreen(*child))
+        orderWindow(*child, NSWindowOut, nullptr);
     return;
+  }
+  // A child window keeps its place next to a parent on screen.
+  if (auto parent = window.parentWindow(); parent && isOnScreen(*parent)) {
+    place = window.orderingInParent_;
+    relativeTo = parent.get();
   }
   auto anchor =
       std::find_if(list.begin(), list.end(), [&](auto &w) { return w.get() == relativeTo; });
   if (relativeTo && anchor != list.end()) {
     list.insert(place == NSWindowAbove ? anchor : anchor + 1, strong);
-    return;
+  } else {
+    // Front to back: higher levels first; within a level, the front of the
+    // level for above, its back for below.
+    auto level = window.level();
+    auto position =
+        place == NSWindowAbove
+            ? std::find_if(list.begin(), list.end(), [&](auto &w) { return w->level() <= level; })
+            : std::find_if(list.begin(), list.end(), [&](auto &w) { return w->level() < level; });
+    list.insert(position, strong);
   }
-  // Front to back: higher levels first; within a level, the front of the
-  // level for above, its back for below.
-  auto level = window.level();
-  auto position =
-      place == NSWindowAbove
-          ? std::find_if(list.begin(), list.end(), [&](auto &w) { return w->level() <= level; })
-          : std::find_if(list.begin(), list.end(), [&](auto &w) { return w->level() < level; });
-  list.insert(position, strong);
+  for (auto &child : children)
+    orderWindow(*child, child->orderingInParent_, &window);
 }
 
 bool isOnScreen(const NSWindow &window) {

@@ -69,6 +69,15 @@ std::size_t NSRunLoop::timerCount() const {
                        [](const ScheduledTimer &s) { return s.timer->isValid(); });
 }
 
+std::vector<std::shared_ptr<NSTimer>> NSRunLoop::scheduledTimers() const {
+  std::vector<std::shared_ptr<NSTimer>> valid;
+  for (auto &scheduled : timers_)
+    if (scheduled.timer->isValid() &&
+        std::find(valid.begin(), valid.end(), scheduled.timer) == valid.end())
+      valid.push_back(scheduled.timer);
+  return valid;
+}
+
 bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
   double now = platform::state().clock.now();
   std::vector<std::shared_ptr<NSTimer>> due;

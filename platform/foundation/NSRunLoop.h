@@ -50,6 +50,8 @@ public:
   // The next fire date of a valid timer of mode, or distant future.
   NSDate nextTimerDate(const NSRunLoopMode &mode) const;
   std::size_t timerCount() const;
+  // The valid timers, each once, in the order they were added.
+  std::vector<std::shared_ptr<NSTimer>> scheduledTimers() const;
   void reset();
 
 private:

@@ -1,7 +1,9 @@
 #include "testing/PlatformTesting.h"
 
 #include "ProcessState.h"
+#include "appkit/Animations.h"
 #include "appkit/NSScreen.h"
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
@@ -16,12 +18,20 @@ void reset() {
   auto &s = state();
   s.mainQueue.drain();
   s.mainQueue.reset();
+  // Dropping animations may release the last owners of windows and
+  // observers, so it happens while those still exist.
+  if (s.animations)
+    s.animations->reset();
   if (s.mainRunLoop)
     s.mainRunLoop->reset();
   s.windows = WindowList{};
   s.application.reset();
   s.screens.clear();
   s.transactions.clear();
+  {
+    std::lock_guard lock(s.notificationCenterMutex);
+    s.notificationCenter.reset();
+  }
   s.faults = Faults{};
   s.windowShadows.reset();
   s.metal.reset();

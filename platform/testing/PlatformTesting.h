@@ -3,6 +3,7 @@
 #include "foundation/CGGeometry.h"
 #include "objc/runtime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,9 @@ void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 int shadowInvalidationCount(const NSWindow &window);
 // Layer property changes that would have animated implicitly on the platform.
 int implicitAnimationCount(const CALayer &layer);
+
+// Block observers registered with the default notification centre.
+std::size_t notificationObserverCount();
 
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);

@@ -57,6 +57,11 @@ const WindowExportCall kWindowExports[] = {
      [](void *w) { return frameglass().setWindowTrafficLightsPosition(w, 20, 20); }},
     {"setNativeWindowDragRegion",
      [](void *w) { return frameglass().setNativeWindowDragRegion(w, 80, 28); }},
+    {"setWindowGlow",
+     [](void *w) {
+       return frameglass().setWindowGlow(w, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 0, 0, 0, 0, false, 0, 0);
+     }},
 };
 
 class ExportFrame : public PlatformTest, public ::testing::WithParamInterface<WindowExportCall> {};

@@ -66,6 +66,13 @@ TEST(HostDefaultRun, AppliesEveryExportAndReportsItsResult) {
                "true   drag strip (80, 572, 720 × 28) in front");
   expectReport(out, "setNativeWindowDragRegion(window, 80, 0)",
                "false  drag strip (80, 572, 720 × 28)");
+  expectReport(out, "setWindowGlow(window, on, padding 24)",
+               "true   glow window (174, 174, 852 × 680) behind it");
+  expectReport(out, "setWindowGlow(window, on, padding 40)",
+               "true   glow window (158, 158, 884 × 712) behind it");
+  expectReport(out, "setWindowGlow(window, off)", "true");
+  EXPECT_NE(out.find("after the fade-out"), std::string::npos) << out;
+  EXPECT_NE(out.find("no glow window"), std::string::npos) << out;
 }
 
 TEST(HostDefaultRun, WorksOnTheButtonsOfTheWindowItAskedFor) {

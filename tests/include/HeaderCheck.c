@@ -11,5 +11,8 @@ int frameglassHeaderIsC(void) {
          sizeof(setWindowBackgroundColor(0, 1.0, 1.0, 1.0, 1.0)) == sizeof(bool) &&
          sizeof(setWebViewInspectable(0, true)) == sizeof(bool) &&
          sizeof(setWindowTrafficLightsPosition(0, 1.0, 1.0)) == sizeof(bool) &&
-         sizeof(setNativeWindowDragRegion(0, 1.0, 1.0)) == sizeof(bool);
+         sizeof(setNativeWindowDragRegion(0, 1.0, 1.0)) == sizeof(bool) &&
+         sizeof(setWindowGlow(0, true, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0,
+                              1.0, 1.0, 1.0, 1.0, 24.0, 1.0, 10.0, 1.0, 0.5, 1.0, true, 0.0,
+                              0.0)) == sizeof(bool);
 }

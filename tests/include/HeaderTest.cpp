@@ -20,5 +20,10 @@ TEST(PublicHeaders, DeclareTheExportsWithCTypesForCAndCxx) {
       std::is_same_v<decltype(&setWindowTrafficLightsPosition), bool (*)(void *, double, double)>);
   static_assert(
       std::is_same_v<decltype(&setNativeWindowDragRegion), bool (*)(void *, double, double)>);
+  static_assert(std::is_same_v<decltype(&setWindowGlow),
+                               bool (*)(void *, bool, double, double, double, double, double,
+                                        double, double, double, double, double, double, double,
+                                        double, double, double, double, double, double, double,
+                                        double, double, double, bool, double, double)>);
   EXPECT_EQ(frameglassHeaderIsC(), 1);
 }

@@ -104,3 +104,15 @@ TEST_F(RunLoop, ApplicationRunsUntilStopped) {
   EXPECT_EQ(turns, 2);
   EXPECT_FALSE(NSApp->isRunning());
 }
+
+TEST_F(RunLoop, ListsItsValidTimersOnceEach) {
+  auto loop = NSRunLoop::mainRunLoop();
+  auto a = NSTimer::timerWithTimeInterval(0.1, true, [](NSTimer &) {});
+  auto b = NSTimer::timerWithTimeInterval(0.1, true, [](NSTimer &) {});
+  loop->addTimer(a, NSDefaultRunLoopMode);
+  loop->addTimer(a, NSEventTrackingRunLoopMode);
+  loop->addTimer(b, NSRunLoopCommonModes);
+  EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{a, b}));
+  a->invalidate();
+  EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{b}));
+}

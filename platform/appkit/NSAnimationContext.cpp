@@ -1,0 +1,33 @@
+#include "appkit/NSAnimationContext.h"
+
+#include "appkit/Animations.h"
+#include "foundation/NSThread.h"
+
+void NSAnimationContext::runAnimationGroup(const Changes &changes,
+                                           CompletionHandler completionHandler) {
+  NS_REQUIRES_MAIN_THREAD("+[NSAnimationContext runAnimationGroup:completionHandler:]");
+  auto &animations = platform::Animations::shared();
+  auto below = currentContext();
+  auto context = alloc<NSAnimationContext>();
+  context->duration_ = below->duration_;
+  context->timingFunction_ = below->timingFunction_;
+  context->group_ = std::make_shared<platform::AnimationGroup>();
+  context->group_->completion = std::move(completionHandler);
+  animations.contexts.push_back(context);
+  if (changes)
+    changes(*context);
+  animations.contexts.pop_back();
+  animations.closeGroup(context->group_);
+}
+
+std::shared_ptr<NSAnimationContext> NSAnimationContext::currentContext() {
+  auto &contexts = platform::Animations::shared().contexts;
+  // Outside any group the thread's base context applies.
+  if (contexts.empty())
+    contexts.push_back(alloc<NSAnimationContext>());
+  return contexts.back();
+}
+
+NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject,
+                   "runAnimationGroup:completionHandler:", "currentContext", "duration",
+                   "setDuration:", "timingFunction", "setTimingFunction:");

@@ -1,0 +1,82 @@
+#include "foundation/NSNotificationCenter.h"
+
+#include "ProcessState.h"
+
+#include <algorithm>
+
+namespace {
+// The opaque object that stands for one registration.
+class NSObserverToken : public NSObject {};
+} // namespace
+
+std::shared_ptr<NSNotification> NSNotification::notificationWithName(const NSNotificationName &name,
+                                                                     const id &object) {
+  return alloc<NSNotification>(name, object);
+}
+
+std::shared_ptr<NSNotificationCenter> NSNotificationCenter::defaultCenter() {
+  auto &state = platform::state();
+  std::lock_guard lock(state.notificationCenterMutex);
+  if (!state.notificationCenter)
+    state.notificationCenter = alloc<NSNotificationCenter>();
+  return state.notificationCenter;
+}
+
+id NSNotificationCenter::addObserverForName(const NSNotificationName &name, const id &object,
+                                            const std::shared_ptr<NSOperationQueue> &,
+                                            Block block) {
+  auto token = alloc<NSObserverToken>();
+  std::lock_guard lock(mutex_);
+  registrations_.push_back(
+      {token, name, !object, object, std::make_shared<Block>(std::move(block))});
+  return token;
+}
+
+void NSNotificationCenter::removeObserver(const id &observer) {
+  if (!observer)
+    return;
+  std::lock_guard lock(mutex_);
+  std::erase_if(registrations_, [&](const Registration &r) { return r.token == observer; });
+}
+
+void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification> &notification) {
+  if (!notification)
+    return;
+  const NSObject *sender = notification->object().get();
+  std::vector<std::pair<id, std::shared_ptr<Block>>> matching;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto &r : registrations_)
+      if ((r.name.empty() || r.name == notification->name()) &&
+          (r.anyObject || (sender && r.object.lock().get() == sender)))
+        matching.emplace_back(r.token, r.block);
+  }
+  for (auto &[token, block] : matching) {
+    // An observer that an earlier block removed hears nothing more.
+    bool stillRegistered;
+    {
+      std::lock_guard lock(mutex_);
+      stillRegistered = std::any_of(registrations_.begin(), registrations_.end(),
+                                    [&](const Registration &r) { return r.token == token; });
+    }
+    if (stillRegistered)
+      (*block)(*notification);
+  }
+}
+
+void NSNotificationCenter::postNotificationName(const NSNotificationName &name, const id &object) {
+  postNotification(NSNotification::notificationWithName(name, object));
+}
+
+std::size_t NSNotificationCenter::observerCount() const {
+  std::lock_guard lock(mutex_);
+  return registrations_.size();
+}
+
+std::size_t platform::testing::notificationObserverCount() {
+  return NSNotificationCenter::defaultCenter()->observerCount();
+}
+
+NS_IMPLEMENT_CLASS(NSNotification, NSObject, "name", "object");
+NS_IMPLEMENT_CLASS(NSNotificationCenter, NSObject, "addObserverForName:object:queue:usingBlock:",
+                   "removeObserver:", "postNotification:", "postNotificationName:object:");

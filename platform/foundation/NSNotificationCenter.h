@@ -1,0 +1,77 @@
+#pragma once
+
+#include "objc/NSObject.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class NSNotificationCenter;
+
+using NSNotificationName = std::string;
+
+namespace platform::testing {
+// Block observers registered with the default centre and not yet removed.
+std::size_t notificationObserverCount();
+} // namespace platform::testing
+
+class NSNotification : public NSObject {
+  NS_CLASS(NSNotification, NSObject)
+
+public:
+  NSNotification(NSNotificationName name, id object)
+      : name_(std::move(name)), object_(std::move(object)) {}
+
+  static std::shared_ptr<NSNotification> notificationWithName(const NSNotificationName &name,
+                                                              const id &object);
+
+  const NSNotificationName &name() const { return name_; }
+  const id &object() const { return object_; }
+
+private:
+  NSNotificationName name_;
+  id object_;
+};
+
+// The operation queue an observer's block runs on; only nil (run on the
+// posting thread) exists here, as nothing in this process needs another.
+class NSOperationQueue;
+
+// Delivers notifications synchronously, on the posting thread, to the block
+// observers registered for their name and object. Registering, removing and
+// posting may happen on any thread.
+class NSNotificationCenter : public NSObject {
+  NS_CLASS(NSNotificationCenter, NSObject)
+
+public:
+  using Block = std::function<void(NSNotification &)>;
+
+  static std::shared_ptr<NSNotificationCenter> defaultCenter();
+
+  // An empty name or a nil object matches every name or object. The object
+  // is not retained. The result is the token removeObserver takes; the
+  // centre keeps the block until then.
+  id addObserverForName(const NSNotificationName &name, const id &object,
+                        const std::shared_ptr<NSOperationQueue> &queue, Block block);
+  void removeObserver(const id &observer);
+
+  void postNotification(const std::shared_ptr<NSNotification> &notification);
+  void postNotificationName(const NSNotificationName &name, const id &object);
+
+  std::size_t observerCount() const;
+
+private:
+  struct Registration {
+    id token;
+    NSNotificationName name;
+    bool anyObject;
+    std::weak_ptr<NSObject> object;
+    std::shared_ptr<Block> block;
+  };
+
+  mutable std::mutex mutex_;
+  std::vector<Registration> registrations_;
+};

@@ -1,0 +1,153 @@
+#include "GlowTest.h"
+
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSTimer.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/MetalTesting.h"
+
+#include <cstring>
+#include <limits>
+
+using namespace platform::testing;
+
+namespace {
+constexpr double kTick = 1.0 / 60;
+constexpr float kTimeTolerance = 1e-5f;
+
+// The uniform block of each frame drawn since the last call.
+class DrawnFrames {
+public:
+  // The animation time of each new frame.
+  std::vector<float> newTimes() {
+    std::vector<float> times;
+    auto buffers = committedCommandBuffers();
+    for (std::size_t i = seen_; i < buffers.size(); ++i)
+      for (auto &command : buffers[i])
+        if (command.kind == RecordedCommand::Kind::setFragmentBytes && command.index == 0) {
+          float time;
+          std::memcpy(&time, command.bytes.data() + 40, sizeof time);
+          times.push_back(time);
+        }
+    seen_ = buffers.size();
+    return times;
+  }
+
+private:
+  std::size_t seen_ = 0;
+};
+
+// The glow view's redraw timer: the only timer once the fade is over.
+std::shared_ptr<NSTimer> redrawTimer() {
+  auto timers = NSRunLoop::mainRunLoop()->scheduledTimers();
+  return timers.size() == 1 ? timers.front() : nullptr;
+}
+
+class AnimationTime : public GlowTest {
+protected:
+  // A small animated glow, its fade-in over, run to its 20th tick.
+  std::shared_ptr<NSWindow> animatedGlow(double speed = 1) {
+    auto parent = makeParent(NSMakeRect(100, 100, 60, 40));
+    args.animated = true;
+    args.speed = speed;
+    args.padding = 8;
+    EXPECT_TRUE(glowOn(*parent, args));
+    advanceTime(20 * kTick + 1e-6);
+    lastTime = frames.newTimes().back();
+    return parent;
+  }
+
+  GlowArgs args;
+  DrawnFrames frames;
+  float lastTime = 0;
+};
+
+struct SpeedCase {
+  double speed;
+  double perTick;
+};
+
+class AnimationSpeeds : public AnimationTime, public ::testing::WithParamInterface<SpeedCase> {};
+} // namespace
+
+TEST_P(AnimationSpeeds, EveryTickRedrawsAndAdvancesTheTimeBySpeed) {
+  animatedGlow(GetParam().speed);
+  EXPECT_NEAR(lastTime, 20 * GetParam().perTick, 20 * kTimeTolerance);
+  advanceTime(6 * kTick);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 6u) << "one frame per tick";
+  for (float time : times) {
+    EXPECT_NEAR(time - lastTime, GetParam().perTick, kTimeTolerance);
+    lastTime = time;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AnimationSpeeds,
+                         ::testing::Values(SpeedCase{1, kTick}, SpeedCase{2.5, 2.5 * kTick},
+                                           SpeedCase{0, 0}, SpeedCase{-1, 0},
+                                           SpeedCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+
+TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
+  animatedGlow(2);
+  auto timer = redrawTimer();
+  ASSERT_NE(timer, nullptr);
+
+  // A stalled main thread: five seconds pass before the next tick.
+  useManualTime(CACurrentMediaTime() + 5);
+  NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode);
+  auto afterStall = frames.newTimes();
+  ASSERT_EQ(afterStall.size(), 1u);
+  EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
+
+  // A tick 1 ms after the one before.
+  useManualTime(CACurrentMediaTime() + 0.001);
+  timer->fire();
+  EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2.0 / 120, kTimeTolerance);
+}
+
+TEST_F(AnimationTime, OptionChangesKeepTheTimerAndItsLastTick) {
+  auto parent = animatedGlow();
+  auto timer = redrawTimer();
+  ASSERT_NE(timer, nullptr);
+  advanceTime(kTick / 2);
+  args.intensity = 0.5;
+  ASSERT_TRUE(glowOn(*parent, args));
+  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime}) << "redrawn once, at the same time";
+  auto timers = NSRunLoop::mainRunLoop()->scheduledTimers();
+  EXPECT_NE(std::find(timers.begin(), timers.end(), timer), timers.end());
+  advanceTime(kTick / 2);
+  auto times = frames.newTimes();
+  ASSERT_FALSE(times.empty());
+  EXPECT_NEAR(times.front() - lastTime, kTick, kTimeTolerance)
+      << "the step is still measured from the tick before the change";
+}
+
+TEST_F(AnimationTime, AStillGlowKeepsItsTimeAndResumesWithoutAJump) {
+  auto parent = animatedGlow();
+  args.animated = false;
+  ASSERT_TRUE(glowOn(*parent, args));
+  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
+  advanceTime(5);
+  EXPECT_TRUE(frames.newTimes().empty()) << "no timer, no frames";
+
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
+  advanceTime(kTick + 1e-6);
+  auto resumed = frames.newTimes();
+  ASSERT_FALSE(resumed.empty());
+  EXPECT_NEAR(resumed.front() - lastTime, kTick, kTimeTolerance)
+      << "the first step is measured from the restart";
+}
+
+TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
+  auto parent = animatedGlow();
+  auto overlay = overlayOf(*parent);
+  for (int step = 1; step <= 30; ++step) {
+    parent->setFrameOrigin(NSMakePoint(100 + 4 * step, 100 + step));
+    advanceTime(kTick, "NSEventTrackingRunLoopMode");
+  }
+  auto times = frames.newTimes();
+  EXPECT_EQ(times.size(), 60u) << "a frame for each move and each tick";
+  EXPECT_NEAR(times.back() - lastTime, 30 * kTick, 30 * kTimeTolerance);
+  EXPECT_EQ(overlay->frame().origin, NSMakePoint(210, 120));
+}

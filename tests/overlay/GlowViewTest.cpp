@@ -1,0 +1,113 @@
+#include "GlowTest.h"
+
+#include "appkit/NSScreen.h"
+#include "foundation/NSRunLoop.h"
+#include "quartzcore/CAMetalLayer.h"
+
+using namespace platform::testing;
+using GlowView = GlowTest;
+
+namespace {
+// A parent of 372 × 272 points with padding 12 gives a 400 × 300 glow view.
+constexpr NSRect kParent = NSMakeRect(300, 300, 372, 272);
+GlowArgs padding12() {
+  GlowArgs args;
+  args.padding = 12;
+  return args;
+}
+} // namespace
+
+TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  auto metal = metalLayerOf(*parent);
+  ASSERT_NE(metal, nullptr);
+  EXPECT_EQ(metal->pixelFormat(), MTLPixelFormatBGRA8Unorm);
+  EXPECT_FALSE(metal->framebufferOnly());
+  EXPECT_FALSE(metal->isOpaque());
+  EXPECT_EQ(metal->contentsGravity(), kCAGravityResize);
+
+  advanceTime(0);
+  EXPECT_EQ(glowViewOf(*parent)->bounds().size, NSMakeSize(400, 300));
+  EXPECT_EQ(metal->frame(), NSMakeRect(0, 0, 400, 300));
+  EXPECT_EQ(metal->contentsScale(), 2);
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(800, 600));
+
+  int animations = implicitAnimationCount(*metal);
+  parent->setFrame(NSMakeRect(300, 300, 472, 272), true);
+  advanceTime(0);
+  EXPECT_EQ(metal->frame(), NSMakeRect(0, 0, 500, 300));
+  EXPECT_EQ(implicitAnimationCount(*metal), animations) << "layout does not animate the layer";
+}
+
+TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  advanceTime(0);
+  auto metal = metalLayerOf(*parent);
+  EXPECT_EQ(metal->contentsScale(), 1);
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(400, 300));
+  parent->setFrame(NSMakeRect(300, 300, 472, 272), true);
+  advanceTime(0);
+  EXPECT_EQ(metal->contentsScale(), 2);
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(1000, 600));
+}
+
+TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  advanceTime(0);
+  auto view = glowViewOf(*parent);
+  auto metal = metalLayerOf(*parent);
+  view->removeFromSuperview();
+  view->setFrameSize(NSMakeSize(0.3, 100));
+  view->layoutSubtreeIfNeeded();
+  EXPECT_EQ(metal->contentsScale(), NSScreen::mainScreen()->backingScaleFactor());
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(1, 200)) << "at least one pixel each way";
+}
+
+TEST_F(GlowView, TheRedrawTimerRunsOnlyWhileAnimatedAndInAWindow) {
+  auto parent = makeParent();
+  auto loop = NSRunLoop::mainRunLoop();
+  GlowArgs args;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(loop->timerCount(), 0u) << "not animated";
+
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(loop->timerCount(), 1u);
+  args.speed = 3;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(loop->timerCount(), 1u) << "kept across option changes";
+
+  auto overlay = overlayOf(*parent);
+  auto view = glowViewOf(*parent);
+  overlay->setContentView(nullptr);
+  EXPECT_EQ(loop->timerCount(), 0u) << "stopped when the view leaves its window";
+  overlay->setContentView(view);
+  EXPECT_EQ(loop->timerCount(), 1u) << "started again in a window";
+
+  args.animated = false;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(loop->timerCount(), 0u);
+}
+
+TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {
+  auto parent = makeParent();
+  GlowArgs args;
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kDefaultFade);
+  std::weak_ptr<NSView> view = glowViewOf(*parent);
+  ASSERT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 1u);
+  parent->close();
+  EXPECT_TRUE(view.expired());
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+  advanceTime(0.1);
+}
