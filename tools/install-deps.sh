@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs that are not there yet.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
+packages=(g++ clang cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
   nlohmann-json3-dev libwebp-dev)
 
 missing=()

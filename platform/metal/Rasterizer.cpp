@@ -14,8 +14,10 @@ using Vertex = std::vector<float>;
 
 // A unorm target saturates what it is given; NaN stores as 0.
 float saturate(double v) { return v > 0 ? (v < 1 ? static_cast<float>(v) : 1.0f) : 0.0f; }
+// Rounds half away from zero, as lround would: v · 255 + 0.5 is exact in
+// double for every float v in [0, 1], so truncating it is rounding.
 std::uint8_t toUnorm8(float v) {
-  return static_cast<std::uint8_t>(std::lround(saturate(v) * 255.0));
+  return static_cast<std::uint8_t>(static_cast<double>(saturate(v)) * 255.0 + 0.5);
 }
 
 // The part of a polygon where plane(vertex) >= 0.
@@ -42,80 +44,102 @@ std::vector<Vertex> clip(const std::vector<Vertex> &polygon, int position, int a
   return out;
 }
 
-float blendFactor(MTLBlendFactor factor, const float *src, const float *dst, int channel) {
-  bool alpha = channel == 3;
+// Scratch rows of one task's blending, one float per channel of each pixel
+// (source and destination) or per pixel (the factors of one channel).
+struct BlendRows {
+  explicit BlendRows(size_t pixels)
+      : src(pixels * 4), dst(pixels * 4), sourceFactor(pixels), destinationFactor(pixels) {}
+  std::vector<float> src, dst, sourceFactor, destinationFactor;
+};
+
+// One channel's blend factor for each pixel of a row. The factor is chosen
+// once per row, so that each loop is simple enough to vectorise.
+void factorRow(MTLBlendFactor factor, const float *src, const float *dst, int channel, int count,
+               float *out) {
+  auto each = [&](auto valueAt) {
+    for (int i = 0; i < count; ++i)
+      out[i] = valueAt(4 * i);
+  };
   switch (factor) {
   case MTLBlendFactorZero:
-    return 0;
-  case MTLBlendFactorOne:
-    return 1;
-  case MTLBlendFactorSourceColor:
-    return src[channel];
-  case MTLBlendFactorOneMinusSourceColor:
-    return 1 - src[channel];
-  case MTLBlendFactorSourceAlpha:
-    return src[3];
-  case MTLBlendFactorOneMinusSourceAlpha:
-    return 1 - src[3];
-  case MTLBlendFactorDestinationColor:
-    return dst[channel];
-  case MTLBlendFactorOneMinusDestinationColor:
-    return 1 - dst[channel];
-  case MTLBlendFactorDestinationAlpha:
-    return dst[3];
-  case MTLBlendFactorOneMinusDestinationAlpha:
-    return 1 - dst[3];
-  case MTLBlendFactorSourceAlphaSaturated:
-    return alpha ? 1 : std::min(src[3], 1 - dst[3]);
   // No encoder here sets a blend colour, so it keeps its default of zero.
   case MTLBlendFactorBlendColor:
   case MTLBlendFactorBlendAlpha:
-    return 0;
+    return each([](int) { return 0.0f; });
+  case MTLBlendFactorOne:
   case MTLBlendFactorOneMinusBlendColor:
   case MTLBlendFactorOneMinusBlendAlpha:
-    return 1;
+    return each([](int) { return 1.0f; });
+  case MTLBlendFactorSourceColor:
+    return each([&](int p) { return src[p + channel]; });
+  case MTLBlendFactorOneMinusSourceColor:
+    return each([&](int p) { return 1 - src[p + channel]; });
+  case MTLBlendFactorSourceAlpha:
+    return each([&](int p) { return src[p + 3]; });
+  case MTLBlendFactorOneMinusSourceAlpha:
+    return each([&](int p) { return 1 - src[p + 3]; });
+  case MTLBlendFactorDestinationColor:
+    return each([&](int p) { return dst[p + channel]; });
+  case MTLBlendFactorOneMinusDestinationColor:
+    return each([&](int p) { return 1 - dst[p + channel]; });
+  case MTLBlendFactorDestinationAlpha:
+    return each([&](int p) { return dst[p + 3]; });
+  case MTLBlendFactorOneMinusDestinationAlpha:
+    return each([&](int p) { return 1 - dst[p + 3]; });
+  case MTLBlendFactorSourceAlphaSaturated:
+    if (channel == 3)
+      return each([](int) { return 1.0f; });
+    return each([&](int p) { return std::min(src[p + 3], 1 - dst[p + 3]); });
   }
-  return 0;
-}
-
-float blendChannel(const MTLBlendState &blend, const float *src, const float *dst, int channel) {
-  bool alpha = channel == 3;
-  MTLBlendOperation op = alpha ? blend.alphaBlendOperation : blend.rgbBlendOperation;
-  float s = src[channel], d = dst[channel];
-  if (op == MTLBlendOperationMin)
-    return std::min(s, d);
-  if (op == MTLBlendOperationMax)
-    return std::max(s, d);
-  float fs = blendFactor(alpha ? blend.sourceAlphaBlendFactor : blend.sourceRGBBlendFactor, src,
-                         dst, channel);
-  float fd =
-      blendFactor(alpha ? blend.destinationAlphaBlendFactor : blend.destinationRGBBlendFactor, src,
-                  dst, channel);
-  if (op == MTLBlendOperationSubtract)
-    return s * fs - d * fd;
-  if (op == MTLBlendOperationReverseSubtract)
-    return d * fd - s * fs;
-  return s * fs + d * fd;
+  each([](int) { return 0.0f; });
 }
 
 // Writes a row of shaded pixels (RGBA floats) into BGRA8 bytes.
-void storeRow(const MTLBlendState &blend, const float *shaded, int count, std::uint8_t *bgra) {
+void storeRow(const MTLBlendState &blend, const float *shaded, int count, std::uint8_t *bgra,
+              BlendRows &rows) {
   static constexpr int kByteOfChannel[4] = {2, 1, 0, 3};
-  for (int i = 0; i < count; ++i, shaded += 4, bgra += 4) {
-    float src[4], dst[4], out[4];
-    for (int c = 0; c < 4; ++c)
-      src[c] = saturate(shaded[c]);
-    if (!blend.blendingEnabled) {
+  float *src = rows.src.data(), *dst = rows.dst.data();
+  for (int p = 0; p < 4 * count; ++p)
+    src[p] = saturate(shaded[p]);
+  if (!blend.blendingEnabled) {
+    for (int i = 0; i < count; ++i)
       for (int c = 0; c < 4; ++c)
-        bgra[kByteOfChannel[c]] = toUnorm8(src[c]);
-      continue;
+        bgra[4 * i + kByteOfChannel[c]] = toUnorm8(src[4 * i + c]);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < 4; ++c)
+      dst[4 * i + c] = bgra[4 * i + kByteOfChannel[c]] / 255.0f;
+  float *fs = rows.sourceFactor.data(), *fd = rows.destinationFactor.data();
+  for (int c = 0; c < 4; ++c) {
+    bool alpha = c == 3;
+    MTLBlendOperation op = alpha ? blend.alphaBlendOperation : blend.rgbBlendOperation;
+    factorRow(alpha ? blend.sourceAlphaBlendFactor : blend.sourceRGBBlendFactor, src, dst, c, count,
+              fs);
+    factorRow(alpha ? blend.destinationAlphaBlendFactor : blend.destinationRGBBlendFactor, src, dst,
+              c, count, fd);
+    auto each = [&](auto combine) {
+      for (int i = 0; i < count; ++i)
+        bgra[4 * i + kByteOfChannel[c]] =
+            toUnorm8(combine(src[4 * i + c], dst[4 * i + c], fs[i], fd[i]));
+    };
+    switch (op) {
+    case MTLBlendOperationMin:
+      each([](float s, float d, float, float) { return std::min(s, d); });
+      break;
+    case MTLBlendOperationMax:
+      each([](float s, float d, float, float) { return std::max(s, d); });
+      break;
+    case MTLBlendOperationSubtract:
+      each([](float s, float d, float f, float g) { return s * f - d * g; });
+      break;
+    case MTLBlendOperationReverseSubtract:
+      each([](float s, float d, float f, float g) { return d * g - s * f; });
+      break;
+    default:
+      each([](float s, float d, float f, float g) { return s * f + d * g; });
+      break;
     }
-    for (int c = 0; c < 4; ++c)
-      dst[c] = bgra[kByteOfChannel[c]] / 255.0f;
-    for (int c = 0; c < 4; ++c)
-      out[c] = blendChannel(blend, src, dst, c);
-    for (int c = 0; c < 4; ++c)
-      bgra[kByteOfChannel[c]] = toUnorm8(out[c]);
   }
 }
 
@@ -175,6 +199,7 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
   const int tasks = (rows + rowsPerTask - 1) / rowsPerTask;
   RasterizerPool::shared().run(tasks, [&](int task) {
     std::vector<float> shaded(static_cast<size_t>(x1 - x0 + 1) * 4);
+    BlendRows blendRows(static_cast<size_t>(x1 - x0 + 1));
     std::vector<float> start(values), step(values);
     int rowEnd = std::min(y1, y0 + (task + 1) * rowsPerTask - 1);
     for (int y = y0 + task * rowsPerTask; y <= rowEnd; ++y) {
@@ -204,7 +229,7 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
                              start.data(), step.data()};
       fragment(&row, fragmentBuffers, shaded.data());
       storeRow(pipeline.blendState(), shaded.data(), row.count,
-               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4);
+               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, blendRows);
     }
   });
 }

@@ -26,29 +26,46 @@ extern char **environ;
 namespace platform::metal {
 namespace {
 
-// -O3 with everything inlined into the generated loops; the math library
-// of the header is branch-free and written for IEEE arithmetic, so only
-// errno and trap semantics, which shaders never observe, are given up.
-const std::vector<std::string> kCompilerFlags = {
-    "-std=c++20",
-    "-O3",
-    "-march=native",
-    "-fPIC",
-    "-shared",
-    "-fvisibility=hidden",
-    "-fno-math-errno",
-    "-fno-trapping-math",
-    "-ffp-contract=fast",
-    "-Wno-attributes",
-    "--param=max-inline-insns-auto=10000",
-    "--param=max-inline-insns-single=10000",
-    "--param=large-function-growth=100000",
-    "--param=large-function-insns=100000",
-    "--param=inline-unit-growth=100000",
-    "--param=large-stack-frame-growth=100000",
-    "--param=max-completely-peeled-insns=100000",
-    "--param=max-completely-peel-times=64",
-};
+// -O3 with everything inlined into the generated loops, which are marked
+// for vectorisation; the math library of the header is branch-free and
+// written for IEEE arithmetic, so only errno, trap and exception semantics,
+// which shaders never observe, are given up.
+std::vector<std::string> compilerFlags() {
+  std::vector<std::string> flags = {
+      "-std=c++20",
+      "-O3",
+      "-march=native",
+      "-fPIC",
+      "-shared",
+      "-fvisibility=hidden",
+      "-fno-exceptions",
+      "-fno-math-errno",
+      "-fno-trapping-math",
+      "-ffp-contract=fast",
+      "-fopenmp-simd",
+      "-Wno-attributes",
+  };
+  // Each compiler's limits on inlining and unrolling, raised so that the
+  // shader's functions and its fixed-count loops dissolve into the row loop.
+  const std::vector<std::string> limits =
+      METAL_SHADER_COMPILER_IS_CLANG
+          ? std::vector<std::string>{"-mllvm", "-inline-threshold=100000", "-mllvm",
+                                     "-unroll-threshold=100000"}
+          : std::vector<std::string>{
+                "--param=max-inline-insns-auto=10000",
+                "--param=max-inline-insns-single=10000",
+                "--param=large-function-growth=100000",
+                "--param=large-function-insns=100000",
+                "--param=inline-unit-growth=100000",
+                "--param=large-stack-frame-growth=100000",
+                "--param=max-completely-peeled-insns=100000",
+                "--param=max-completely-peel-times=64",
+            };
+  flags.insert(flags.end(), limits.begin(), limits.end());
+  return flags;
+}
+
+const std::vector<std::string> kCompilerFlags = compilerFlags();
 
 std::string readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);

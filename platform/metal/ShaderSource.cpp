@@ -1,5 +1,6 @@
 #include "metal/ShaderSource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -138,9 +139,10 @@ struct Function {
 
 struct Parsed {
   std::vector<Function> functions;
-  // Records by name, and the member of each that carries [[position]].
+  // Records by name with their members' names, and the member of each that
+  // carries [[position]].
   std::map<std::string, std::string> positionMember;
-  std::map<std::string, bool> records;
+  std::map<std::string, std::vector<std::string>> records;
 };
 
 Parsed parse(const std::vector<std::string> &tokens) {
@@ -157,9 +159,10 @@ Parsed parse(const std::vector<std::string> &tokens) {
     if (t == "struct" && i + 2 < tokens.size() && tokens[i + 2] == "{") {
       const std::string &name = tokens[i + 1];
       size_t close = matching(tokens, i + 2, "{", "}");
-      parsed.records[name] = true;
+      auto &members = parsed.records[name];
       for (auto &member : split(tokens, i + 3, close, ";")) {
         auto d = parseDeclaration(member);
+        members.push_back(d.name);
         if (d.attribute == "position")
           parsed.positionMember[name] = d.name;
       }
@@ -197,17 +200,77 @@ std::string bufferArgument(const Declaration &d) {
   return "(" + type + ")(buffers[" + index + "])";
 }
 
+// The index of the first float of the record's [[position]] member, or -1.
+std::string positionFloat(const Parsed &parsed, const std::string &record) {
+  if (record == "float4")
+    return "0";
+  if (auto it = parsed.positionMember.find(record); it != parsed.positionMember.end())
+    return "(int)(__builtin_offsetof(" + record + ", " + it->second + ") / 4)";
+  return "-1";
+}
+
 std::string stageInfo(const Parsed &parsed, const std::string &record, unsigned mask,
                       const std::string &name) {
   std::string floats = record.empty() ? "0" : "sizeof(" + record + ") / 4";
-  std::string position = "-1";
-  if (record == "float4")
-    position = "0";
-  else if (auto it = parsed.positionMember.find(record); it != parsed.positionMember.end())
-    position = "(int)(__builtin_offsetof(" + record + ", " + it->second + ") / 4)";
   return "extern \"C\" __attribute__((visibility(\"default\"))) const metal_entry_info " +
-         shaderInfoSymbol(name) + " = {" + floats + ", " + position + ", " + std::to_string(mask) +
-         "u};\n";
+         shaderInfoSymbol(name) + " = {" + floats + ", " + positionFloat(parsed, record) + ", " +
+         std::to_string(mask) + "u};\n";
+}
+
+// The per-pixel loop of a fragment function. The buffers and the row are
+// read once before it and each stage-in member is filled on its own, so
+// that the loop body is the inlined shader alone and can be vectorised.
+std::string fragmentWrapper(const Parsed &parsed, const Function &f, const std::string &stageIn,
+                            const std::vector<std::string> &bufferArguments,
+                            const std::string &call) {
+  std::string text = "extern \"C\" __attribute__((visibility(\"default\"))) void " +
+                     shaderEntrySymbol(f.name) +
+                     "(const metal_fragment_row *row, const void *const *buffers, "
+                     "float *__restrict out) {\n";
+  for (size_t i = 0; i < bufferArguments.size(); ++i)
+    text += "  auto &&buffer" + std::to_string(i) + " = " + bufferArguments[i] + ";\n";
+  text += "  const int count = row->count;\n";
+  if (!stageIn.empty()) {
+    text += "  constexpr int floats = sizeof(" + stageIn +
+            ") / 4;\n"
+            "  constexpr int position = " +
+            positionFloat(parsed, stageIn) +
+            ";\n"
+            "  const float x = row->x, y = row->y;\n"
+            "  float start[floats + 1], step[floats + 1];\n"
+            "  for (int k = 0; k <= floats; ++k) {\n"
+            "    start[k] = row->start[k];\n"
+            "    step[k] = row->step[k];\n"
+            "  }\n";
+  }
+  text += "#pragma omp simd\n"
+          "  for (int i = 0; i < count; ++i) {\n";
+  if (!stageIn.empty()) {
+    text += "    const float fi = (float)i;\n"
+            "    const float inverseW = start[floats] + step[floats] * fi;\n"
+            "    float values[floats];\n"
+            "    for (int k = 0; k < floats; ++k)\n"
+            "      values[k] = (start[k] + step[k] * fi) / inverseW;\n"
+            "    if constexpr (position >= 0) {\n"
+            "      values[position + 2] = values[position + 2] / values[position + 3];\n"
+            "      values[position] = x + fi;\n"
+            "      values[position + 1] = y;\n"
+            "      values[position + 3] = inverseW;\n"
+            "    }\n"
+            "    " +
+            stageIn + " in;\n";
+    for (auto &member : parsed.records.at(stageIn))
+      text += "    metal_stage_load(in." + member + ", values + __builtin_offsetof(" + stageIn +
+              ", " + member + ") / 4);\n";
+  }
+  text += "    const float4 color = " + call +
+          ";\n"
+          "    out[4 * i] = color.x;\n"
+          "    out[4 * i + 1] = color.y;\n"
+          "    out[4 * i + 2] = color.z;\n"
+          "    out[4 * i + 3] = color.w;\n"
+          "  }\n}\n";
+  return text;
 }
 
 } // namespace
@@ -217,10 +280,10 @@ std::string shaderInfoSymbol(const std::string &name) { return "metal_info_" + n
 
 ShaderSourceResult prepareShaderSource(const std::string &text) {
   auto parsed = parse(tokenize(withoutComments(text)));
-  std::string wrappers = "\n#include <metal_stage_abi>\n";
+  std::string wrappers = "\n#include <metal_stage_abi>\n#include <metal_stage_values>\n";
   ShaderSource source;
   for (auto &f : parsed.functions) {
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments, bufferArguments;
     std::string stageIn;
     unsigned mask = 0;
     for (auto &p : f.parameters) {
@@ -232,12 +295,21 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
         if (index > 30)
           return {std::nullopt, f.name + ": buffer index '" + digits + "' is not one of 0 to 30"};
         mask |= 1u << index;
-        arguments.push_back(bufferArgument(p));
+        if (f.type == MTLFunctionTypeFragment) {
+          arguments.push_back("buffer" + std::to_string(bufferArguments.size()));
+          bufferArguments.push_back(bufferArgument(p));
+        } else {
+          arguments.push_back(bufferArgument(p));
+        }
       } else if (f.type == MTLFunctionTypeVertex && p.attribute == "vertex_id") {
         arguments.push_back("(" + p.type + ")vertexID");
       } else if (f.type == MTLFunctionTypeFragment && p.attribute == "stage_in" &&
                  parsed.records.count(p.type)) {
         stageIn = p.type;
+        const auto &members = parsed.records.at(stageIn);
+        if (std::find(members.begin(), members.end(), "") != members.end())
+          return {std::nullopt, f.name + ": a member of '" + stageIn +
+                                    "' is not a named vector or scalar the platform interpolates"};
         arguments.push_back("in");
       } else {
         return {std::nullopt, f.name + ": parameter '" + p.name + "' has a binding (" +
@@ -249,13 +321,12 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
     for (size_t i = 0; i < arguments.size(); ++i)
       call += (i ? ", " : "") + arguments[i];
     call += ")";
-    std::string head =
-        "extern \"C\" __attribute__((visibility(\"default\"))) void " + shaderEntrySymbol(f.name);
     if (f.type == MTLFunctionTypeVertex) {
       if (f.returnType != "float4" && !parsed.positionMember.count(f.returnType))
         return {std::nullopt, f.name + ": the vertex function's result has no [[position]] member"};
       wrappers += stageInfo(parsed, f.returnType, mask, f.name);
-      wrappers += head +
+      wrappers += "extern \"C\" __attribute__((visibility(\"default\"))) void " +
+                  shaderEntrySymbol(f.name) +
                   "(unsigned vertexID, const void *const *buffers, float *out) {\n"
                   "  " +
                   f.returnType + " result = " + call +
@@ -265,39 +336,7 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
       if (f.returnType != "float4")
         return {std::nullopt, f.name + ": the fragment function must return float4"};
       wrappers += stageInfo(parsed, stageIn, mask, f.name);
-      wrappers += head + "(const metal_fragment_row *row, const void *const *buffers, "
-                         "float *__restrict out) {\n";
-      if (!stageIn.empty()) {
-        wrappers += "  constexpr int floats = sizeof(" + stageIn +
-                    ") / 4;\n"
-                    "  const int position = " +
-                    shaderInfoSymbol(f.name) + ".positionFloat;\n";
-      }
-      wrappers += "  for (int i = 0; i < row->count; ++i) {\n"
-                  "    const float fi = (float)i;\n";
-      if (!stageIn.empty()) {
-        wrappers += "    const float inverseW = row->start[floats] + row->step[floats] * fi;\n"
-                    "    float values[floats];\n"
-                    "    for (int k = 0; k < floats; ++k)\n"
-                    "      values[k] = (row->start[k] + row->step[k] * fi) / inverseW;\n"
-                    "    if (position >= 0) {\n"
-                    "      values[position + 2] = values[position + 2] / values[position + 3];\n"
-                    "      values[position] = row->x + fi;\n"
-                    "      values[position + 1] = row->y;\n"
-                    "      values[position + 3] = inverseW;\n"
-                    "    }\n"
-                    "    " +
-                    stageIn +
-                    " in;\n"
-                    "    __builtin_memcpy(&in, values, sizeof in);\n";
-      }
-      wrappers += "    const float4 color = " + call +
-                  ";\n"
-                  "    out[4 * i] = color.x;\n"
-                  "    out[4 * i + 1] = color.y;\n"
-                  "    out[4 * i + 2] = color.z;\n"
-                  "    out[4 * i + 3] = color.w;\n"
-                  "  }\n}\n";
+      wrappers += fragmentWrapper(parsed, f, stageIn, bufferArguments, call);
     }
     source.entryPoints.push_back({f.type, f.name});
   }

@@ -62,6 +62,14 @@ TEST_F(ShaderLibrary, RejectsBindingsThePlatformDoesNotProvide) {
   EXPECT_NE(error->localizedDescription().find("color"), std::string::npos);
   EXPECT_FALSE(
       compile("fragment float4 f(constant float4 &c [[buffer(31)]]) { return c; }\n", &error));
+  // Stage-in members are filled one by one; an array member has no form to fill.
+  EXPECT_FALSE(compile("#include <metal_stdlib>\nusing namespace metal;\n"
+                       "struct In { float4 p [[position]]; float w[2]; };\n"
+                       "fragment float4 f(In in [[stage_in]]) { return in.p; }\n",
+                       &error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->localizedDescription().find("'In'"), std::string::npos)
+      << error->localizedDescription();
 }
 
 TEST_F(ShaderLibrary, CompilesEachSourceOnceAndReusesTheCachedLibrary) {
