@@ -18,6 +18,10 @@ namespace platform::testing {
 struct PresentedPixels;
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
 } // namespace platform::testing
+namespace platform {
+struct DrawingContext;
+void drawMetalLayer(const DrawingContext &context, const CAMetalLayer &layer);
+} // namespace platform
 
 class CAMetalLayer : public CALayer {
   NS_CLASS(CAMetalLayer, CALayer)
@@ -52,6 +56,7 @@ public:
 private:
   friend platform::testing::PresentedPixels
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
+  friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
 
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;

@@ -1,6 +1,7 @@
 #include "windowserver/LayerDrawing.h"
 
 #include "quartzcore/CALayer.h"
+#include "windowserver/DrawnKinds.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ void drawLayerContents(const DrawingContext &context, const CALayer &layer,
     addRoundedRectangle(cr, bounds, layer.cornerRadius());
     cairo_clip(cr);
   }
+  drawKindContents(context, layer);
   for (auto &sublayer : layer.sublayers())
     drawLayer(context, *sublayer);
   inside();

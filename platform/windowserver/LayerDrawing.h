@@ -14,8 +14,8 @@ namespace platform {
 void enterLayerGeometry(cairo_t *cr, const CALayer &layer);
 
 // Draws what the layer shows, in its own coordinates: its background, then
-// its sublayers and inside(), clipped to its rounded bounds when it masks to
-// them, the whole at the layer's opacity.
+// its contents, its sublayers and inside(), clipped to its rounded bounds
+// when it masks to them, the whole at the layer's opacity.
 void drawLayerContents(const DrawingContext &context, const CALayer &layer,
                        const std::function<void()> &inside);
 

@@ -1,5 +1,5 @@
 #include "appkit/NSWindow.h"
-#include "windowserver/ViewKinds.h"
+#include "windowserver/DrawnKinds.h"
 
 namespace platform {
 

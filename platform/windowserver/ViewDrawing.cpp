@@ -2,8 +2,8 @@
 
 #include "appkit/NSView.h"
 #include "quartzcore/CALayer.h"
+#include "windowserver/DrawnKinds.h"
 #include "windowserver/LayerDrawing.h"
-#include "windowserver/ViewKinds.h"
 
 namespace platform {
 
@@ -25,7 +25,7 @@ void enterViewGeometry(cairo_t *cr, const NSView &view) {
 }
 
 void drawInside(const DrawingContext &context, const NSView &view) {
-  drawViewKindContents(context, view);
+  drawKindContents(context, view);
   for (auto &subview : view.subviews())
     drawView(context, *subview);
 }

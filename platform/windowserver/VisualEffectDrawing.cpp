@@ -1,6 +1,6 @@
 #include "appkit/NSVisualEffectView.h"
+#include "windowserver/DrawnKinds.h"
 #include "windowserver/ImageBlur.h"
-#include "windowserver/ViewKinds.h"
 
 #include <algorithm>
 #include <cmath>

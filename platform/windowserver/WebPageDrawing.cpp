@@ -1,5 +1,5 @@
 #include "appkit/NSView.h"
-#include "windowserver/ViewKinds.h"
+#include "windowserver/DrawnKinds.h"
 
 #include <algorithm>
 

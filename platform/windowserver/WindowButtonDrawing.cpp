@@ -1,6 +1,6 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSWindow.h"
-#include "windowserver/ViewKinds.h"
+#include "windowserver/DrawnKinds.h"
 
 #include <algorithm>
 #include <numbers>

@@ -231,6 +231,41 @@ TEST_F(CompositorTest, WindowsAreDrawnInTheirOrder) {
   EXPECT_TRUE(looksLike(screen().pixelAt(overlap), rgb(1, 0, 0)));
 }
 
+TEST_F(CompositorTest, ChildWindowsAreDrawnDirectlyAboveOrBelowTheirParent) {
+  auto solid = [&](NSRect frame, double red, double green, double blue) {
+    auto window = makeWindow(frame, NSWindowStyleMaskBorderless);
+    window->setHasShadow(false);
+    window->setBackgroundColor(NSColor::colorWithSRGBRed(red, green, blue, 1));
+    return window;
+  };
+  auto other = solid(NSMakeRect(100, 100, 600, 400), 0, 1, 0);
+  auto parent = solid(NSMakeRect(200, 200, 200, 200), 1, 0, 0);
+  auto above = solid(NSMakeRect(350, 150, 100, 100), 1, 1, 0);
+  auto below = solid(NSMakeRect(150, 350, 100, 100), 0, 0, 1);
+  other->orderFront(nullptr);
+  parent->orderFront(nullptr);
+  parent->addChildWindow(above, NSWindowAbove);
+  parent->addChildWindow(below, NSWindowBelow);
+  NSPoint overParent{375, 225}, underParent{225, 375}, besideParent{175, 425};
+
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(overParent), rgb(1, 1, 0)));
+  EXPECT_TRUE(looksLike(image.pixelAt(underParent), rgb(1, 0, 0)));
+  EXPECT_TRUE(looksLike(image.pixelAt(besideParent), rgb(0, 0, 1))) << "above the other window";
+
+  other->orderFront(nullptr);
+  image = screen();
+  for (NSPoint point : {overParent, underParent, besideParent})
+    EXPECT_TRUE(looksLike(image.pixelAt(point), rgb(0, 1, 0)));
+
+  // The parent brings its children along, each on its own side of it.
+  parent->orderFront(nullptr);
+  image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(overParent), rgb(1, 1, 0)));
+  EXPECT_TRUE(looksLike(image.pixelAt(underParent), rgb(1, 0, 0)));
+  EXPECT_TRUE(looksLike(image.pixelAt(besideParent), rgb(0, 0, 1)));
+}
+
 TEST_F(CompositorTest, ShadowKeepsItsShapeUntilInvalidatedOrResized) {
   auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
   fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
