@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ clang cmake make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev
-  nlohmann-json3-dev libwebp-dev)
+  nlohmann-json3-dev libwebp-dev python3)
 
 missing=()
 for package in "${packages[@]}"; do
