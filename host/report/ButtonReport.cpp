@@ -24,6 +24,6 @@ std::string describeButton(const NSWindow &window, std::int32_t button) {
   if (!layer)
     return name + " button " + enabled;
   CATransform3D t = layer->transform();
-  return format("%s button %s, opacity %g, scale %g, moved (%g, %g)", name.c_str(),
-                enabled.c_str(), layer->opacity(), t.m11, t.m41, t.m42);
+  return format("%s button %s, opacity %g, scale %g, moved (%g, %g)", name.c_str(), enabled.c_str(),
+                layer->opacity(), t.m11, t.m41, t.m42);
 }

@@ -1,9 +1,9 @@
 #include "ScenePlayer.h"
 
+#include "ButtonReport.h"
 #include "CallDescriptions.h"
 #include "SceneLog.h"
 #include "SharedLibrary.h"
-#include "ButtonReport.h"
 #include "WebPAnimation.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
