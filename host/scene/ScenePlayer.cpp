@@ -207,9 +207,10 @@ void playScene(const Scene &scene, const std::string &outFolder) {
   fs::create_directories(outFolder, error);
   if (error)
     throw std::runtime_error("cannot create the folder " + outFolder + ": " + error.message());
-  SceneLog log((fs::path(outFolder) / kLogFile).string());
+  // Every line names the files by where they are, whatever the working folder.
+  fs::path folder = fs::absolute(outFolder).lexically_normal();
+  SceneLog log((folder / kLogFile).string());
   platform::testing::useManualTime();
-  Player(scene, exports, outFolder, log).play();
-  log.line("pictures and this log (" + std::string(kLogFile) + ") are in " +
-           fs::absolute(outFolder).lexically_normal().string());
+  Player(scene, exports, folder, log).play();
+  log.line("pictures and this log (" + std::string(kLogFile) + ") are in " + folder.string());
 }
