@@ -2,7 +2,6 @@
 
 CommandLine parseCommandLine(const std::vector<std::string> &arguments) {
   CommandLine line;
-  bool outGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
     auto value = [&]() -> const std::string & {
@@ -16,24 +15,23 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments) {
       line.scene = value();
     } else if (argument == "--out") {
       line.outFolder = value();
-      outGiven = true;
     } else {
       throw std::invalid_argument("unknown argument " + argument);
     }
   }
-  if (outGiven && !line.scene && !line.help)
-    throw std::invalid_argument("--out goes with --scene");
   return line;
 }
 
 const char *usageText() {
-  return "usage: host [--scene FILE [--out DIR]] [--help]\n"
+  return "usage: host [--scene FILE] [--out DIR] [--help]\n"
          "\n"
-         "Without arguments, runs the main job: one window, the exports applied to it from\n"
-         "a thread of the host's own, each call and its result printed.\n"
+         "Without a scene, runs the main job: one window with a web page, every export\n"
+         "applied to it in turn from a thread of the host's own, a screenshot after each\n"
+         "call and an animation of the glow.\n"
          "\n"
-         "  --scene FILE  plays a scene: windows and a timeline of export calls,\n"
+         "  --scene FILE  plays a scene instead: windows and a timeline of export calls,\n"
          "                screenshots and animations, in JSON (see README.md)\n"
-         "  --out DIR     where the scene's pictures go (default: scene-output)\n"
+         "  --out DIR     where the pictures and the log of every call go\n"
+         "                (default: frameglass-out)\n"
          "  --help        shows this text\n";
 }

@@ -8,7 +8,7 @@
 struct CommandLine {
   bool help = false;
   std::optional<std::string> scene;
-  std::string outFolder = "scene-output";
+  std::string outFolder = "frameglass-out";
 };
 
 // Throws std::invalid_argument with a message for the user.

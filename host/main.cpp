@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "DefaultRun.h"
+#include "DefaultScene.h"
 #include "scene/ScenePlayer.h"
 #include "scene/SceneReader.h"
 
@@ -19,9 +19,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   try {
-    if (!line.scene)
-      return runDefault();
-    playScene(readSceneFile(*line.scene), line.outFolder);
+    playScene(line.scene ? readSceneFile(*line.scene) : readSceneText(kDefaultScene, "main job"),
+              line.outFolder);
     return 0;
   } catch (const SceneError &error) {
     std::fprintf(stderr, "host: scene %s\n", error.what());

@@ -13,8 +13,9 @@
 struct SceneWindow {
   std::string name;
   NSRect contentRect;
-  // A web view filling the content, as the runtime's windows have.
-  bool webView;
+  // Where the web view lies in the content, as the runtime's windows have
+  // one; none for a window without.
+  std::optional<NSRect> webView;
 };
 
 // An argument as the scene gives it; a window is resolved when the scene runs.

@@ -1,5 +1,8 @@
 #include "ScenePlayer.h"
 
+#include "ButtonReport.h"
+#include "CallDescriptions.h"
+#include "SceneLog.h"
 #include "SharedLibrary.h"
 #include "WebPAnimation.h"
 #include "appkit/NSApplication.h"
@@ -56,8 +59,8 @@ private:
 
 class Player {
 public:
-  Player(const Scene &scene, const BoundExports &exports, fs::path outFolder)
-      : scene_(scene), exports_(exports), outFolder_(std::move(outFolder)) {}
+  Player(const Scene &scene, const BoundExports &exports, fs::path outFolder, SceneLog &log)
+      : scene_(scene), exports_(exports), outFolder_(std::move(outFolder)), log_(log) {}
 
   void play() {
     NSApplication::sharedApplication();
@@ -68,12 +71,12 @@ public:
               NSWindowStyleMaskResizable,
           NSBackingStoreBuffered, false);
       if (window.webView) {
-        auto content = made->contentView();
-        auto page = alloc<WKWebView>()->initWithFrame(content->bounds());
+        auto page = alloc<WKWebView>()->initWithFrame(*window.webView);
         page->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-        content->addSubview(page);
+        made->contentView()->addSubview(page);
       }
       made->makeKeyAndOrderFront(nullptr);
+      log_.line("windows." + window.name + " " + describeMainWindow(*made));
       windows_.push_back(made);
     }
     for (auto &step : scene_.timeline)
@@ -104,10 +107,27 @@ private:
     }
     std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
     bool boolean = call.target->library == SceneLibrary::Frameglass;
-    std::printf("%s %s(%s) -> %s\n", step.place.c_str(), call.target->name.c_str(),
-                described.str().c_str(),
-                boolean ? (result ? "true" : "false") : std::to_string(result).c_str());
-    std::fflush(stdout);
+    auto *window = windowOfCall(call, result);
+    log_.line(step.place + " " + call.target->name + "(" + described.str() + ") -> " +
+              (boolean ? (result ? "true" : "false") : std::to_string(result)) + "  " +
+              (window ? describeCall(*call.target, *window, values)
+                      : "no window of the scene has that number"));
+  }
+
+  // The window the call works on: its window argument, or for the export
+  // that finds the main window, the one it found.
+  const NSWindow *windowOfCall(const SceneCall &call, std::int64_t result) const {
+    std::int64_t number = result;
+    if (!call.arguments.empty()) {
+      if (auto index = call.arguments[0].window)
+        return windows_[*index].get();
+      number = call.arguments[0].value.integer;
+    }
+    // Window numbers travel as their low 32 bits.
+    for (auto &window : windows_)
+      if (static_cast<std::int32_t>(window->windowNumber()) == number)
+        return window.get();
+    return nullptr;
   }
 
   // As the runtime does: the export runs on a thread of the host's own while
@@ -158,7 +178,7 @@ private:
     std::fprintf(stderr, "\n");
     auto path = outFolder_ / animation.file;
     encoder->write(path.string());
-    std::printf("%s wrote %s\n", step.place.c_str(), path.c_str());
+    log_.line(step.place + " wrote " + path.string());
   }
 
   // Work the calls left on the main queue (a layout pass, say) runs before
@@ -169,13 +189,13 @@ private:
     auto path = outFolder_ / file;
     if (!image.writePNG(path.string()))
       throw std::runtime_error("cannot write " + path.string());
-    std::printf("%s wrote %s\n", step.place.c_str(), path.c_str());
-    std::fflush(stdout);
+    log_.line(step.place + " wrote " + path.string());
   }
 
   const Scene &scene_;
   const BoundExports &exports_;
   fs::path outFolder_;
+  SceneLog &log_;
   std::vector<std::shared_ptr<NSWindow>> windows_;
 };
 
@@ -187,6 +207,10 @@ void playScene(const Scene &scene, const std::string &outFolder) {
   fs::create_directories(outFolder, error);
   if (error)
     throw std::runtime_error("cannot create the folder " + outFolder + ": " + error.message());
+  // Every line names the files by where they are, whatever the working folder.
+  fs::path folder = fs::absolute(outFolder).lexically_normal();
+  SceneLog log((folder / kLogFile).string());
   platform::testing::useManualTime();
-  Player(scene, exports, outFolder).play();
+  Player(scene, exports, folder, log).play();
+  log.line("pictures and this log (" + std::string(kLogFile) + ") are in " + folder.string());
 }

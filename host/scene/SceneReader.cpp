@@ -95,20 +95,26 @@ private:
       std::string place = "windows." + name;
       expectObject(window, place);
       rejectUnknownFields(window, place, {"frame", "webView"});
-      const json &frame = field(window, place, "frame");
-      if (!frame.is_array() || frame.size() != 4)
-        fail(place + ".frame", "expected [x, y, width, height]");
-      NSRect rect{{number(frame[0], place + ".frame[0]"), number(frame[1], place + ".frame[1]")},
-                  {positiveNumber(frame[2], place + ".frame[2]"),
-                   positiveNumber(frame[3], place + ".frame[3]")}};
-      bool webView = true;
+      NSRect rect = readRect(field(window, place, "frame"), place + ".frame");
+      std::optional<NSRect> webView = NSRect{{0, 0}, rect.size};
       if (window.contains("webView")) {
-        if (!window["webView"].is_boolean())
-          fail(place + ".webView", "expected true or false");
-        webView = window["webView"].get<bool>();
+        const json &value = window["webView"];
+        if (value.is_array())
+          webView = readRect(value, place + ".webView");
+        else if (!value.is_boolean())
+          fail(place + ".webView", "expected true, false or [x, y, width, height]");
+        else if (!value.get<bool>())
+          webView.reset();
       }
       scene_.windows.push_back({name, rect, webView});
     }
+  }
+
+  static NSRect readRect(const json &rect, const std::string &place) {
+    if (!rect.is_array() || rect.size() != 4)
+      fail(place, "expected [x, y, width, height]");
+    return {{number(rect[0], place + "[0]"), number(rect[1], place + "[1]")},
+            {positiveNumber(rect[2], place + "[2]"), positiveNumber(rect[3], place + "[3]")}};
   }
 
   std::size_t windowNamed(const json &value, const std::string &place) {

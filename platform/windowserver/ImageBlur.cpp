@@ -10,31 +10,37 @@ namespace platform {
 
 namespace {
 
+// Adds sign times each of the pixel's four channels to sums.
+inline void accumulate(int sums[4], std::uint32_t pixel, int sign) {
+  sums[0] += sign * static_cast<int>(pixel & 0xff);
+  sums[1] += sign * static_cast<int>((pixel >> 8) & 0xff);
+  sums[2] += sign * static_cast<int>((pixel >> 16) & 0xff);
+  sums[3] += sign * static_cast<int>(pixel >> 24);
+}
+
 // One box blur of half-width `reach` over `count` pixels `step` words apart,
-// each of the four channels on its own.
+// each of the four channels on its own. Written as plain loops over a raw
+// copy: screenshots blur millions of pixels, in unoptimised builds too.
 void boxBlurLine(std::uint32_t *line, int count, int step, int reach,
                  std::vector<std::uint32_t> &scratch) {
   scratch.resize(count);
+  std::uint32_t *source = scratch.data();
   for (int i = 0; i < count; ++i)
-    scratch[i] = line[i * step];
+    source[i] = line[i * step];
   const int width = 2 * reach + 1;
+  const int half = width / 2;
   int sums[4] = {};
-  auto add = [&](int index, int sign) {
-    if (index < 0 || index >= count)
-      return;
-    std::uint32_t pixel = scratch[index];
-    for (int c = 0; c < 4; ++c)
-      sums[c] += sign * static_cast<int>((pixel >> (8 * c)) & 0xff);
-  };
-  for (int i = -reach; i < reach; ++i)
-    add(i, 1);
+  for (int i = 0; i < reach && i < count; ++i)
+    accumulate(sums, source[i], 1);
   for (int i = 0; i < count; ++i) {
-    add(i + reach, 1);
-    std::uint32_t out = 0;
-    for (int c = 0; c < 4; ++c)
-      out |= static_cast<std::uint32_t>((sums[c] + width / 2) / width) << (8 * c);
-    line[i * step] = out;
-    add(i - reach, -1);
+    if (i + reach < count)
+      accumulate(sums, source[i + reach], 1);
+    line[i * step] = static_cast<std::uint32_t>((sums[0] + half) / width) |
+                     static_cast<std::uint32_t>((sums[1] + half) / width) << 8 |
+                     static_cast<std::uint32_t>((sums[2] + half) / width) << 16 |
+                     static_cast<std::uint32_t>((sums[3] + half) / width) << 24;
+    if (i - reach >= 0)
+      accumulate(sums, source[i - reach], -1);
   }
 }
 

@@ -75,9 +75,17 @@ TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
         "timeline[1] traffic_lights_apply_button(window_id: main, button: 0, opacity: 0.5, "
         "translate_x: 0, translate_y: 0, scale: 1) -> 0",
         "timeline[2] traffic_lights_apply_button(window_id: 7, button: 0, opacity: 1, "
-        "translate_x: 0, translate_y: 0, scale: 1) -> 1",
+        "translate_x: 0, translate_y: 0, scale: 1) -> 1  no window of the scene has that number",
         "still.webp: frame 2 of 2"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  // What it tells, it also keeps in the out folder.
+  std::ifstream log(out / "log.txt");
+  std::string kept((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  for (const char *line :
+       {"timeline[0] setWindowCornerRadius(window: main, radius: 12) -> true  "
+        "content corner radius 12, clipped yes",
+        "-> 0  close button enabled, opacity 0.5, scale 1, moved (0, 0)", "timeline[4] wrote "})
+    EXPECT_NE(kept.find(line), std::string::npos) << line << "\n" << kept;
   EXPECT_EQ(head(out / "corners.png", 8), "\x89PNG\r\n\x1a\n");
   // Frames that do not change may make a still picture.
   std::string webp = head(out / "still.webp", 12);
@@ -106,7 +114,7 @@ TEST_F(ScenePlay, ShippedExamplePlays) {
 }
 
 TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {
-  for (const char *arguments : {"--scene", "--frobnicate", "--out somewhere"}) {
+  for (const char *arguments : {"--scene", "--frobnicate", "--out"}) {
     auto run = runHost(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.output.find("usage: host"), std::string::npos) << run.output;

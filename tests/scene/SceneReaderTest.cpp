@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "scene: missing \"timeline\""},
         BadScene{R"({"windows": {}, "timeline": []})", "windows: expected at least one window"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "webView": 1}}, "timeline": []})",
-                 "windows.main.webView: expected true or false"},
+                 "windows.main.webView: expected true, false or [x, y, width, height]"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "webView": [0, 0, 0, 9]}},
+                    "timeline": []})",
+                 "windows.main.webView[2]: expected a number greater than 0"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 0, 10]}}, "timeline": []})",
                  "windows.main.frame[2]: expected a number greater than 0"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0]}}, "timeline": []})",
@@ -96,7 +99,6 @@ TEST(SceneReader, ReadsEveryKindOfStep) {
       "scene.json");
   ASSERT_EQ(scene.windows.size(), 1u);
   EXPECT_EQ(scene.windows[0].contentRect, NSMakeRect(100, 100, 640, 400));
-  EXPECT_TRUE(scene.windows[0].webView);
   ASSERT_EQ(scene.timeline.size(), 6u);
 
   auto &corners = std::get<SceneCall>(scene.timeline[0].action);
@@ -129,6 +131,19 @@ TEST(SceneReader, KeepsTheWindowsInTheFilesOrder) {
   ASSERT_EQ(scene.windows.size(), 2u);
   EXPECT_EQ(scene.windows[0].name, "zeta");
   EXPECT_EQ(scene.windows[1].name, "alpha");
+}
+
+TEST(SceneReader, WebViewFillsTheContentUnlessPlacedOrLeftOut) {
+  Scene scene = readSceneText(R"({"windows": {"full": {"frame": [50, 60, 640, 400]},
+                                               "placed": {"frame": [0, 0, 640, 400],
+                                                          "webView": [200, 0, 440, 400]},
+                                               "none": {"frame": [0, 0, 9, 9], "webView": false}},
+                                  "timeline": []})",
+                              "scene.json");
+  ASSERT_EQ(scene.windows.size(), 3u);
+  EXPECT_EQ(scene.windows[0].webView, NSMakeRect(0, 0, 640, 400));
+  EXPECT_EQ(scene.windows[1].webView, NSMakeRect(200, 0, 440, 400));
+  EXPECT_FALSE(scene.windows[2].webView);
 }
 
 TEST(SceneReader, KnowsAllThirteenExports) {

@@ -1,6 +1,6 @@
 #include "WindowReport.h"
 
-#include "StepReport.h"
+#include "ReportFormat.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CALayer.h"
 #include "testing/PlatformTesting.h"

@@ -1,6 +1,6 @@
 #include "AppearanceReport.h"
 
-#include "StepReport.h"
+#include "ReportFormat.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
 #include "appkit/NSVisualEffectView.h"
