@@ -106,6 +106,7 @@ private:
       values.push_back(value);
     }
     std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
+    settle();
     bool boolean = call.target->library == SceneLibrary::Frameglass;
     auto *window = windowOfCall(call, result);
     log_.line(step.place + " " + call.target->name + "(" + described.str() + ") -> " +
@@ -182,8 +183,9 @@ private:
   }
 
   // Work the calls left on the main queue (a layout pass, say) runs before
-  // the picture is taken.
-  static void settle() { NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode); }
+  // anything is read or pictured, so that no reading depends on how soon the
+  // host thread saw its call return. Manual time stands still meanwhile.
+  static void settle() { platform::testing::runUntilIdle(); }
 
   void write(const SceneStep &step, const platform::ScreenImage &image, const std::string &file) {
     auto path = outFolder_ / file;

@@ -78,6 +78,17 @@ void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
   }
 }
 
+void runUntilIdle() {
+  requireMainThread("platform::testing::runUntilIdle");
+  auto loop = NSRunLoop::mainRunLoop();
+  constexpr int kBound = 100000;
+  for (int pass = 0; loop->runOnePass(NSDefaultRunLoopMode); ++pass)
+    if (pass == kBound) {
+      std::fprintf(stderr, "runUntilIdle: work keeps arriving after %d passes\n", kBound);
+      std::abort();
+    }
+}
+
 void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
 
 std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale) {

@@ -31,6 +31,11 @@ void advanceTime(double seconds, const char *mode = nullptr);
 // hang aborts after a generous real-time bound, naming what was awaited.
 void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 
+// Runs passes of the main run loop, without moving manual time, until one
+// finds nothing to do: work queued for the next turn (a layout pass, say)
+// has run. Aborts when work keeps coming past a bound.
+void runUntilIdle();
+
 int shadowInvalidationCount(const NSWindow &window);
 // Layer property changes that would have animated implicitly on the platform.
 int implicitAnimationCount(const CALayer &layer);

@@ -1,26 +1,23 @@
+#include "CommandRun.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct HostRun {
-  int status = -1;
-  std::string output;
-};
+using HostRun = CommandRun;
 
 std::string readFile(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -54,27 +51,15 @@ protected:
     folder_ = new fs::path(pattern);
     fs::create_directory(*folder_ / "elsewhere");
     std::string host = std::string("'") + HOST_EXECUTABLE + "'";
-    FILE *named = popen((host + " --out '" + out().string() + "' 2>&1").c_str(), "r");
-    FILE *byDefault =
-        popen(("cd '" + (*folder_ / "elsewhere").string() + "' && " + host + " 2>&1").c_str(), "r");
-    runs_ = new HostRun[2]{finish(named), finish(byDefault)};
+    FILE *named = startCommand(host + " --out '" + out().string() + "'");
+    FILE *byDefault = startCommand("cd '" + (*folder_ / "elsewhere").string() + "' && " + host);
+    runs_ = new HostRun[2]{finishCommand(named), finishCommand(byDefault)};
   }
 
   static void TearDownTestSuite() {
     fs::remove_all(*folder_);
     delete folder_;
     delete[] runs_;
-  }
-
-  static HostRun finish(FILE *pipe) {
-    HostRun run;
-    if (!pipe)
-      return run;
-    std::array<char, 4096> buffer;
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-      run.output += buffer.data();
-    run.status = WEXITSTATUS(pclose(pipe));
-    return run;
   }
 
   static fs::path out() { return *folder_ / "out"; }

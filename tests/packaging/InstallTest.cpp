@@ -1,32 +1,17 @@
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string output;
-};
-
-CommandRun run(const std::string &command) {
-  CommandRun result{-1, {}};
-  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return result;
-  std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    result.output += buffer.data();
-  result.status = WEXITSTATUS(pclose(pipe));
-  return result;
-}
+CommandRun run(const std::string &command) { return runCommand(command); }
 
 std::string quoted(const fs::path &path) { return "'" + path.string() + "'"; }
 

@@ -1,31 +1,18 @@
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string output;
-};
-
-HostRun runHost(const std::string &arguments) {
-  HostRun run{-1, {}};
-  FILE *pipe = popen((std::string(HOST_EXECUTABLE) + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe))
-    run.output += buffer.data();
-  run.status = WEXITSTATUS(pclose(pipe));
-  return run;
+CommandRun runHost(const std::string &arguments) {
+  return runCommand(std::string(HOST_EXECUTABLE) + " " + arguments);
 }
 
 std::string head(const fs::path &file, std::size_t bytes) {

@@ -23,4 +23,7 @@ void runOnHostThread(const std::function<void()> &call) {
   });
   platform::testing::runMainLoopUntil([&] { return done.load(); }, "a host-thread call");
   host.join();
+  // What the call left for the next turn runs before the test looks, however
+  // soon the host thread saw the call return.
+  platform::testing::runUntilIdle();
 }

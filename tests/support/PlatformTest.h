@@ -26,7 +26,8 @@ protected:
 };
 
 // Runs call on a thread of its own, as the host does, while this (main)
-// thread runs the main queue; returns what call returned.
+// thread runs the main queue, then lets the work it left for the next turn
+// run; returns what call returned.
 template <class Call> auto callFromHostThread(Call &&call) -> decltype(call());
 
 void runOnHostThread(const std::function<void()> &call);
