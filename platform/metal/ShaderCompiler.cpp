@@ -92,8 +92,27 @@ struct Hash {
   }
 };
 
+// The processor the object is tuned for (it is built for the native one), so
+// that a cache shared between machines never loads code for another CPU.
+std::string processorDescription() {
+  std::string description;
+  std::string line;
+  std::istringstream cpuinfo(readFile("/proc/cpuinfo"));
+  bool model = false, flags = false;
+  while ((!model || !flags) && std::getline(cpuinfo, line)) {
+    if (!model && line.rfind("model name", 0) == 0)
+      model = true;
+    else if (!flags && line.rfind("flags", 0) == 0)
+      flags = true;
+    else
+      continue;
+    description += line + "\n";
+  }
+  return description;
+}
+
 // Everything the object depends on: the unit, each header it may include,
-// the compiler binary and the flags.
+// the compiler binary, the flags and the processor.
 std::string cacheKey(const std::string &translationUnit) {
   Hash hash;
   hash.add(translationUnit);
@@ -118,6 +137,7 @@ std::string cacheKey(const std::string &translationUnit) {
   }
   for (auto &flag : kCompilerFlags)
     hash.add(flag);
+  hash.add(processorDescription());
   return hash.hex();
 }
 
