@@ -18,9 +18,6 @@ public:
                                                    double alpha);
 
   CGColorRef CGColor() const { return color_; }
-  double redComponent() const { return color_->red(); }
-  double greenComponent() const { return color_->green(); }
-  double blueComponent() const { return color_->blue(); }
   double alphaComponent() const { return color_->alpha(); }
 
 private:

@@ -29,12 +29,6 @@ void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
 
 void NSView::setFrameSize(NSSize size) { setFrame({frame_.origin, size}); }
 
-void NSView::setBoundsOrigin(NSPoint origin) {
-  NS_REQUIRES_MAIN_THREAD("-[NSView setBoundsOrigin:]");
-  bounds_.origin = origin;
-  updateLayerGeometry();
-}
-
 void NSView::resizeSubviewsWithOldSize(NSSize oldSize) {
   auto subviews = subviews_;
   for (auto &subview : subviews)

@@ -36,7 +36,6 @@ public:
   void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);
-  void setBoundsOrigin(NSPoint origin);
 
   // Back to front.
   const std::vector<std::shared_ptr<NSView>> &subviews() const { return subviews_; }

@@ -247,11 +247,6 @@ void NSWindow::orderFront(const id &) {
   platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::orderBack(const id &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderBack:]");
-  platform::orderWindow(*this, NSWindowBelow, nullptr);
-}
-
 void NSWindow::orderOut(const id &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow orderOut:]");
   platform::orderWindow(*this, NSWindowOut, nullptr);

@@ -158,7 +158,6 @@ public:
   void makeMainWindow();
   void makeKeyAndOrderFront(const id &sender);
   void orderFront(const id &sender);
-  void orderBack(const id &sender);
   void orderOut(const id &sender);
   // Posts will-close, leaves its parent and the screen.
   void close();

@@ -39,10 +39,6 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
   platform::state().mainQueue.submitAndWait(item);
 }
 
-void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
-  dispatch_async(queue, [context, work] { work(context); });
-}
-
 void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
   requireMainQueue(queue, "dispatch_async");
   auto *item = new AsyncItem;

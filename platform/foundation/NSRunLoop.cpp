@@ -155,17 +155,6 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
   return !stopped;
 }
 
-void NSRunLoop::runUntilDate(NSDate limit) {
-  while (NSDate::date() < limit)
-    if (!runModeBeforeDate(NSDefaultRunLoopMode, limit))
-      break;
-}
-
-void NSRunLoop::run() {
-  while (runModeBeforeDate(NSDefaultRunLoopMode, NSDate::distantFuture())) {
-  }
-}
-
 void NSRunLoop::stop() {
   stopRequested_ = true;
   platform::state().mainQueue.wake();
@@ -180,5 +169,4 @@ void NSRunLoop::reset() {
   stopRequested_ = false;
 }
 
-NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "run",
-                   "runUntilDate:", "runMode:beforeDate:", "addTimer:forMode:", "currentMode");
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "runMode:beforeDate:", "addTimer:forMode:", "currentMode");

@@ -33,9 +33,6 @@ public:
   // Runs passes in mode until one handled something or the date passed.
   // In manual time, waiting moves the clock to the next timer or the date.
   bool runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit);
-  void runUntilDate(NSDate limit);
-  // Runs in the default mode until stop.
-  void run();
   // Makes the innermost run return after its current pass.
   void stop();
   // Empty while the loop is not running.

@@ -1,6 +1,5 @@
 #include "foundation/NSTimer.h"
 
-#include "foundation/NSRunLoop.h"
 
 #include <cmath>
 
@@ -11,13 +10,6 @@ NSTimer::NSTimer(NSTimeInterval interval, bool repeats, Block block)
 std::shared_ptr<NSTimer> NSTimer::timerWithTimeInterval(NSTimeInterval interval, bool repeats,
                                                         Block block) {
   return alloc<NSTimer>(interval, repeats, std::move(block));
-}
-
-std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(NSTimeInterval interval,
-                                                                 bool repeats, Block block) {
-  auto timer = timerWithTimeInterval(interval, repeats, std::move(block));
-  NSRunLoop::currentRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
-  return timer;
 }
 
 void NSTimer::fire() {

@@ -17,9 +17,6 @@ public:
   // A timer not yet in any run loop; addTimer:forMode: schedules it.
   static std::shared_ptr<NSTimer> timerWithTimeInterval(NSTimeInterval interval, bool repeats,
                                                         Block block);
-  // The same, already added to the current run loop in the default mode.
-  static std::shared_ptr<NSTimer> scheduledTimerWithTimeInterval(NSTimeInterval interval,
-                                                                 bool repeats, Block block);
 
   void fire();
   void invalidate();

@@ -41,5 +41,3 @@ CATransform3D CATransform3DTranslate(const CATransform3D &t, CGFloat tx, CGFloat
 CATransform3D CATransform3DScale(const CATransform3D &t, CGFloat sx, CGFloat sy, CGFloat sz) {
   return CATransform3DConcat(CATransform3DMakeScale(sx, sy, sz), t);
 }
-
-bool CATransform3DIsIdentity(const CATransform3D &t) { return t == CATransform3DIdentity; }
