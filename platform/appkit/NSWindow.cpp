@@ -169,6 +169,9 @@ void NSWindow::performZoom(const id &sender) {
   zoom(sender);
 }
 
+// The platform allows a few points of slack and asks the delegate for the
+// standard frame; with no delegates here, the standard frame is the screen's
+// visible frame and only a window zoomed by zoom: matches it exactly.
 bool NSWindow::isZoomed() const {
   auto target = screen() ? screen() : NSScreen::mainScreen();
   return frame_ == target->visibleFrame();
