@@ -18,7 +18,7 @@ bool hasCloseButton(const NSWindow &window) {
 std::shared_ptr<NSWindow> findMainWindow() {
   if (!NSApp)
     return nullptr;
-  for (const id &candidate : {id(NSApp->keyWindow()), id(NSApp->mainWindow())})
+  for (const NSObjectRef &candidate : {NSObjectRef(NSApp->keyWindow()), NSObjectRef(NSApp->mainWindow())})
     if (auto window = objc_cast<NSWindow>(candidate); window && hasCloseButton(*window))
       return window;
   for (auto &window : NSApp->windows())

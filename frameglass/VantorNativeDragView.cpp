@@ -12,4 +12,4 @@ void VantorNativeDragView::mouseDown(const std::shared_ptr<NSEvent> &event) {
     w->performWindowDragWithEvent(event);
 }
 
-NS_IMPLEMENT_CLASS(VantorNativeDragView, NSView, "isOpaque", "drawRect:", "mouseDown:");
+NS_IMPLEMENT_CLASS(VantorNativeDragView, NSView) {}

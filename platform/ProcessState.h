@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ namespace platform {
 class Animations;
 class WindowShadows;
 
+// The runtime's classes and protocols by name. Classes live as long as the
+// process; reset forgets only those a test made.
 struct ClassRegistry {
-  std::mutex mutex;
+  std::shared_mutex mutex;
   std::map<std::string, Class> byName;
+  std::map<std::string, Protocol *> protocols;
   std::set<std::string> addedByTests;
 };
 

@@ -106,7 +106,7 @@ void QuorGlowController::sync() {
 
 void QuorGlowController::close() {
   auto center = NSNotificationCenter::defaultCenter();
-  for (id *token : {&_move, &_resize, &_scale, &_close})
+  for (NSObjectRef *token : {&_move, &_resize, &_scale, &_close})
     if (*token)
       center->removeObserver(*token);
   _move = _resize = _scale = _close = nullptr;
@@ -119,6 +119,4 @@ void QuorGlowController::close() {
   _view = nullptr;
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowController, NSObject,
-                   "initWithWindow:", "setOptions:", "hide:completion:", "visible",
-                   "setAlpha:duration:completion:", "sync", "close");
+NS_IMPLEMENT_CLASS(QuorGlowController, NSObject) {}

@@ -32,9 +32,9 @@ private:
   std::shared_ptr<NSWindow> _overlay;
   std::shared_ptr<QuorGlowView> _view;
   QuorGlowOptions _options{};
-  id _move;
-  id _resize;
-  id _scale;
-  id _close;
+  NSObjectRef _move;
+  NSObjectRef _resize;
+  NSObjectRef _scale;
+  NSObjectRef _close;
   bool _visible = false;
 };

@@ -97,4 +97,4 @@ void QuorGlowRenderer::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
   commandBuffer->commit();
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowRenderer, NSObject, "renderLayer:geometry:options:time:", "device");
+NS_IMPLEMENT_CLASS(QuorGlowRenderer, NSObject) {}

@@ -117,5 +117,4 @@ void QuorGlowView::render() {
   _renderer->renderLayer(_metal, _geometry, _options, _time);
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowView, NSView, "initWithFrame:", "isOpaque", "layout",
-                   "viewDidMoveToWindow", "setOptions:geometry:", "updateTimer", "tick", "render");
+NS_IMPLEMENT_CLASS(QuorGlowView, NSView) {}

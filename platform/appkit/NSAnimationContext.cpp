@@ -28,6 +28,4 @@ std::shared_ptr<NSAnimationContext> NSAnimationContext::currentContext() {
   return contexts.back();
 }
 
-NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject,
-                   "runAnimationGroup:completionHandler:", "currentContext", "duration",
-                   "setDuration:", "timingFunction", "setTimingFunction:");
+NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject) {}

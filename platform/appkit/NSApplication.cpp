@@ -28,7 +28,7 @@ void NSApplication::run() {
   running_ = false;
 }
 
-void NSApplication::stop(const id &) {
+void NSApplication::stop(const NSObjectRef &) {
   NS_REQUIRES_MAIN_THREAD("-[NSApplication stop:]");
   stopRequested_ = true;
   NSRunLoop::mainRunLoop()->stop();
@@ -103,6 +103,4 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
     window->sendEvent(event);
 }
 
-NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow", "mainWindow",
-                   "windowWithWindowNumber:", "postEvent:atStart:",
-                   "nextEventMatchingMask:untilDate:inMode:dequeue:", "sendEvent:");
+NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {}

@@ -29,7 +29,7 @@ public:
   // in the default mode meanwhile, and sends it on, until stop.
   void run();
   // Ends run after the current pass.
-  void stop(const id &sender);
+  void stop(const NSObjectRef &sender);
   bool isRunning() const { return running_; }
 
   // Every window of the application, on screen or not, in the order they

@@ -13,4 +13,4 @@ std::shared_ptr<NSColor> NSColor::colorWithSRGBRed(double red, double green, dou
   return alloc<NSColor>(CGColorCreateSRGB(red, green, blue, alpha));
 }
 
-NS_IMPLEMENT_CLASS(NSColor, NSObject, "CGColor", "alphaComponent");
+NS_IMPLEMENT_CLASS(NSColor, NSObject) {}

@@ -7,5 +7,5 @@ void NSControl::setEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
-NS_IMPLEMENT_CLASS(NSControl, NSView, "setEnabled:", "isEnabled");
-NS_IMPLEMENT_CLASS(NSButton, NSControl);
+NS_IMPLEMENT_CLASS(NSControl, NSView) {}
+NS_IMPLEMENT_CLASS(NSButton, NSControl) {}

@@ -21,5 +21,4 @@ std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint l
   return event;
 }
 
-NS_IMPLEMENT_CLASS(NSEvent, NSObject, "type", "locationInWindow", "timestamp", "windowNumber",
-                   "window", "clickCount");
+NS_IMPLEMENT_CLASS(NSEvent, NSObject) {}

@@ -15,5 +15,4 @@ void NSResponder::mouseUp(const std::shared_ptr<NSEvent> &event) {
     next->mouseUp(event);
 }
 
-NS_IMPLEMENT_CLASS(NSResponder, NSObject,
-                   "mouseDown:", "mouseDragged:", "mouseUp:", "nextResponder");
+NS_IMPLEMENT_CLASS(NSResponder, NSObject) {}

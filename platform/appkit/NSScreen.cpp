@@ -14,4 +14,4 @@ std::vector<std::shared_ptr<NSScreen>> NSScreen::screens() {
 
 std::shared_ptr<NSScreen> NSScreen::mainScreen() { return screens().front(); }
 
-NS_IMPLEMENT_CLASS(NSScreen, NSObject, "frame", "visibleFrame", "backingScaleFactor");
+NS_IMPLEMENT_CLASS(NSScreen, NSObject) {}

@@ -238,9 +238,4 @@ std::shared_ptr<NSResponder> NSView::nextResponder() const {
   return window();
 }
 
-NS_IMPLEMENT_CLASS(NSView, NSResponder,
-                   "initWithFrame:", "setFrame:", "setFrameOrigin:", "setFrameSize:", "addSubview:",
-                   "addSubview:positioned:relativeTo:", "removeFromSuperview",
-                   "setWantsLayer:", "layer", "setIdentifier:", "identifier",
-                   "setAutoresizingMask:", "hitTest:", "isFlipped", "isOpaque",
-                   "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow");
+NS_IMPLEMENT_CLASS(NSView, NSResponder) {}

@@ -17,5 +17,4 @@ void NSVisualEffectView::setState(NSVisualEffectState state) {
   state_ = state;
 }
 
-NS_IMPLEMENT_CLASS(NSVisualEffectView, NSView, "material", "setMaterial:", "blendingMode",
-                   "setBlendingMode:", "state", "setState:");
+NS_IMPLEMENT_CLASS(NSVisualEffectView, NSView) {}

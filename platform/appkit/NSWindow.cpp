@@ -162,7 +162,7 @@ void NSWindow::setContentMinSize(NSSize size) {
   contentMinSize_ = size;
 }
 
-void NSWindow::performZoom(const id &sender) {
+void NSWindow::performZoom(const NSObjectRef &sender) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow performZoom:]");
   if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
     return;
@@ -177,7 +177,7 @@ bool NSWindow::isZoomed() const {
   return frame_ == target->visibleFrame();
 }
 
-void NSWindow::zoom(const id &) {
+void NSWindow::zoom(const NSObjectRef &) {
   auto target = screen() ? screen() : NSScreen::mainScreen();
   if (isZoomed()) {
     if (userFrame_)
@@ -239,18 +239,18 @@ void NSWindow::makeMainWindow() {
     platform::state().windows.main = self<NSWindow>();
 }
 
-void NSWindow::makeKeyAndOrderFront(const id &sender) {
+void NSWindow::makeKeyAndOrderFront(const NSObjectRef &sender) {
   orderFront(sender);
   makeKeyWindow();
   makeMainWindow();
 }
 
-void NSWindow::orderFront(const id &) {
+void NSWindow::orderFront(const NSObjectRef &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow orderFront:]");
   platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::orderOut(const id &) {
+void NSWindow::orderOut(const NSObjectRef &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow orderOut:]");
   platform::orderWindow(*this, NSWindowOut, nullptr);
 }
@@ -359,16 +359,7 @@ int platform::testing::shadowInvalidationCount(const NSWindow &window) {
   return window.shadowInvalidations_;
 }
 
-NS_IMPLEMENT_CLASS(NSWindow, NSResponder, "initWithContentRect:styleMask:backing:defer:",
-                   "setFrame:display:", "contentView",
-                   "setContentView:", "setHasShadow:", "invalidateShadow",
-                   "setContentMinSize:", "performZoom:", "zoom:", "standardWindowButton:",
-                   "setOpaque:", "setBackgroundColor:", "setTitlebarAppearsTransparent:",
-                   "makeKeyAndOrderFront:", "orderFront:", "orderOut:", "close",
-                   "setLevel:", "setAlphaValue:", "setIgnoresMouseEvents:", "setAnimationBehavior:",
-                   "setReleasedWhenClosed:", "windowNumber", "backingScaleFactor",
-                   "addChildWindow:ordered:", "removeChildWindow:", "childWindows", "parentWindow",
-                   "animator", "sendEvent:", "performWindowDragWithEvent:");
-NS_IMPLEMENT_CLASS(NSThemeFrame, NSView);
-NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView);
-NS_IMPLEMENT_CLASS(NSTitlebarView, NSView);
+NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {}
+NS_IMPLEMENT_CLASS(NSThemeFrame, NSView) {}
+NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView) {}
+NS_IMPLEMENT_CLASS(NSTitlebarView, NSView) {}

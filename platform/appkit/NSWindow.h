@@ -117,8 +117,8 @@ public:
   void setContentMinSize(NSSize size);
   // Zooms as a click on the zoom button would; nothing without that button
   // or on a window that cannot be resized.
-  void performZoom(const id &sender);
-  void zoom(const id &sender);
+  void performZoom(const NSObjectRef &sender);
+  void zoom(const NSObjectRef &sender);
   bool isZoomed() const;
 
   NSWindowLevel level() const { return level_; }
@@ -156,9 +156,9 @@ public:
   bool isMainWindow() const;
   void makeKeyWindow();
   void makeMainWindow();
-  void makeKeyAndOrderFront(const id &sender);
-  void orderFront(const id &sender);
-  void orderOut(const id &sender);
+  void makeKeyAndOrderFront(const NSObjectRef &sender);
+  void orderFront(const NSObjectRef &sender);
+  void orderOut(const NSObjectRef &sender);
   // Posts will-close, leaves its parent and the screen.
   void close();
 

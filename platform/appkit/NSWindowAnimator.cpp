@@ -11,4 +11,4 @@ void NSWindowAnimator::setAlphaValue(CGFloat alpha) {
                                               *NSAnimationContext::currentContext());
 }
 
-NS_IMPLEMENT_CLASS(NSWindowAnimator, NSObject, "setAlphaValue:");
+NS_IMPLEMENT_CLASS(NSWindowAnimator, NSObject) {}

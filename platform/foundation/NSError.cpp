@@ -5,4 +5,4 @@ std::shared_ptr<NSError> NSError::errorWithDomain(std::string domain, NSInteger 
   return alloc<NSError>(std::move(domain), code, std::move(localizedDescription));
 }
 
-NS_IMPLEMENT_CLASS(NSError, NSObject, "domain", "code", "localizedDescription");
+NS_IMPLEMENT_CLASS(NSError, NSObject) {}

@@ -10,7 +10,7 @@ class NSObserverToken : public NSObject {};
 } // namespace
 
 std::shared_ptr<NSNotification> NSNotification::notificationWithName(const NSNotificationName &name,
-                                                                     const id &object) {
+                                                                     const NSObjectRef &object) {
   return alloc<NSNotification>(name, object);
 }
 
@@ -22,7 +22,7 @@ std::shared_ptr<NSNotificationCenter> NSNotificationCenter::defaultCenter() {
   return state.notificationCenter;
 }
 
-id NSNotificationCenter::addObserverForName(const NSNotificationName &name, const id &object,
+NSObjectRef NSNotificationCenter::addObserverForName(const NSNotificationName &name, const NSObjectRef &object,
                                             const std::shared_ptr<NSOperationQueue> &,
                                             Block block) {
   auto token = alloc<NSObserverToken>();
@@ -32,7 +32,7 @@ id NSNotificationCenter::addObserverForName(const NSNotificationName &name, cons
   return token;
 }
 
-void NSNotificationCenter::removeObserver(const id &observer) {
+void NSNotificationCenter::removeObserver(const NSObjectRef &observer) {
   if (!observer)
     return;
   std::lock_guard lock(mutex_);
@@ -43,7 +43,7 @@ void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification
   if (!notification)
     return;
   const NSObject *sender = notification->object().get();
-  std::vector<std::pair<id, std::shared_ptr<Block>>> matching;
+  std::vector<std::pair<NSObjectRef, std::shared_ptr<Block>>> matching;
   {
     std::lock_guard lock(mutex_);
     for (auto &r : registrations_)
@@ -64,7 +64,7 @@ void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification
   }
 }
 
-void NSNotificationCenter::postNotificationName(const NSNotificationName &name, const id &object) {
+void NSNotificationCenter::postNotificationName(const NSNotificationName &name, const NSObjectRef &object) {
   postNotification(NSNotification::notificationWithName(name, object));
 }
 
@@ -77,6 +77,5 @@ std::size_t platform::testing::notificationObserverCount() {
   return NSNotificationCenter::defaultCenter()->observerCount();
 }
 
-NS_IMPLEMENT_CLASS(NSNotification, NSObject, "name", "object");
-NS_IMPLEMENT_CLASS(NSNotificationCenter, NSObject, "addObserverForName:object:queue:usingBlock:",
-                   "removeObserver:", "postNotification:", "postNotificationName:object:");
+NS_IMPLEMENT_CLASS(NSNotification, NSObject) {}
+NS_IMPLEMENT_CLASS(NSNotificationCenter, NSObject) {}

@@ -22,18 +22,18 @@ class NSNotification : public NSObject {
   NS_CLASS(NSNotification, NSObject)
 
 public:
-  NSNotification(NSNotificationName name, id object)
+  NSNotification(NSNotificationName name, NSObjectRef object)
       : name_(std::move(name)), object_(std::move(object)) {}
 
   static std::shared_ptr<NSNotification> notificationWithName(const NSNotificationName &name,
-                                                              const id &object);
+                                                              const NSObjectRef &object);
 
   const NSNotificationName &name() const { return name_; }
-  const id &object() const { return object_; }
+  const NSObjectRef &object() const { return object_; }
 
 private:
   NSNotificationName name_;
-  id object_;
+  NSObjectRef object_;
 };
 
 // The operation queue an observer's block runs on; only nil (run on the
@@ -54,18 +54,18 @@ public:
   // An empty name or a nil object matches every name or object. The object
   // is not retained. The result is the token removeObserver takes; the
   // centre keeps the block until then.
-  id addObserverForName(const NSNotificationName &name, const id &object,
+  NSObjectRef addObserverForName(const NSNotificationName &name, const NSObjectRef &object,
                         const std::shared_ptr<NSOperationQueue> &queue, Block block);
-  void removeObserver(const id &observer);
+  void removeObserver(const NSObjectRef &observer);
 
   void postNotification(const std::shared_ptr<NSNotification> &notification);
-  void postNotificationName(const NSNotificationName &name, const id &object);
+  void postNotificationName(const NSNotificationName &name, const NSObjectRef &object);
 
   std::size_t observerCount() const;
 
 private:
   struct Registration {
-    id token;
+    NSObjectRef token;
     NSNotificationName name;
     bool anyObject;
     std::weak_ptr<NSObject> object;

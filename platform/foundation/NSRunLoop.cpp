@@ -169,4 +169,4 @@ void NSRunLoop::reset() {
   stopRequested_ = false;
 }
 
-NS_IMPLEMENT_CLASS(NSRunLoop, NSObject, "runMode:beforeDate:", "addTimer:forMode:", "currentMode");
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {}

@@ -17,4 +17,4 @@ void platform::requireMainThread(const char *message) {
   }
 }
 
-NS_IMPLEMENT_CLASS(NSThread, NSObject, "isMainThread");
+NS_IMPLEMENT_CLASS(NSThread, NSObject) {}

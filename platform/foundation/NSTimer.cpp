@@ -32,4 +32,4 @@ void NSTimer::advanceAfterFiring(NSTimeInterval now) {
   fireDate_.seconds += (missed + 1) * interval_;
 }
 
-NS_IMPLEMENT_CLASS(NSTimer, NSObject, "invalidate", "fire", "isValid");
+NS_IMPLEMENT_CLASS(NSTimer, NSObject) {}

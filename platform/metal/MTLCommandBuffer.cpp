@@ -94,6 +94,4 @@ MTLCommandBufferStatus MTLCommandBuffer::status() const {
   return status_;
 }
 
-NS_IMPLEMENT_CLASS(MTLCommandBuffer, NSObject,
-                   "renderCommandEncoderWithDescriptor:", "presentDrawable:", "commit",
-                   "waitUntilCompleted", "status");
+NS_IMPLEMENT_CLASS(MTLCommandBuffer, NSObject) {}

@@ -4,4 +4,4 @@ std::shared_ptr<MTLCommandBuffer> MTLCommandQueue::commandBuffer() {
   return alloc<MTLCommandBuffer>();
 }
 
-NS_IMPLEMENT_CLASS(MTLCommandQueue, NSObject, "commandBuffer", "device");
+NS_IMPLEMENT_CLASS(MTLCommandQueue, NSObject) {}

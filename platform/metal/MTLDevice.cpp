@@ -83,5 +83,4 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDes
   return alloc<MTLRenderPipelineState>(vertex, fragment, blend);
 }
 
-NS_IMPLEMENT_CLASS(MTLDevice, NSObject, "newCommandQueue", "newLibraryWithSource:options:error:",
-                   "newRenderPipelineStateWithDescriptor:error:", "name");
+NS_IMPLEMENT_CLASS(MTLDevice, NSObject) {}

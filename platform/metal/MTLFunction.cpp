@@ -1,3 +1,3 @@
 #include "metal/MTLFunction.h"
 
-NS_IMPLEMENT_CLASS(MTLFunction, NSObject, "name", "functionType");
+NS_IMPLEMENT_CLASS(MTLFunction, NSObject) {}

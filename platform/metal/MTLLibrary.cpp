@@ -21,4 +21,4 @@ std::vector<std::string> MTLLibrary::functionNames() const {
   return names;
 }
 
-NS_IMPLEMENT_CLASS(MTLLibrary, NSObject, "newFunctionWithName:", "functionNames");
+NS_IMPLEMENT_CLASS(MTLLibrary, NSObject) {}

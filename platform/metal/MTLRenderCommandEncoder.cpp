@@ -70,6 +70,4 @@ void MTLRenderCommandEncoder::endEncoding() {
   b->commands_.push_back({.kind = Kind::endEncoding});
 }
 
-NS_IMPLEMENT_CLASS(MTLRenderCommandEncoder, NSObject,
-                   "setRenderPipelineState:", "setFragmentBytes:length:atIndex:",
-                   "drawPrimitives:vertexStart:vertexCount:", "endEncoding");
+NS_IMPLEMENT_CLASS(MTLRenderCommandEncoder, NSObject) {}

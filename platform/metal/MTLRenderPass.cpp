@@ -9,6 +9,5 @@ std::shared_ptr<MTLRenderPassDescriptor> MTLRenderPassDescriptor::renderPassDesc
   return alloc<MTLRenderPassDescriptor>();
 }
 
-NS_IMPLEMENT_CLASS(MTLRenderPassColorAttachmentDescriptor, NSObject,
-                   "setTexture:", "setLoadAction:", "setStoreAction:", "setClearColor:");
-NS_IMPLEMENT_CLASS(MTLRenderPassDescriptor, NSObject, "colorAttachments");
+NS_IMPLEMENT_CLASS(MTLRenderPassColorAttachmentDescriptor, NSObject) {}
+NS_IMPLEMENT_CLASS(MTLRenderPassDescriptor, NSObject) {}

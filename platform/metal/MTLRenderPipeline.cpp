@@ -5,10 +5,6 @@ MTLRenderPipelineColorAttachmentDescriptorArray::MTLRenderPipelineColorAttachmen
     attachment = alloc<MTLRenderPipelineColorAttachmentDescriptor>();
 }
 
-NS_IMPLEMENT_CLASS(MTLRenderPipelineColorAttachmentDescriptor, NSObject, "setPixelFormat:",
-                   "setBlendingEnabled:", "setRgbBlendOperation:", "setAlphaBlendOperation:",
-                   "setSourceRGBBlendFactor:", "setDestinationRGBBlendFactor:",
-                   "setSourceAlphaBlendFactor:", "setDestinationAlphaBlendFactor:");
-NS_IMPLEMENT_CLASS(MTLRenderPipelineDescriptor, NSObject,
-                   "setVertexFunction:", "setFragmentFunction:", "colorAttachments");
-NS_IMPLEMENT_CLASS(MTLRenderPipelineState, NSObject);
+NS_IMPLEMENT_CLASS(MTLRenderPipelineColorAttachmentDescriptor, NSObject) {}
+NS_IMPLEMENT_CLASS(MTLRenderPipelineDescriptor, NSObject) {}
+NS_IMPLEMENT_CLASS(MTLRenderPipelineState, NSObject) {}

@@ -1,3 +1,3 @@
 #include "metal/MTLTexture.h"
 
-NS_IMPLEMENT_CLASS(MTLTexture, NSObject, "width", "height", "pixelFormat");
+NS_IMPLEMENT_CLASS(MTLTexture, NSObject) {}

@@ -1,46 +1,81 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
+// The object runtime's C interface, as the platform declares it: classes and
+// metaclasses, selectors, methods, instance variables, protocols, weak
+// references. Messages are sent through objc/message.h.
 
-class NSObject;
+#include <cstddef>
+#include <cstdint>
 
-// A class as the runtime sees it: a name, a superclass and the selectors its
-// instances answer beyond those of the superclass.
-struct objc_class {
-  std::string name;
-  const objc_class *superclass;
-  std::vector<std::string> selectors;
+struct objc_class;
+struct objc_object;
+struct objc_selector;
+struct objc_method;
+struct objc_ivar;
+
+using Class = objc_class *;
+using id = objc_object *;
+using SEL = const objc_selector *;
+using IMP = void (*)();
+using Method = objc_method *;
+using Ivar = objc_ivar *;
+// Protocols are objects, as on the platform.
+using Protocol = objc_object;
+using BOOL = bool;
+
+// Every object starts with its class; C++-made objects of the stand-in keep
+// theirs in the same place.
+struct objc_object {
+  Class isa = nullptr;
 };
 
-using Class = const objc_class *;
-using id = std::shared_ptr<NSObject>;
+extern "C" {
 
-// Registers a class under its process-wide name. A name that is already
-// taken keeps its first class; the clash is reported on stderr and false
-// returned, as the platform's runtime warns about duplicate classes.
-bool objc_registerClassPair(Class cls);
-Class NSClassFromString(std::string_view name);
-std::string NSStringFromClass(Class cls);
-bool class_respondsToSelector(Class cls, std::string_view selector);
+Class objc_getClass(const char *name);
+Class objc_lookUpClass(const char *name);
+Class objc_getMetaClass(const char *name);
+Class objc_allocateClassPair(Class superclass, const char *name, std::size_t extraBytes);
+void objc_registerClassPair(Class cls);
 
-// Declares the runtime class of a C++ class deriving from NSObject. The
-// class object itself lives in one image only (NS_IMPLEMENT_CLASS), so that
-// class tests compare the same pointer in every library.
-#define NS_CLASS(Self, Super)                                                                      \
-public:                                                                                            \
-  static Class classObject();                                                                      \
-  Class objcClass() const override { return classObject(); }                                       \
-                                                                                                   \
-private:
+const char *class_getName(Class cls);
+Class class_getSuperclass(Class cls);
+BOOL class_isMetaClass(Class cls);
+std::size_t class_getInstanceSize(Class cls);
+BOOL class_addMethod(Class cls, SEL name, IMP imp, const char *types);
+IMP class_replaceMethod(Class cls, SEL name, IMP imp, const char *types);
+Method class_getInstanceMethod(Class cls, SEL name);
+Method class_getClassMethod(Class cls, SEL name);
+IMP class_getMethodImplementation(Class cls, SEL name);
+BOOL class_respondsToSelector(Class cls, SEL name);
+BOOL class_addIvar(Class cls, const char *name, std::size_t size, std::uint8_t alignment,
+                   const char *types);
+Ivar class_getInstanceVariable(Class cls, const char *name);
+BOOL class_addProtocol(Class cls, Protocol *protocol);
+BOOL class_conformsToProtocol(Class cls, Protocol *protocol);
+Protocol **class_copyProtocolList(Class cls, unsigned int *count);
 
-// Defines the class object, with the selectors its instances answer beyond
-// the superclass's, and registers it by name when the image is loaded.
-#define NS_IMPLEMENT_CLASS(Self, Super, ...)                                                       \
-  Class Self::classObject() {                                                                      \
-    static const objc_class cls{#Self, Super::classObject(), {__VA_ARGS__}};                       \
-    return &cls;                                                                                   \
-  }                                                                                                \
-  [[maybe_unused]] static const bool Self##Registered = objc_registerClassPair(Self::classObject())
+Protocol *objc_getProtocol(const char *name);
+Protocol *objc_allocateProtocol(const char *name);
+void objc_registerProtocol(Protocol *protocol);
+const char *protocol_getName(Protocol *protocol);
+
+IMP method_getImplementation(Method method);
+const char *method_getTypeEncoding(Method method);
+SEL method_getName(Method method);
+
+std::ptrdiff_t ivar_getOffset(Ivar ivar);
+const char *ivar_getName(Ivar ivar);
+
+Class object_getClass(id object);
+Class object_setClass(id object, Class cls);
+const char *object_getClassName(id object);
+
+SEL sel_registerName(const char *name);
+SEL sel_getUid(const char *name);
+const char *sel_getName(SEL selector);
+
+// Weak references: the location reads nil once the object has begun to be
+// deallocated.
+id objc_storeWeak(id *location, id object);
+id objc_loadWeak(id *location);
+}

@@ -103,5 +103,4 @@ void CALayer::removeFromSuperlayer() {
   superlayer_.reset();
 }
 
-NS_IMPLEMENT_CLASS(CALayer, NSObject, "setCornerRadius:", "setMasksToBounds:",
-                   "setBackgroundColor:", "setOpacity:", "setTransform:", "addSublayer:");
+NS_IMPLEMENT_CLASS(CALayer, NSObject) {}

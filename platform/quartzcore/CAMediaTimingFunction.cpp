@@ -67,4 +67,4 @@ double CAMediaTimingFunction::solveForInput(double fraction) const {
   return bezier(t, y1, y2);
 }
 
-NS_IMPLEMENT_CLASS(CAMediaTimingFunction, NSObject, "getControlPointAtIndex:values:");
+NS_IMPLEMENT_CLASS(CAMediaTimingFunction, NSObject) {}

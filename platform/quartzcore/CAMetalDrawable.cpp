@@ -1,3 +1,3 @@
 #include "quartzcore/CAMetalDrawable.h"
 
-NS_IMPLEMENT_CLASS(CAMetalDrawable, NSObject, "texture", "layer");
+NS_IMPLEMENT_CLASS(CAMetalDrawable, NSObject) {}

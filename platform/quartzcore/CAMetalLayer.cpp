@@ -78,5 +78,4 @@ void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable) {
   ++presentCount_;
 }
 
-NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer, "setDevice:", "setPixelFormat:", "setFramebufferOnly:",
-                   "setDrawableSize:", "nextDrawable", "setOpaque:", "setContentsGravity:");
+NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {}

@@ -36,12 +36,7 @@ void reset() {
   s.windowShadows.reset();
   s.metal.reset();
   s.clock.useRealTime();
-  {
-    std::lock_guard lock(s.classes.mutex);
-    for (auto &name : s.classes.addedByTests)
-      s.classes.byName.erase(name);
-    s.classes.addedByTests.clear();
-  }
+  platform::forgetClassesAddedByTests();
 }
 
 void useManualTime(double start) { state().clock.useManualTime(start); }
@@ -104,13 +99,9 @@ void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
 }
 
-bool registerClass(Class cls) {
-  bool added = objc_registerClassPair(cls);
-  if (added) {
-    std::lock_guard lock(state().classes.mutex);
-    state().classes.addedByTests.insert(cls->name);
-  }
-  return added;
+void registerClass(Class cls) {
+  objc_registerClassPair(cls);
+  platform::markAddedByTest(cls);
 }
 
 } // namespace platform::testing

@@ -53,7 +53,8 @@ std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat s
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
 
-// A class a test registers; reset removes it again.
-bool registerClass(Class cls);
+// Registers a class a test made with objc_allocateClassPair; reset forgets
+// it again.
+void registerClass(Class cls);
 
 } // namespace platform::testing

@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,4 +40,7 @@ void WKWebView::setInspectable(bool inspectable) {
   inspectable_ = inspectable;
 }
 
-NS_IMPLEMENT_CLASS(WKWebView, NSView, "setInspectable:", "isInspectable");
+NS_IMPLEMENT_CLASS(WKWebView, NSView) {
+  platform::method<&WKWebView::isInspectable>(cls, "isInspectable");
+  platform::method<&WKWebView::setInspectable>(cls, "setInspectable:");
+}

@@ -10,7 +10,7 @@ using namespace platform::testing;
 using NotificationCenter = PlatformTest;
 
 namespace {
-id object() { return alloc<NSObject>(); }
+NSObjectRef object() { return alloc<NSObject>(); }
 } // namespace
 
 TEST_F(NotificationCenter, DeliversByNameAndObjectSynchronouslyUntilRemoved) {
@@ -56,7 +56,7 @@ TEST_F(NotificationCenter, AnObserverRemovedByAnEarlierBlockHearsNothingMore) {
   auto center = NSNotificationCenter::defaultCenter();
   auto sender = object();
   int second = 0;
-  id secondToken;
+  NSObjectRef secondToken;
   auto first = center->addObserverForName(
       "Ping", sender, nullptr, [&](NSNotification &) { center->removeObserver(secondToken); });
   secondToken =

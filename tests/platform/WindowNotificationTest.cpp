@@ -18,7 +18,7 @@ protected:
       tokens.push_back(NSNotificationCenter::defaultCenter()->addObserverForName(
           *name, window, nullptr, [this](NSNotification &n) { heard.push_back(n.name()); }));
   }
-  std::vector<id> tokens;
+  std::vector<NSObjectRef> tokens;
   std::vector<std::string> heard;
 };
 

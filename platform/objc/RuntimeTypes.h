@@ -1,0 +1,47 @@
+#pragma once
+
+// The runtime's own records behind the opaque types of objc/runtime.h.
+
+#include "objc/NSObject.h"
+#include "objc/runtime.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct objc_method {
+  SEL name;
+  IMP imp;
+  std::string types;
+};
+
+struct objc_ivar {
+  std::string name;
+  std::string types;
+  std::ptrdiff_t offset;
+  std::size_t size;
+};
+
+struct objc_class : objc_object {
+  Class superclass = nullptr;
+  std::string name;
+  bool meta = false;
+  bool registered = false;
+  // Made by the stand-in for one of its own classes, not at run time by a
+  // client.
+  bool standIn = false;
+  std::unordered_map<SEL, objc_method> methods;
+  std::vector<objc_ivar> ivars;
+  // Bytes of instance variables added at run time, beyond the stand-in
+  // class's own object.
+  std::size_t extraBytes = 0;
+  std::size_t nativeSize = 0;
+  platform::InstanceFactory factory = nullptr;
+  std::vector<Protocol *> protocols;
+};
+
+struct objc_protocol : objc_object {
+  std::string name;
+  std::vector<Protocol *> protocols;
+};
