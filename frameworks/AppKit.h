@@ -1,0 +1,202 @@
+#pragma once
+
+#include "CoreGraphics.h"
+#include "Foundation.h"
+
+namespace CA {
+class Layer;
+class MediaTimingFunction;
+} // namespace CA
+
+enum NSWindowButton : NSUInteger {
+  NSWindowCloseButton = 0,
+  NSWindowMiniaturizeButton = 1,
+  NSWindowZoomButton = 2,
+};
+
+enum NSWindowOrderingMode : NSInteger {
+  NSWindowBelow = -1,
+  NSWindowOut = 0,
+  NSWindowAbove = 1,
+};
+
+using NSWindowStyleMask = NSUInteger;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+
+enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
+
+using NSWindowLevel = NSInteger;
+
+enum NSWindowAnimationBehavior : NSInteger { NSWindowAnimationBehaviorNone = 2 };
+
+using NSAutoresizingMaskOptions = NSUInteger;
+inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
+inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
+
+enum NSVisualEffectMaterial : NSInteger { NSVisualEffectMaterialMenu = 5 };
+enum NSVisualEffectBlendingMode : NSInteger { NSVisualEffectBlendingModeBehindWindow = 0 };
+enum NSVisualEffectState : NSInteger { NSVisualEffectStateActive = 1 };
+
+namespace NS {
+
+class Window;
+class Event;
+
+class Color : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSColor">(); }
+  static Color *clearColor() { return objc::msg<Color *, "clearColor">(cls()); }
+  static Color *colorWithSRGBRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+    return objc::msg<Color *, "colorWithSRGBRed:green:blue:alpha:">(cls(), red, green, blue, alpha);
+  }
+  // A Core Graphics colour, an object as far as messages go.
+  Object *CGColor() const { return objc::msg<Object *, "CGColor">(this); }
+};
+
+class Screen : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSScreen">(); }
+  static Screen *mainScreen() { return objc::msg<Screen *, "mainScreen">(cls()); }
+  CGFloat backingScaleFactor() const { return objc::msg<CGFloat, "backingScaleFactor">(this); }
+};
+
+class Responder : public Object {};
+
+class View : public Responder {
+public:
+  static Class cls() { return objc::classNamed<"NSView">(); }
+  View *initWithFrame(CGRect frame) { return objc::msg<View *, "initWithFrame:">(this, frame); }
+
+  CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
+  void setFrame(CGRect frame) { objc::msg<void, "setFrame:">(this, frame); }
+  void setFrameOrigin(CGPoint origin) { objc::msg<void, "setFrameOrigin:">(this, origin); }
+  CGRect bounds() const { return objc::msg<CGRect, "bounds">(this); }
+  bool isFlipped() const { return objc::msg<bool, "isFlipped">(this); }
+
+  // Back to front.
+  Array *subviews() const { return objc::msg<Array *, "subviews">(this); }
+  View *superview() const { return objc::msg<View *, "superview">(this); }
+  Window *window() const { return objc::msg<Window *, "window">(this); }
+  void addSubview(View *view) { objc::msg<void, "addSubview:">(this, view); }
+  void addSubview(View *view, NSWindowOrderingMode place, View *relativeTo) {
+    objc::msg<void, "addSubview:positioned:relativeTo:">(this, view, place, relativeTo);
+  }
+
+  String *identifier() const { return objc::msg<String *, "identifier">(this); }
+  void setIdentifier(String *identifier) { objc::msg<void, "setIdentifier:">(this, identifier); }
+  void setAutoresizingMask(NSAutoresizingMaskOptions mask) {
+    objc::msg<void, "setAutoresizingMask:">(this, mask);
+  }
+  void setWantsLayer(bool wantsLayer) { objc::msg<void, "setWantsLayer:">(this, wantsLayer); }
+  CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
+  void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
+};
+
+class Control : public View {
+public:
+  void setEnabled(bool enabled) { objc::msg<void, "setEnabled:">(this, enabled); }
+};
+
+class Button : public Control {};
+
+class VisualEffectView : public View {
+public:
+  static Class cls() { return objc::classNamed<"NSVisualEffectView">(); }
+  void setMaterial(NSVisualEffectMaterial material) {
+    objc::msg<void, "setMaterial:">(this, material);
+  }
+  void setBlendingMode(NSVisualEffectBlendingMode mode) {
+    objc::msg<void, "setBlendingMode:">(this, mode);
+  }
+  void setState(NSVisualEffectState state) { objc::msg<void, "setState:">(this, state); }
+};
+
+class Event : public Object {};
+
+class Window : public Responder {
+public:
+  static Class cls() { return objc::classNamed<"NSWindow">(); }
+  Window *initWithContentRect(CGRect contentRect, NSWindowStyleMask style,
+                              NSBackingStoreType backing, bool defer) {
+    return objc::msg<Window *, "initWithContentRect:styleMask:backing:defer:">(
+        this, contentRect, style, backing, defer);
+  }
+
+  NSInteger windowNumber() const { return objc::msg<NSInteger, "windowNumber">(this); }
+  CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
+  void setFrame(CGRect frame, bool display) {
+    objc::msg<void, "setFrame:display:">(this, frame, display);
+  }
+  View *contentView() const { return objc::msg<View *, "contentView">(this); }
+  void setContentView(View *view) { objc::msg<void, "setContentView:">(this, view); }
+  Button *standardWindowButton(NSWindowButton button) const {
+    return objc::msg<Button *, "standardWindowButton:">(this, button);
+  }
+
+  void setHasShadow(bool hasShadow) { objc::msg<void, "setHasShadow:">(this, hasShadow); }
+  void invalidateShadow() { objc::msg<void, "invalidateShadow">(this); }
+  void setOpaque(bool opaque) { objc::msg<void, "setOpaque:">(this, opaque); }
+  void setBackgroundColor(Color *color) { objc::msg<void, "setBackgroundColor:">(this, color); }
+  void setTitlebarAppearsTransparent(bool transparent) {
+    objc::msg<void, "setTitlebarAppearsTransparent:">(this, transparent);
+  }
+  void setContentMinSize(CGSize size) { objc::msg<void, "setContentMinSize:">(this, size); }
+  void performZoom(Object *sender) { objc::msg<void, "performZoom:">(this, sender); }
+
+  NSWindowLevel level() const { return objc::msg<NSWindowLevel, "level">(this); }
+  void setLevel(NSWindowLevel level) { objc::msg<void, "setLevel:">(this, level); }
+  void setAlphaValue(CGFloat alpha) { objc::msg<void, "setAlphaValue:">(this, alpha); }
+  void setIgnoresMouseEvents(bool ignores) {
+    objc::msg<void, "setIgnoresMouseEvents:">(this, ignores);
+  }
+  void setAnimationBehavior(NSWindowAnimationBehavior behavior) {
+    objc::msg<void, "setAnimationBehavior:">(this, behavior);
+  }
+  void setReleasedWhenClosed(bool released) {
+    objc::msg<void, "setReleasedWhenClosed:">(this, released);
+  }
+  CGFloat backingScaleFactor() const { return objc::msg<CGFloat, "backingScaleFactor">(this); }
+
+  void addChildWindow(Window *child, NSWindowOrderingMode place) {
+    objc::msg<void, "addChildWindow:ordered:">(this, child, place);
+  }
+  void removeChildWindow(Window *child) { objc::msg<void, "removeChildWindow:">(this, child); }
+  // Setting a property through the animator animates it in the current
+  // animation context.
+  Window *animator() { return objc::msg<Window *, "animator">(this); }
+  void close() { objc::msg<void, "close">(this); }
+  void performWindowDragWithEvent(Event *event) {
+    objc::msg<void, "performWindowDragWithEvent:">(this, event);
+  }
+};
+
+class Application : public Responder {
+public:
+  Array *windows() const { return objc::msg<Array *, "windows">(this); }
+  Window *keyWindow() const { return objc::msg<Window *, "keyWindow">(this); }
+  Window *mainWindow() const { return objc::msg<Window *, "mainWindow">(this); }
+};
+
+class AnimationContext : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSAnimationContext">(); }
+  // changes: void (^)(NSAnimationContext *); completion: void (^)(void).
+  static void runAnimationGroup(objc::BlockLiteral *changes, objc::BlockLiteral *completion) {
+    objc::msg<void, "runAnimationGroup:completionHandler:">(cls(), changes, completion);
+  }
+  void setDuration(TimeInterval duration) { objc::msg<void, "setDuration:">(this, duration); }
+  void setTimingFunction(CA::MediaTimingFunction *function) {
+    objc::msg<void, "setTimingFunction:">(this, function);
+  }
+};
+
+} // namespace NS
+
+extern "C" {
+// nil until the application object exists.
+extern NS::Application *NSApp;
+extern NS::String *const NSWindowDidMoveNotification;
+extern NS::String *const NSWindowDidResizeNotification;
+extern NS::String *const NSWindowDidChangeBackingPropertiesNotification;
+extern NS::String *const NSWindowWillCloseNotification;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Blocks.h"
+#include "ObjCRuntime.h"
+
+#include <cstdint>
+
+namespace NS {
+
+using Integer = NSInteger;
+using UInteger = NSUInteger;
+using TimeInterval = double;
+
+class String;
+
+class Object : public objc::Object {
+public:
+  Object *retain() { return objc::msg<Object *, "retain">(this); }
+  void release() { objc::msg<void, "release">(this); }
+  Object *autorelease() { return objc::msg<Object *, "autorelease">(this); }
+  bool isKindOfClass(Class cls) const { return objc::msg<bool, "isKindOfClass:">(this, cls); }
+  bool respondsToSelector(SEL selector) const {
+    return objc::msg<bool, "respondsToSelector:">(this, selector);
+  }
+  bool isEqual(const Object *other) const { return objc::msg<bool, "isEqual:">(this, other); }
+};
+
+// alloc and init in one, for the classes whose plain init is their
+// initialiser: an owned, initialised instance.
+template <class T> objc::Owned<T> make(Class cls) {
+  return objc::Owned<T>::adopt(objc::msg<T *, "init">(objc::msg<T *, "alloc">(cls)));
+}
+
+class String : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSString">(); }
+  static String *stringWithUTF8String(const char *text) {
+    return objc::msg<String *, "stringWithUTF8String:">(cls(), text);
+  }
+  const char *UTF8String() const { return objc::msg<const char *, "UTF8String">(this); }
+  bool isEqualToString(const String *other) const {
+    return objc::msg<bool, "isEqualToString:">(this, other);
+  }
+};
+
+class Number : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSNumber">(); }
+  static Number *numberWithInteger(Integer value) {
+    return objc::msg<Number *, "numberWithInteger:">(cls(), value);
+  }
+  Integer integerValue() const { return objc::msg<Integer, "integerValue">(this); }
+};
+
+class Array : public Object {
+public:
+  UInteger count() const { return objc::msg<UInteger, "count">(this); }
+  template <class T = Object> T *objectAtIndex(UInteger index) const {
+    return objc::msg<T *, "objectAtIndex:">(this, index);
+  }
+};
+
+class MutableDictionary : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSMutableDictionary">(); }
+  static MutableDictionary *dictionary() {
+    return objc::msg<MutableDictionary *, "dictionary">(cls());
+  }
+  template <class T = Object> T *objectForKey(const Object *key) const {
+    return objc::msg<T *, "objectForKey:">(this, key);
+  }
+  void setObjectForKey(Object *object, Object *key) {
+    objc::msg<void, "setObject:forKey:">(this, object, key);
+  }
+  void removeObjectForKey(const Object *key) { objc::msg<void, "removeObjectForKey:">(this, key); }
+  UInteger count() const { return objc::msg<UInteger, "count">(this); }
+};
+
+class Error : public Object {
+public:
+  String *localizedDescription() const { return objc::msg<String *, "localizedDescription">(this); }
+};
+
+class Thread : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSThread">(); }
+  static bool isMainThread() { return objc::msg<bool, "isMainThread">(cls()); }
+};
+
+class Notification : public Object {
+public:
+  String *name() const { return objc::msg<String *, "name">(this); }
+  Object *object() const { return objc::msg<Object *, "object">(this); }
+};
+
+class NotificationCenter : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSNotificationCenter">(); }
+  static NotificationCenter *defaultCenter() {
+    return objc::msg<NotificationCenter *, "defaultCenter">(cls());
+  }
+  // The observer's block runs on the posting thread when queue is nil. The
+  // result is the token removeObserver: takes.
+  Object *addObserverForName(String *name, Object *object, Object *queue,
+                             objc::BlockLiteral *block) {
+    return objc::msg<Object *, "addObserverForName:object:queue:usingBlock:">(this, name, object,
+                                                                              queue, block);
+  }
+  void removeObserver(Object *observer) { objc::msg<void, "removeObserver:">(this, observer); }
+};
+
+class Timer : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSTimer">(); }
+  // Not yet scheduled: a run loop's addTimer:forMode: does that.
+  static Timer *timerWithTimeInterval(TimeInterval interval, bool repeats,
+                                      objc::BlockLiteral *block) {
+    return objc::msg<Timer *, "timerWithTimeInterval:repeats:block:">(cls(), interval, repeats,
+                                                                      block);
+  }
+  void invalidate() { objc::msg<void, "invalidate">(this); }
+  bool isValid() const { return objc::msg<bool, "isValid">(this); }
+};
+
+class RunLoop : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSRunLoop">(); }
+  static RunLoop *mainRunLoop() { return objc::msg<RunLoop *, "mainRunLoop">(cls()); }
+  void addTimer(Timer *timer, String *mode) {
+    objc::msg<void, "addTimer:forMode:">(this, timer, mode);
+  }
+};
+
+} // namespace NS
+
+extern "C" {
+extern NS::String *const NSDefaultRunLoopMode;
+extern NS::String *const NSRunLoopCommonModes;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The one place that decides how messages reach the frameworks: through the
+// system runtime's objc_msgSend on Apple platforms, through the stand-in's
+// runtime elsewhere. Every other header of the projection is the same on
+// both.
+
+#if defined(__APPLE__)
+#include <Block.h>
+#include <CoreGraphics/CGGeometry.h>
+#include <dispatch/dispatch.h>
+#include <objc/NSObjCRuntime.h>
+#include <objc/message.h>
+#include <objc/runtime.h>
+#else
+#include "Block.h"
+#include "dispatch/dispatch.h"
+#include "foundation/CGGeometry.h"
+#include "objc/message.h"
+#include "objc/runtime.h"
+#endif
+
+#include "TypeEncoding.h"
+
+#include <type_traits>
+
+namespace objc {
+
+// Sends selector to receiver with the method's own argument and result
+// types. A message to nil does nothing and answers zero, as on the platform.
+template <class R, class... A> R send(const void *receiver, SEL selector, A... arguments) {
+  if (!receiver) {
+    if constexpr (!std::is_void_v<R>)
+      return R{};
+    else
+      return;
+  }
+  auto object = static_cast<id>(const_cast<void *>(receiver));
+#if defined(__APPLE__)
+  using Send = R (*)(id, SEL, A...);
+  return reinterpret_cast<Send>(objc_msgSend)(object, selector, arguments...);
+#else
+  if (objc_standin_recordingSends())
+    objc_standin_recordSend(object, selector, methodEncoding<R, A...>());
+  using Implementation = R (*)(id, SEL, A...);
+  return reinterpret_cast<Implementation>(objc_msg_lookup(object, selector))(object, selector,
+                                                                             arguments...);
+#endif
+}
+
+// Sends selector to receiver as its superclass would answer it, from a
+// method of a class the caller made.
+template <class R, class... A>
+R sendSuper(const void *receiver, Class superclass, SEL selector, A... arguments) {
+  objc_super super{static_cast<id>(const_cast<void *>(receiver)), superclass};
+#if defined(__APPLE__)
+  using Send = R (*)(objc_super *, SEL, A...);
+  return reinterpret_cast<Send>(objc_msgSendSuper)(&super, selector, arguments...);
+#else
+  using Implementation = R (*)(id, SEL, A...);
+  return reinterpret_cast<Implementation>(objc_msg_lookup_super(&super, selector))(
+      super.receiver, selector, arguments...);
+#endif
+}
+
+} // namespace objc
