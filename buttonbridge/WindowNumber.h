@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/CGGeometry.h"
+#include "frameworks/Foundation.h"
 
 #include <cstdint>
 

@@ -2,38 +2,35 @@
 
 #include "VibrancyView.h"
 #include "WindowExport.h"
-#include "appkit/NSColor.h"
-#include "appkit/NSVisualEffectView.h"
 
 bool enableWindowVibrancy(void *window) {
-  return windowExport(window, [](NSWindow &w) {
-    w.setOpaque(false);
-    w.setBackgroundColor(NSColor::clearColor());
-    w.setTitlebarAppearsTransparent(true);
-    w.setHasShadow(true);
-    auto content = w.contentView();
+  return windowExport(window, [](NS::Window *w) {
+    w->setOpaque(false);
+    w->setBackgroundColor(NS::Color::clearColor());
+    w->setTitlebarAppearsTransparent(true);
+    w->setHasShadow(true);
+    NS::View *content = w->contentView();
     if (!content)
       return false;
-    auto vibrancy = findVibrancyView(*content);
+    NS::VisualEffectView *vibrancy = findVibrancyView(content);
+    objc::Owned<NS::VisualEffectView> created;
     if (!vibrancy) {
-      vibrancy = alloc<NSVisualEffectView>();
-      vibrancy->initWithFrame(content->bounds());
-      vibrancy->setIdentifier(kVibrancyViewIdentifier);
+      created = NS::makeView<NS::VisualEffectView>(NS::VisualEffectView::cls(), content->bounds());
+      vibrancy = created.get();
+      vibrancy->setIdentifier(NS::String::stringWithUTF8String(kVibrancyViewIdentifier));
       vibrancy->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     }
     vibrancy->setMaterial(NSVisualEffectMaterialMenu);
     vibrancy->setBlendingMode(NSVisualEffectBlendingModeBehindWindow);
     vibrancy->setState(NSVisualEffectStateActive);
     if (!vibrancy->superview()) {
-      if (content->subviews().empty()) {
+      NS::Array *subviews = content->subviews();
+      if (subviews->count() == 0)
         content->addSubview(vibrancy);
-      } else {
-        // A copy: inserting changes the array the reference would point into.
-        auto backMost = content->subviews().front();
-        content->addSubview(vibrancy, NSWindowBelow, backMost);
-      }
+      else
+        content->addSubview(vibrancy, NSWindowBelow, subviewAt(subviews, 0));
     }
-    w.invalidateShadow();
+    w->invalidateShadow();
     return true;
   });
 }

@@ -92,6 +92,11 @@ public:
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
 };
 
+// [[cls alloc] initWithFrame:frame], owned.
+template <class T> objc::Owned<T> makeView(Class cls, CGRect frame) {
+  return objc::Owned<T>::adopt(objc::as<T>(alloc<View>(cls)->initWithFrame(frame)));
+}
+
 class Control : public View {
 public:
   void setEnabled(bool enabled) { objc::msg<void, "setEnabled:">(this, enabled); }
