@@ -104,3 +104,14 @@ std::int32_t traffic_lights_set_button_enabled(std::int32_t window_id, std::int3
     result = kDone;
   });
 }
+
+std::int32_t traffic_lights_set_button_hidden(std::int32_t window_id, std::int32_t button,
+                                              std::int32_t hidden) {
+  return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
+    NS::Button *target = findButton(window_id, button, result);
+    if (!target)
+      return;
+    target->setHidden(hidden != 0);
+    result = kDone;
+  });
+}

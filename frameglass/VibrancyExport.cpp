@@ -1,10 +1,46 @@
 #include "frameglass.h"
 
+#include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
+namespace {
+bool isSemanticMaterial(std::int32_t material) {
+  switch (material) {
+  case NSVisualEffectMaterialTitlebar:
+  case NSVisualEffectMaterialSelection:
+  case NSVisualEffectMaterialMenu:
+  case NSVisualEffectMaterialPopover:
+  case NSVisualEffectMaterialSidebar:
+  case NSVisualEffectMaterialHeaderView:
+  case NSVisualEffectMaterialSheet:
+  case NSVisualEffectMaterialWindowBackground:
+  case NSVisualEffectMaterialHUDWindow:
+  case NSVisualEffectMaterialFullScreenUI:
+  case NSVisualEffectMaterialToolTip:
+  case NSVisualEffectMaterialContentBackground:
+  case NSVisualEffectMaterialUnderWindowBackground:
+  case NSVisualEffectMaterialUnderPageBackground:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool isState(std::int32_t state) {
+  return state == NSVisualEffectStateFollowsWindowActiveState ||
+         state == NSVisualEffectStateActive || state == NSVisualEffectStateInactive;
+}
+
+NS::VisualEffectView *findWindowVibrancyView(NS::Window *window) {
+  NS::View *content = window->contentView();
+  return content ? findVibrancyView(content) : nullptr;
+}
+} // namespace
+
 bool enableWindowVibrancy(void *window) {
   return windowExport(window, [](NS::Window *w) {
+    rememberWindowLook(w);
     w->setOpaque(false);
     w->setBackgroundColor(NS::Color::clearColor());
     w->setTitlebarAppearsTransparent(true);
@@ -30,6 +66,32 @@ bool enableWindowVibrancy(void *window) {
       else
         content->addSubview(vibrancy, NSWindowBelow, subviewAt(subviews, 0));
     }
+    w->invalidateShadow();
+    return true;
+  });
+}
+
+bool setWindowVibrancyMaterial(void *window, std::int32_t material, std::int32_t state) {
+  return windowExport(window, [material, state](NS::Window *w) {
+    if (!isSemanticMaterial(material) || !isState(state))
+      return false;
+    NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
+    if (!vibrancy)
+      return false;
+    vibrancy->setMaterial(static_cast<NSVisualEffectMaterial>(material));
+    vibrancy->setState(static_cast<NSVisualEffectState>(state));
+    return true;
+  });
+}
+
+bool disableWindowVibrancy(void *window) {
+  return windowExport(window, [](NS::Window *w) {
+    NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
+    if (!vibrancy)
+      return false;
+    // The tint lives inside the backdrop and goes with it.
+    vibrancy->removeFromSuperview();
+    restoreWindowLook(w);
     w->invalidateShadow();
     return true;
   });

@@ -33,9 +33,29 @@ using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
 
-enum NSVisualEffectMaterial : NSInteger { NSVisualEffectMaterialMenu = 5 };
+// The semantic materials.
+enum NSVisualEffectMaterial : NSInteger {
+  NSVisualEffectMaterialTitlebar = 3,
+  NSVisualEffectMaterialSelection = 4,
+  NSVisualEffectMaterialMenu = 5,
+  NSVisualEffectMaterialPopover = 6,
+  NSVisualEffectMaterialSidebar = 7,
+  NSVisualEffectMaterialHeaderView = 10,
+  NSVisualEffectMaterialSheet = 11,
+  NSVisualEffectMaterialWindowBackground = 12,
+  NSVisualEffectMaterialHUDWindow = 13,
+  NSVisualEffectMaterialFullScreenUI = 15,
+  NSVisualEffectMaterialToolTip = 17,
+  NSVisualEffectMaterialContentBackground = 18,
+  NSVisualEffectMaterialUnderWindowBackground = 21,
+  NSVisualEffectMaterialUnderPageBackground = 22,
+};
 enum NSVisualEffectBlendingMode : NSInteger { NSVisualEffectBlendingModeBehindWindow = 0 };
-enum NSVisualEffectState : NSInteger { NSVisualEffectStateActive = 1 };
+enum NSVisualEffectState : NSInteger {
+  NSVisualEffectStateFollowsWindowActiveState = 0,
+  NSVisualEffectStateActive = 1,
+  NSVisualEffectStateInactive = 2,
+};
 
 namespace NS {
 
@@ -46,11 +66,23 @@ class Color : public Object {
 public:
   static Class cls() { return objc::classNamed<"NSColor">(); }
   static Color *clearColor() { return objc::msg<Color *, "clearColor">(cls()); }
+  static Color *windowBackgroundColor() {
+    return objc::msg<Color *, "windowBackgroundColor">(cls());
+  }
   static Color *colorWithSRGBRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
     return objc::msg<Color *, "colorWithSRGBRed:green:blue:alpha:">(cls(), red, green, blue, alpha);
   }
   // A Core Graphics colour, an object as far as messages go.
   Object *CGColor() const { return objc::msg<Object *, "CGColor">(this); }
+};
+
+class Appearance : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSAppearance">(); }
+  static Appearance *appearanceNamed(String *name) {
+    return objc::msg<Appearance *, "appearanceNamed:">(cls(), name);
+  }
+  String *name() const { return objc::msg<String *, "name">(this); }
 };
 
 class Screen : public Object {
@@ -90,6 +122,8 @@ public:
   void setWantsLayer(bool wantsLayer) { objc::msg<void, "setWantsLayer:">(this, wantsLayer); }
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
+  void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }
+  void removeFromSuperview() { objc::msg<void, "removeFromSuperview">(this); }
 };
 
 // [[cls alloc] initWithFrame:frame], owned.
@@ -114,6 +148,10 @@ public:
     objc::msg<void, "setBlendingMode:">(this, mode);
   }
   void setState(NSVisualEffectState state) { objc::msg<void, "setState:">(this, state); }
+  NSVisualEffectMaterial material() const {
+    return objc::msg<NSVisualEffectMaterial, "material">(this);
+  }
+  NSVisualEffectState state() const { return objc::msg<NSVisualEffectState, "state">(this); }
 };
 
 class Event : public Object {};
@@ -140,10 +178,19 @@ public:
 
   void setHasShadow(bool hasShadow) { objc::msg<void, "setHasShadow:">(this, hasShadow); }
   void invalidateShadow() { objc::msg<void, "invalidateShadow">(this); }
+  bool isOpaque() const { return objc::msg<bool, "isOpaque">(this); }
   void setOpaque(bool opaque) { objc::msg<void, "setOpaque:">(this, opaque); }
+  Color *backgroundColor() const { return objc::msg<Color *, "backgroundColor">(this); }
   void setBackgroundColor(Color *color) { objc::msg<void, "setBackgroundColor:">(this, color); }
+  bool titlebarAppearsTransparent() const {
+    return objc::msg<bool, "titlebarAppearsTransparent">(this);
+  }
   void setTitlebarAppearsTransparent(bool transparent) {
     objc::msg<void, "setTitlebarAppearsTransparent:">(this, transparent);
+  }
+  // nil follows the system's appearance.
+  void setAppearance(Appearance *appearance) {
+    objc::msg<void, "setAppearance:">(this, appearance);
   }
   void setContentMinSize(CGSize size) { objc::msg<void, "setContentMinSize:">(this, size); }
   void performZoom(Object *sender) { objc::msg<void, "performZoom:">(this, sender); }
@@ -204,4 +251,6 @@ extern NS::String *const NSWindowDidMoveNotification;
 extern NS::String *const NSWindowDidResizeNotification;
 extern NS::String *const NSWindowDidChangeBackingPropertiesNotification;
 extern NS::String *const NSWindowWillCloseNotification;
+extern NS::String *const NSAppearanceNameAqua;
+extern NS::String *const NSAppearanceNameDarkAqua;
 }

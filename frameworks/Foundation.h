@@ -53,7 +53,11 @@ public:
   static Number *numberWithInteger(Integer value) {
     return objc::msg<Number *, "numberWithInteger:">(cls(), value);
   }
+  static Number *numberWithBool(bool value) {
+    return objc::msg<Number *, "numberWithBool:">(cls(), value);
+  }
   Integer integerValue() const { return objc::msg<Integer, "integerValue">(this); }
+  bool boolValue() const { return objc::msg<bool, "boolValue">(this); }
 };
 
 class Array : public Object {

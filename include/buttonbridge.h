@@ -44,6 +44,14 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id, int32_t button,
                                                               int32_t enabled);
 
+/* Hides the button when `hidden` is non-zero, shows it again when zero; a hidden button
+ * is not drawn and takes no clicks.
+ * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Any thread; blocks until the main thread has done the work.
+ * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
+BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
+                                                             int32_t hidden);
+
 #ifdef __cplusplus
 }
 #endif
