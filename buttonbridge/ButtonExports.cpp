@@ -5,19 +5,23 @@
 #include "frameworks/AppKit.h"
 #include "frameworks/QuartzCore.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr std::int32_t kDone = 0;
 constexpr std::int32_t kNoSuchWindow = 1;
 constexpr std::int32_t kNoSuchButton = 2;
+constexpr std::int32_t kNotFinite = 3;
 
 // Visible or not, of any class: the first window whose number matches.
 NS::Window *findWindowNumbered(std::int32_t windowId) {
-  if (!NSApp)
+  if (!NSApp || windowId == kNoWindowNumber)
     return nullptr;
   NS::Array *windows = NSApp->windows();
   for (NSUInteger i = 0, n = windows->count(); i < n; ++i)
     if (auto *window = windows->objectAtIndex<NS::Window>(i);
+        hasUsableNumber(window->windowNumber()) &&
         lowWindowNumber(window->windowNumber()) == windowId)
       return window;
   return nullptr;
@@ -76,6 +80,11 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
     NS::Button *target = findButton(window_id, button, result);
     if (!target)
       return;
+    // The platform raises for a layer transform that is not finite.
+    if (!std::isfinite(translate_x) || !std::isfinite(translate_y) || !std::isfinite(scale)) {
+      result = kNotFinite;
+      return;
+    }
     ensureLayer(target);
     CA::Layer *layer = target->layer();
     if (!layer) {

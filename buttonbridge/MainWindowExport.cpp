@@ -6,23 +6,22 @@
 
 namespace {
 
-constexpr std::int32_t kNoWindow = -1;
-
-bool hasCloseButton(NS::Window *window) {
-  return window->standardWindowButton(NSWindowCloseButton) != nullptr;
+bool qualifies(NS::Window *window) {
+  return hasUsableNumber(window->windowNumber()) &&
+         window->standardWindowButton(NSWindowCloseButton) != nullptr;
 }
 
 // The key window, else the main window, else the first window with a close
-// button, shown or not.
+// button, shown or not; only windows with a usable number count.
 NS::Window *findMainWindow() {
   if (!NSApp)
     return nullptr;
   for (NS::Window *candidate : {NSApp->keyWindow(), NSApp->mainWindow()})
-    if (candidate && candidate->isKindOfClass(NS::Window::cls()) && hasCloseButton(candidate))
+    if (candidate && candidate->isKindOfClass(NS::Window::cls()) && qualifies(candidate))
       return candidate;
   NS::Array *windows = NSApp->windows();
   for (NSUInteger i = 0, n = windows->count(); i < n; ++i)
-    if (auto *window = windows->objectAtIndex<NS::Window>(i); hasCloseButton(window))
+    if (auto *window = windows->objectAtIndex<NS::Window>(i); qualifies(window))
       return window;
   return nullptr;
 }
@@ -30,7 +29,7 @@ NS::Window *findMainWindow() {
 } // namespace
 
 std::int32_t traffic_lights_main_window_id(void) {
-  return codeExport(kNoWindow, [](std::int32_t &result) {
+  return codeExport(kNoWindowNumber, [](std::int32_t &result) {
     if (NS::Window *window = findMainWindow())
       result = lowWindowNumber(window->windowNumber());
   });

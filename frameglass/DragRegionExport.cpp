@@ -4,6 +4,8 @@
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
+#include <cmath>
+
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
 
@@ -29,7 +31,8 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
     CGFloat h = height > 0 ? height : 0;
     CGRect bounds = content->bounds();
     CGFloat width = bounds.size.width - inset > 0 ? bounds.size.width - inset : 0;
-    if (!(h > 0) || !(width > 0))
+    // A strip of infinite height is no frame the platform takes.
+    if (!(h > 0) || !(width > 0) || !std::isfinite(h))
       return false;
     CGFloat y = 0;
     if (!content->isFlipped() && bounds.size.height - h > 0)

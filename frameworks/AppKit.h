@@ -50,6 +50,9 @@ enum NSVisualEffectMaterial : NSInteger {
   NSVisualEffectMaterialUnderWindowBackground = 21,
   NSVisualEffectMaterialUnderPageBackground = 22,
 };
+using NSWindowOcclusionState = NSUInteger;
+inline constexpr NSWindowOcclusionState NSWindowOcclusionStateVisible = 1 << 1;
+
 enum NSVisualEffectBlendingMode : NSInteger { NSVisualEffectBlendingModeBehindWindow = 0 };
 enum NSVisualEffectState : NSInteger {
   NSVisualEffectStateFollowsWindowActiveState = 0,
@@ -123,6 +126,9 @@ public:
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
   void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }
+  void setPostsFrameChangedNotifications(bool posts) {
+    objc::msg<void, "setPostsFrameChangedNotifications:">(this, posts);
+  }
   void removeFromSuperview() { objc::msg<void, "removeFromSuperview">(this); }
 };
 
@@ -217,6 +223,10 @@ public:
   // animation context.
   Window *animator() { return objc::msg<Window *, "animator">(this); }
   void close() { objc::msg<void, "close">(this); }
+  NSWindowOcclusionState occlusionState() const {
+    return objc::msg<NSWindowOcclusionState, "occlusionState">(this);
+  }
+  bool isMiniaturized() const { return objc::msg<bool, "isMiniaturized">(this); }
   void performWindowDragWithEvent(Event *event) {
     objc::msg<void, "performWindowDragWithEvent:">(this, event);
   }
@@ -251,6 +261,10 @@ extern NS::String *const NSWindowDidMoveNotification;
 extern NS::String *const NSWindowDidResizeNotification;
 extern NS::String *const NSWindowDidChangeBackingPropertiesNotification;
 extern NS::String *const NSWindowWillCloseNotification;
+extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
+extern NS::String *const NSWindowDidMiniaturizeNotification;
+extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSViewFrameDidChangeNotification;
 extern NS::String *const NSAppearanceNameAqua;
 extern NS::String *const NSAppearanceNameDarkAqua;
 }

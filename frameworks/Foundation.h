@@ -49,6 +49,10 @@ public:
 
 class Number : public Object {
 public:
+  static Number *numberWithDouble(double value) {
+    return objc::msg<Number *, "numberWithDouble:">(cls(), value);
+  }
+  double doubleValue() const { return objc::msg<double, "doubleValue">(this); }
   static Class cls() { return objc::classNamed<"NSNumber">(); }
   static Number *numberWithInteger(Integer value) {
     return objc::msg<Number *, "numberWithInteger:">(cls(), value);

@@ -107,13 +107,16 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
 
 /* Moves the close, minimise and zoom buttons as a row: the close button's left edge to
  * `x` points, the row's vertical centre `y` points below the window's top edge, keeping
- * the present spacing between the buttons; then has the shadow recomputed. Applied once:
- * the window does not keep the placement through later title-bar layouts.
- * Returns true; false for a null handle, an object that is not a window, or a window
- * without the three buttons in a title bar (nothing changes then).
+ * the present spacing between the buttons; then has the shadow recomputed. The window
+ * keeps the placement: after each later layout of its title bar (a resize, zoom, full
+ * screen, a new title) it is applied again, until the window closes or another call
+ * replaces it.
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without the three buttons in a title bar, or an `x` or `y` that is not finite (nothing
+ * changes then).
  * Any thread; blocks until the main thread has done the work.
- * `x` and `y` are used as given: a `y` below half the button height puts part of the
- * buttons above the top edge. */
+ * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
+ * the buttons above the top edge. */
 FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
 
 /* Makes a strip along the top of the content view, from `leftInset` points from its left
@@ -121,10 +124,10 @@ FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, do
  * resize the same strip; it widens with the window, while its height and distance from
  * the bottom stay until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or a strip without area (nothing changes then).
+ * a content view, or a strip without area or of infinite height (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
- * A `leftInset` or `height` below 0, or NaN, counts as 0; a `height` beyond the content
- * view's is kept, the strip then covering all of it. */
+ * A `leftInset` or `height` below 0, or NaN, counts as 0; a finite `height` beyond the
+ * content view's is kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,

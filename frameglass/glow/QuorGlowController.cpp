@@ -28,6 +28,9 @@ struct QuorGlowControllerState {
   objc::Owned<NS::Object> _resize;
   objc::Owned<NS::Object> _scale;
   objc::Owned<NS::Object> _close;
+  objc::Owned<NS::Object> _occlusion;
+  objc::Owned<NS::Object> _miniaturize;
+  objc::Owned<NS::Object> _deminiaturize;
   bool _visible = false;
 };
 
@@ -74,6 +77,12 @@ id initWithWindow(id self, SEL, NS::Window *window) {
   fields->_resize = observe<"sync">(self, NSWindowDidResizeNotification, window);
   fields->_scale = observe<"sync">(self, NSWindowDidChangeBackingPropertiesNotification, window);
   fields->_close = observe<"close">(self, NSWindowWillCloseNotification, window);
+  fields->_occlusion =
+      observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification, window);
+  fields->_miniaturize =
+      observe<"parentVisibilityChanged">(self, NSWindowDidMiniaturizeNotification, window);
+  fields->_deminiaturize =
+      observe<"parentVisibilityChanged">(self, NSWindowDidDeminiaturizeNotification, window);
   return self;
 }
 
@@ -81,7 +90,8 @@ void close(id self, SEL) {
   QuorGlowControllerState &fields = state(self);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   for (objc::Owned<NS::Object> *token :
-       {&fields._move, &fields._resize, &fields._scale, &fields._close})
+       {&fields._move, &fields._resize, &fields._scale, &fields._close, &fields._occlusion,
+        &fields._miniaturize, &fields._deminiaturize})
     if (*token) {
       center->removeObserver(*token);
       *token = nullptr;
@@ -151,6 +161,19 @@ void hide(id self, SEL, double duration, objc::BlockLiteral *completion) {
 
 bool visible(id self, SEL) { return state(self)._visible; }
 
+NS::Window *parentWindow(id self, SEL) { return state(self)._window.load(); }
+
+// The glow costs nothing while its parent is miniaturized or hidden from view.
+void parentVisibilityChanged(id self, SEL) {
+  QuorGlowControllerState &fields = state(self);
+  NS::Window *parent = fields._window.load();
+  if (!parent || !fields._view)
+    return;
+  bool seen =
+      !parent->isMiniaturized() && (parent->occlusionState() & NSWindowOcclusionStateVisible) != 0;
+  objc::msg<void, "setPaused:">(fields._view.get(), !seen);
+}
+
 } // namespace
 
 Class QuorGlowControllerClass() {
@@ -161,6 +184,8 @@ Class QuorGlowControllerClass() {
                                .method("setOptions:", &setOptions)
                                .method("hide:completion:", &hide)
                                .method("visible", &visible)
+                               .method("parentWindow", &parentWindow)
+                               .method("parentVisibilityChanged", &parentVisibilityChanged)
                                .method("setAlpha:duration:completion:", &setAlpha)
                                .method("sync", &sync)
                                .method("close", &close)

@@ -6,5 +6,6 @@
 // child window behind the parent that reaches past its edges, kept fitted
 // around it, faded in and out, and torn down when the parent closes or the
 // glow is retired. Messages: initWithWindow:, setOptions:, hide:completion:,
-// visible, setAlpha:duration:completion:, sync, close.
+// visible, parentWindow, setAlpha:duration:completion:, sync,
+// parentVisibilityChanged, close.
 Class QuorGlowControllerClass();

@@ -25,6 +25,8 @@ struct QuorGlowViewState {
   QuorGlowGeometry _geometry{};
   double _last = 0;
   double _time = 0;
+  // While nobody can see the parent the animation stands still.
+  bool _paused = false;
 };
 
 QuorGlowViewState &state(id self) {
@@ -58,7 +60,7 @@ void tick(id self, SEL) {
 
 void updateTimer(id self, SEL) {
   QuorGlowViewState &fields = state(self);
-  bool animate = view(self)->window() && fields._options.animated;
+  bool animate = view(self)->window() && fields._options.animated && !fields._paused;
   if (!animate) {
     if (fields._timer)
       fields._timer->invalidate();
@@ -114,8 +116,8 @@ void dealloc(id self, SEL) {
 
 bool isOpaque(id, SEL) { return false; }
 
-void layout(id self, SEL) {
-  objc::sendSuper<void>(self, superclass(), objc::selector<"layout">());
+// The Metal layer at the view's size in pixels, at the window's scale.
+void fitMetalLayer(id self) {
   QuorGlowViewState &fields = state(self);
   CA::Transaction::begin();
   CA::Transaction::setDisableActions(true);
@@ -130,7 +132,27 @@ void layout(id self, SEL) {
   fields._metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),
                                   atLeastOnePixel(bounds.size.height * contentsScale)});
   CA::Transaction::commit();
+}
+
+void layout(id self, SEL) {
+  objc::sendSuper<void>(self, superclass(), objc::selector<"layout">());
+  fitMetalLayer(self);
   objc::msg<void, "render">(self);
+}
+
+// A new backing scale reaches the drawable at once, not at the next resize.
+void viewDidChangeBackingProperties(id self, SEL) {
+  objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidChangeBackingProperties">());
+  fitMetalLayer(self);
+  objc::msg<void, "render">(self);
+}
+
+void setPaused(id self, SEL, bool paused) {
+  QuorGlowViewState &fields = state(self);
+  if (fields._paused == paused)
+    return;
+  fields._paused = paused;
+  objc::msg<void, "updateTimer">(self);
 }
 
 void viewDidMoveToWindow(id self, SEL) {
@@ -150,17 +172,20 @@ void setOptions(id self, SEL, QuorGlowOptions options, QuorGlowGeometry geometry
 } // namespace
 
 Class QuorGlowViewClass() {
-  static const Class cls = objc::ClassBuilder("QuorGlowView", superclass())
-                               .pointerIvar("_state")
-                               .method("initWithFrame:", &initWithFrame)
-                               .method("dealloc", &dealloc)
-                               .method("isOpaque", &isOpaque)
-                               .method("layout", &layout)
-                               .method("viewDidMoveToWindow", &viewDidMoveToWindow)
-                               .method("setOptions:geometry:", &setOptions)
-                               .method("updateTimer", &updateTimer)
-                               .method("tick", &tick)
-                               .method("render", &render)
-                               .registerClass();
+  static const Class cls =
+      objc::ClassBuilder("QuorGlowView", superclass())
+          .pointerIvar("_state")
+          .method("initWithFrame:", &initWithFrame)
+          .method("dealloc", &dealloc)
+          .method("isOpaque", &isOpaque)
+          .method("layout", &layout)
+          .method("viewDidMoveToWindow", &viewDidMoveToWindow)
+          .method("viewDidChangeBackingProperties", &viewDidChangeBackingProperties)
+          .method("setPaused:", &setPaused)
+          .method("setOptions:geometry:", &setOptions)
+          .method("updateTimer", &updateTimer)
+          .method("tick", &tick)
+          .method("render", &render)
+          .registerClass();
   return cls;
 }

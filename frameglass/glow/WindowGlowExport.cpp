@@ -4,6 +4,7 @@
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowController.h"
 #include "glow/QuorGlowOptions.h"
+#include "glow/QuorGlowParentWatch.h"
 
 namespace {
 // One controller per window number, for the life of the process.
@@ -19,16 +20,19 @@ NS::MutableDictionary *QuorGlowControllers() {
 
 // Runs when a fade-out has ended: retires the controller unless the glow was
 // switched on again meanwhile or the entry has changed hands.
-void retire(NS::Object *controller, NS::Number *key) {
-  if (objc::msg<bool, "visible">(controller))
+void retireFaded(NS::Object *controller, NS::Number *key) {
+  if (!objc::msg<bool, "visible">(controller))
+    QuorGlowRetire(QuorGlowControllers(), key, controller);
+}
+} // namespace
+
+void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller) {
+  if (!controller || registry->objectForKey(key) != controller)
     return;
-  NS::MutableDictionary *registry = QuorGlowControllers();
-  if (registry->objectForKey(key) != controller)
-    return;
+  auto kept = objc::Owned<NS::Object>::retain(controller);
   objc::msg<void, "close">(controller);
   registry->removeObjectForKey(key);
 }
-} // namespace
 
 bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, double a0,
                    double r1, double g1, double b1, double a1, double r2, double g2, double b2,
@@ -40,11 +44,18 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
     NS::Number *key = NS::Number::numberWithInteger(w->windowNumber());
     NS::MutableDictionary *registry = QuorGlowControllers();
     NS::Object *controller = registry->objectForKey(key);
+    // An entry left by a window that had this number before is not this
+    // window's glow.
+    if (controller && objc::msg<NS::Window *, "parentWindow">(controller) != w) {
+      QuorGlowRetire(registry, key, controller);
+      controller = nullptr;
+    }
     if (!enabled) {
       if (controller) {
         auto retained = objc::Owned<NS::Object>::retain(controller);
         auto ownKey = objc::Owned<NS::Number>::retain(key);
-        auto completion = objc::makeBlock<void()>([retained, ownKey] { retire(retained, ownKey); });
+        auto completion =
+            objc::makeBlock<void()>([retained, ownKey] { retireFaded(retained, ownKey); });
         objc::msg<void, "hide:completion:">(controller, QuorClamp(fadeOut, 0, 10),
                                             completion.get());
       }
@@ -55,6 +66,7 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
           NS::alloc<NS::Object>(QuorGlowControllerClass()), w));
       registry->setObjectForKey(created, key);
       controller = created;
+      QuorGlowWatchParent(w, registry, key, controller);
     }
     objc::msg<void, "setOptions:">(controller,
                                    QuorGlowOptionsMake(colors, padding, scale, radius, intensity,

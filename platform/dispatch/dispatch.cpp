@@ -49,6 +49,15 @@ void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
   platform::state().mainQueue.submit(*item);
 }
 
+void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
+  requireMainQueue(queue, "dispatch_async_f");
+  auto *item = new platform::MainQueue::Item;
+  item->context = context;
+  item->work = work;
+  item->dispose = [](platform::MainQueue::Item *done) { delete done; };
+  platform::state().mainQueue.submit(*item);
+}
+
 void dispatch_once_f(dispatch_once_t *predicate, void *context, dispatch_function_t function) {
   // Recursive so that a once-block may run another once-block.
   static std::recursive_mutex onceMutex;

@@ -16,6 +16,7 @@ dispatch_queue_t dispatch_get_main_queue();
 // the main thread this would deadlock on the platform, so it aborts.
 void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t work);
 void dispatch_async(dispatch_queue_t queue, dispatch_block_t block);
+void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work);
 void dispatch_once_f(dispatch_once_t *predicate, void *context, dispatch_function_t function);
 
 // The block form, taking any callable by reference so that the caller's
