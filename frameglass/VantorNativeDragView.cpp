@@ -22,3 +22,7 @@ Class VantorNativeDragViewClass() {
                                .registerClass();
   return cls;
 }
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class VantorNativeDragViewRegistered = VantorNativeDragViewClass();

@@ -192,3 +192,7 @@ Class QuorGlowControllerClass() {
                                .registerClass();
   return cls;
 }
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowControllerRegistered = QuorGlowControllerClass();

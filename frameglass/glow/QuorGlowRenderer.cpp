@@ -140,3 +140,7 @@ Class QuorGlowRendererClass() {
                                .registerClass();
   return cls;
 }
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowRendererRegistered = QuorGlowRendererClass();

@@ -189,3 +189,7 @@ Class QuorGlowViewClass() {
           .registerClass();
   return cls;
 }
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowViewRegistered = QuorGlowViewClass();
