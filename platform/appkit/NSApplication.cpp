@@ -4,6 +4,7 @@
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 
 #include <algorithm>
 
@@ -116,4 +117,16 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
     window->sendEvent(event);
 }
 
-NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {}
+NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
+  using namespace platform;
+  classMethod<&NSApplication::sharedApplication>(cls, "sharedApplication");
+  method<&NSApplication::run>(cls, "run");
+  method<&NSApplication::stop>(cls, "stop:");
+  method<&NSApplication::isRunning>(cls, "isRunning");
+  method<&NSApplication::windows>(cls, "windows");
+  method<&NSApplication::keyWindow>(cls, "keyWindow");
+  method<&NSApplication::mainWindow>(cls, "mainWindow");
+  method<&NSApplication::windowWithWindowNumber>(cls, "windowWithWindowNumber:");
+  method<&NSApplication::postEvent>(cls, "postEvent:atStart:");
+  method<&NSApplication::sendEvent>(cls, "sendEvent:");
+}

@@ -4,6 +4,7 @@
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
+#include "objc/Methods.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,4 +187,10 @@ void NSRunLoop::reset() {
   stopRequested_ = false;
 }
 
-NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {}
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {
+  using namespace platform;
+  classMethod<&NSRunLoop::mainRunLoop>(cls, "mainRunLoop");
+  classMethod<&NSRunLoop::currentRunLoop>(cls, "currentRunLoop");
+  method<&NSRunLoop::addTimer>(cls, "addTimer:forMode:");
+  method<&NSRunLoop::currentMode>(cls, "currentMode");
+}
