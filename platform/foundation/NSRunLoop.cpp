@@ -4,6 +4,7 @@
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
+#include "objc/AutoreleasePool.h"
 #include "objc/Methods.h"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
   for (auto &timer : due) {
     if (!timer->isValid())
       continue;
+    platform::AutoreleaseScope pool;
     timer->fire();
     if (timer->isValid())
       timer->advanceAfterFiring(now);
@@ -131,8 +133,10 @@ void NSRunLoop::runObservers(const NSRunLoopMode &mode) {
   for (auto &o : observers_)
     if (modeMatches(o.mode, mode))
       matching.push_back(o.observer);
-  for (auto &observer : matching)
+  for (auto &observer : matching) {
+    platform::AutoreleaseScope pool;
     observer();
+  }
 }
 
 const NSRunLoopMode &NSRunLoop::currentMode() const {
@@ -140,6 +144,8 @@ const NSRunLoopMode &NSRunLoop::currentMode() const {
 }
 
 bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
+  // Each pass drains what it autoreleased, as the platform's run loop does.
+  platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
   bool handled = platform::state().mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;

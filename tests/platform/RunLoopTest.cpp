@@ -4,6 +4,7 @@
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
 
+#include <string>
 #include <vector>
 
 using RunLoop = PlatformTest;
@@ -115,4 +116,47 @@ TEST_F(RunLoop, ListsItsValidTimersOnceEach) {
   EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{a, b}));
   a->invalidate();
   EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{b}));
+}
+
+namespace {
+// An object whose only owner is the innermost autorelease pool.
+std::weak_ptr<NSObject> autoreleasedObject() {
+  auto object = alloc<NSObject>();
+  object->retain();
+  object->autorelease();
+  return object;
+}
+} // namespace
+
+TEST_F(RunLoop, EachPieceOfMainThreadWorkReleasesWhatItAutoreleased) {
+  std::weak_ptr<NSObject> fromSync;
+  bool goneWhenSyncReturned = false;
+  runOnHostThread([&] {
+    platform::dispatchSync(dispatch_get_main_queue(), [&] { fromSync = autoreleasedObject(); });
+    goneWhenSyncReturned = fromSync.expired();
+  });
+  EXPECT_TRUE(goneWhenSyncReturned);
+
+  // Every piece finds what the pieces before it in the same pass made gone.
+  std::vector<std::string> ran;
+  std::vector<std::weak_ptr<NSObject>> made;
+  int foundAlive = 0;
+  auto work = [&](const char *what) {
+    ran.push_back(what);
+    for (auto &object : made)
+      foundAlive += !object.expired();
+    made.push_back(autoreleasedObject());
+  };
+  auto loop = NSRunLoop::mainRunLoop();
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] { work("async"); });
+  auto timer = NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { work("timer"); });
+  loop->addTimer(timer, platform::NSDefaultRunLoopMode);
+  auto observer = loop->addObserver(platform::NSDefaultRunLoopMode, [&] { work("observer"); });
+  loop->runOnePass(platform::NSDefaultRunLoopMode);
+  platform::testing::useManualTime(CACurrentMediaTime() + 0.1);
+  loop->runOnePass(platform::NSDefaultRunLoopMode);
+  loop->removeObserver(observer);
+  EXPECT_EQ(ran, (std::vector<std::string>{"async", "observer", "timer", "observer"}));
+  EXPECT_EQ(foundAlive, 0);
+  EXPECT_TRUE(made.back().expired());
 }
