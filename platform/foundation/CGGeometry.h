@@ -8,12 +8,14 @@ using NSInteger = std::int64_t;
 using NSUInteger = std::uint64_t;
 using NSTimeInterval = double;
 
+// C structures, as the platform declares them: a value of one is
+// initialised (CGRect r{}) or it holds garbage.
 struct CGPoint {
-  CGFloat x = 0, y = 0;
+  CGFloat x, y;
   bool operator==(const CGPoint &) const = default;
 };
 struct CGSize {
-  CGFloat width = 0, height = 0;
+  CGFloat width, height;
   bool operator==(const CGSize &) const = default;
 };
 struct CGRect {
