@@ -16,9 +16,9 @@ constexpr std::int32_t kNoSuchButton = 2;
 
 // Visible or not, of any class: the first window whose number matches.
 std::shared_ptr<NSWindow> findWindowNumbered(std::int32_t windowId) {
-  if (!NSApp)
+  if (!platform::NSApp)
     return nullptr;
-  for (auto &window : NSApp->windows())
+  for (auto &window : platform::NSApp->windows())
     if (lowWindowNumber(window->windowNumber()) == windowId)
       return window;
   return nullptr;

@@ -16,12 +16,12 @@ bool hasCloseButton(const NSWindow &window) {
 // The key window, else the main window, else the first window with a close
 // button, shown or not.
 std::shared_ptr<NSWindow> findMainWindow() {
-  if (!NSApp)
+  if (!platform::NSApp)
     return nullptr;
-  for (const NSObjectRef &candidate : {NSObjectRef(NSApp->keyWindow()), NSObjectRef(NSApp->mainWindow())})
+  for (const NSObjectRef &candidate : {NSObjectRef(platform::NSApp->keyWindow()), NSObjectRef(platform::NSApp->mainWindow())})
     if (auto window = objc_cast<NSWindow>(candidate); window && hasCloseButton(*window))
       return window;
-  for (auto &window : NSApp->windows())
+  for (auto &window : platform::NSApp->windows())
     if (hasCloseButton(*window))
       return window;
   return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 #include "foundation/NSThread.h"
 
 // Runs the closure on the main thread and returns once it has run: at once
@@ -10,5 +10,5 @@ template <class Closure> void QuorMainSync(Closure &closure) {
   if (NSThread::isMainThread())
     closure();
   else
-    dispatch_sync(dispatch_get_main_queue(), closure);
+    platform::dispatchSync(dispatch_get_main_queue(), closure);
 }

@@ -49,10 +49,10 @@ QuorGlowController::initWithWindow(const std::shared_ptr<NSWindow> &window) {
                                           (controller.get()->*action)();
                                       });
   };
-  _move = observe(NSWindowDidMoveNotification, &QuorGlowController::sync);
-  _resize = observe(NSWindowDidResizeNotification, &QuorGlowController::sync);
-  _scale = observe(NSWindowDidChangeBackingPropertiesNotification, &QuorGlowController::sync);
-  _close = observe(NSWindowWillCloseNotification, &QuorGlowController::close);
+  _move = observe(platform::NSWindowDidMoveNotification, &QuorGlowController::sync);
+  _resize = observe(platform::NSWindowDidResizeNotification, &QuorGlowController::sync);
+  _scale = observe(platform::NSWindowDidChangeBackingPropertiesNotification, &QuorGlowController::sync);
+  _close = observe(platform::NSWindowWillCloseNotification, &QuorGlowController::close);
   return self<QuorGlowController>();
 }
 

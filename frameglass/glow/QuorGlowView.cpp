@@ -96,7 +96,7 @@ void QuorGlowView::updateTimer() {
     if (auto view = weakView.lock())
       view->tick();
   });
-  NSRunLoop::mainRunLoop()->addTimer(_timer, NSRunLoopCommonModes);
+  NSRunLoop::mainRunLoop()->addTimer(_timer, platform::NSRunLoopCommonModes);
 }
 
 void QuorGlowView::tick() {

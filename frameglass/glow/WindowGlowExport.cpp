@@ -1,7 +1,7 @@
 #include "frameglass.h"
 
 #include "WindowExport.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowController.h"
 
@@ -16,7 +16,7 @@ QuorGlowRegistry &QuorGlowControllers() {
   static dispatch_once_t once;
   // Never released: fades may still reach it while the process exits.
   static QuorGlowRegistry *controllers;
-  dispatch_once(&once, [] { controllers = new QuorGlowRegistry; });
+  platform::dispatchOnce(&once, [] { controllers = new QuorGlowRegistry; });
   return *controllers;
 }
 

@@ -7,13 +7,26 @@
 
 #include <algorithm>
 
-std::shared_ptr<NSApplication> &NSApp = platform::state().application;
+extern "C" {
+extern id NSApp;
+id NSApp = nullptr;
+}
+
+std::shared_ptr<NSApplication> &platform::NSApp = platform::state().application;
+
+void platform::forgetApplication() {
+  state().application.reset();
+  ::NSApp = nullptr;
+}
 
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
   NS_REQUIRES_MAIN_THREAD("+[NSApplication sharedApplication]");
-  if (!NSApp)
-    NSApp = alloc<NSApplication>();
-  return NSApp;
+  auto &application = platform::state().application;
+  if (!application) {
+    application = alloc<NSApplication>();
+    ::NSApp = application->objcObject();
+  }
+  return application;
 }
 
 void NSApplication::run() {
@@ -23,7 +36,7 @@ void NSApplication::run() {
   stopRequested_ = false;
   while (!stopRequested_)
     if (auto event = nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
-                                           NSDefaultRunLoopMode, true))
+                                           platform::NSDefaultRunLoopMode, true))
       sendEvent(event);
   running_ = false;
 }

@@ -13,7 +13,7 @@ std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint l
   event->timestamp_ = timestamp;
   event->windowNumber_ = windowNumber;
   event->clickCount_ = clickCount;
-  if (auto window = NSApp ? NSApp->windowWithWindowNumber(windowNumber) : nullptr) {
+  if (auto window = platform::NSApp ? platform::NSApp->windowWithWindowNumber(windowNumber) : nullptr) {
     event->window_ = window;
     NSPoint origin = window->frame().origin;
     event->locationOnScreen_ = {origin.x + location.x, origin.y + location.y};

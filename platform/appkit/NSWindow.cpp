@@ -7,17 +7,36 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindowAnimator.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "testing/Defaults.h"
 
 #include <algorithm>
 
+namespace platform {
 const NSNotificationName NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
 const NSNotificationName NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
 const NSNotificationName NSWindowDidChangeBackingPropertiesNotification =
     "NSWindowDidChangeBackingPropertiesNotification";
 const NSNotificationName NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
+} // namespace platform
+
+// The platform's notification name objects.
+extern "C" {
+extern id const NSWindowDidMoveNotification;
+extern id const NSWindowDidResizeNotification;
+extern id const NSWindowDidChangeBackingPropertiesNotification;
+extern id const NSWindowWillCloseNotification;
+id const NSWindowDidMoveNotification =
+    platform::constantString(platform::NSWindowDidMoveNotification);
+id const NSWindowDidResizeNotification =
+    platform::constantString(platform::NSWindowDidResizeNotification);
+id const NSWindowDidChangeBackingPropertiesNotification =
+    platform::constantString(platform::NSWindowDidChangeBackingPropertiesNotification);
+id const NSWindowWillCloseNotification =
+    platform::constantString(platform::NSWindowWillCloseNotification);
+}
 
 namespace {
 using namespace platform::testing;
@@ -123,11 +142,11 @@ void NSWindow::setFrame(NSRect frame, bool) {
   }
   auto center = NSNotificationCenter::defaultCenter();
   if (moved)
-    center->postNotificationName(NSWindowDidMoveNotification, keep);
+    center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
   if (frame.size != old.size)
-    center->postNotificationName(NSWindowDidResizeNotification, keep);
+    center->postNotificationName(platform::NSWindowDidResizeNotification, keep);
   if (backingScaleFactor() != oldScale)
-    center->postNotificationName(NSWindowDidChangeBackingPropertiesNotification, keep);
+    center->postNotificationName(platform::NSWindowDidChangeBackingPropertiesNotification, keep);
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
@@ -258,7 +277,8 @@ void NSWindow::orderOut(const NSObjectRef &) {
 void NSWindow::close() {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
-  NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, keep);
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      platform::NSWindowWillCloseNotification, keep);
   if (auto parent = parentWindow())
     parent->removeChildWindow(keep);
   orderOut(nullptr);
@@ -319,15 +339,15 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
 
 void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow performWindowDragWithEvent:]");
-  if (!event || !NSApp)
+  if (!event || !platform::NSApp)
     return;
   auto keep = self<NSWindow>();
   NSPoint start = event->locationOnScreen();
   NSPoint origin = frame_.origin;
   for (;;) {
-    auto next =
-        NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp,
-                                     NSDate::distantFuture(), NSEventTrackingRunLoopMode, true);
+    auto next = platform::NSApp->nextEventMatchingMask(
+        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
+        platform::NSEventTrackingRunLoopMode, true);
     if (!next)
       break;
     NSPoint at = next->locationOnScreen();
@@ -344,7 +364,7 @@ void NSWindow::setViewsNeedLayout() {
     return;
   layoutScheduled_ = true;
   std::weak_ptr<NSWindow> weak = self<NSWindow>();
-  dispatch_async(dispatch_get_main_queue(), [weak] {
+  platform::dispatchAsync(dispatch_get_main_queue(), [weak] {
     if (auto window = weak.lock())
       window->layoutIfNeeded();
   });

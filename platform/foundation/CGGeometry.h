@@ -40,6 +40,7 @@ constexpr CGSize CGSizeMake(CGFloat w, CGFloat h) { return {w, h}; }
 constexpr NSPoint NSMakePoint(CGFloat x, CGFloat y) { return {x, y}; }
 constexpr NSSize NSMakeSize(CGFloat w, CGFloat h) { return {w, h}; }
 
+extern "C" {
 // The platform standardises rectangles with negative sizes before insetting.
 CGRect CGRectStandardize(CGRect r);
 CGRect CGRectInset(CGRect r, CGFloat dx, CGFloat dy);
@@ -48,7 +49,6 @@ CGRect CGRectIntersection(CGRect a, CGRect b);
 bool CGRectIsEmpty(CGRect r);
 bool CGRectIsNull(CGRect r);
 bool CGRectContainsPoint(CGRect r, CGPoint p);
-inline bool NSPointInRect(NSPoint p, NSRect r) { return CGRectContainsPoint(r, p); }
 
 CGFloat CGRectGetMinX(CGRect r);
 CGFloat CGRectGetMaxX(CGRect r);
@@ -56,5 +56,8 @@ CGFloat CGRectGetMinY(CGRect r);
 CGFloat CGRectGetMaxY(CGRect r);
 CGFloat CGRectGetMidX(CGRect r);
 CGFloat CGRectGetMidY(CGRect r);
+}
+
+inline bool NSPointInRect(NSPoint p, NSRect r) { return CGRectContainsPoint(r, p); }
 inline CGFloat CGRectGetWidth(CGRect r) { return std::fabs(r.size.width); }
 inline CGFloat CGRectGetHeight(CGRect r) { return std::fabs(r.size.height); }

@@ -1,6 +1,7 @@
 #include "foundation/NSRunLoop.h"
 
 #include "ProcessState.h"
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
 
@@ -9,10 +10,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace platform {
 const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
 const NSRunLoopMode NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 const NSRunLoopMode NSEventTrackingRunLoopMode = "NSEventTrackingRunLoopMode";
 const NSRunLoopMode NSModalPanelRunLoopMode = "NSModalPanelRunLoopMode";
+} // namespace platform
+
+// The platform's mode objects.
+extern "C" {
+extern id const NSDefaultRunLoopMode;
+extern id const NSRunLoopCommonModes;
+extern id const NSEventTrackingRunLoopMode;
+extern id const NSModalPanelRunLoopMode;
+id const NSDefaultRunLoopMode = platform::constantString(platform::NSDefaultRunLoopMode);
+id const NSRunLoopCommonModes = platform::constantString(platform::NSRunLoopCommonModes);
+id const NSEventTrackingRunLoopMode =
+    platform::constantString(platform::NSEventTrackingRunLoopMode);
+id const NSModalPanelRunLoopMode = platform::constantString(platform::NSModalPanelRunLoopMode);
+}
 
 namespace {
 const NSRunLoopMode notRunning;
@@ -37,9 +53,10 @@ bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode 
   if (scheduled == running)
     return true;
   // The common modes are the default, event-tracking and modal-panel modes.
-  return scheduled == NSRunLoopCommonModes &&
-         (running == NSDefaultRunLoopMode || running == NSEventTrackingRunLoopMode ||
-          running == NSModalPanelRunLoopMode);
+  return scheduled == platform::NSRunLoopCommonModes &&
+         (running == platform::NSDefaultRunLoopMode ||
+          running == platform::NSEventTrackingRunLoopMode ||
+          running == platform::NSModalPanelRunLoopMode);
 }
 
 void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer, const NSRunLoopMode &mode) {

@@ -93,7 +93,7 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
 
   // A stalled main thread: five seconds pass before the next tick.
   useManualTime(CACurrentMediaTime() + 5);
-  NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode);
+  NSRunLoop::mainRunLoop()->runOnePass(platform::NSDefaultRunLoopMode);
   auto afterStall = frames.newTimes();
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);

@@ -2,7 +2,7 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 #include "testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
