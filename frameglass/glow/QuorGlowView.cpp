@@ -41,7 +41,7 @@ std::shared_ptr<NSView> QuorGlowView::initWithFrame(NSRect frame) {
   _metal->setFramebufferOnly(false);
   _metal->setOpaque(false);
   _metal->setBackgroundColor(clear);
-  _metal->setContentsGravity(kCAGravityResize);
+  _metal->setContentsGravity(platform::kCAGravityResize);
   layer()->addSublayer(_metal);
   _last = CACurrentMediaTime();
   return self<NSView>();
