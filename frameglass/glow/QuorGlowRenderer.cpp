@@ -25,7 +25,7 @@ static_assert(sizeof(QuorGlowUniforms) == 48);
 std::string QuorGlowRenderer::shader() { return kQuorGlowShaderSource; }
 
 std::shared_ptr<QuorGlowRenderer> QuorGlowRenderer::init() {
-  _device = MTLCreateSystemDefaultDevice();
+  _device = platform::MTLCreateSystemDefaultDevice();
   if (!_device)
     return self<QuorGlowRenderer>();
   _queue = _device->newCommandQueue();
