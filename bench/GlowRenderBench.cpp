@@ -19,7 +19,7 @@ void GlowFrame(benchmark::State &state) {
   static const SharedLibrary library(FRAMEGLASS_LIBRARY);
   GlowRendererMessages renderer;
   auto layer = CAMetalLayer::layer();
-  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setContentsScale(2);
   layer->setDrawableSize({width, height});
   const double colors[16] = {1, 0.3, 0.2, 1, 0.2, 1, 0.3, 1, 0.3, 0.2, 1, 1, 1, 1, 0.2, 1};

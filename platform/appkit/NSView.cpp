@@ -1,5 +1,7 @@
 #include "appkit/NSView.h"
 
+#include "foundation/NSString.h"
+
 #include "appkit/NSWindow.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
@@ -294,4 +296,10 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
   method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
+}
+
+extern "C" {
+extern id const NSViewFrameDidChangeNotification;
+id const NSViewFrameDidChangeNotification =
+    platform::constantString("NSViewFrameDidChangeNotification");
 }

@@ -29,6 +29,9 @@ extern id const NSWindowDidMoveNotification;
 extern id const NSWindowDidResizeNotification;
 extern id const NSWindowDidChangeBackingPropertiesNotification;
 extern id const NSWindowWillCloseNotification;
+extern id const NSWindowDidChangeOcclusionStateNotification;
+extern id const NSWindowDidMiniaturizeNotification;
+extern id const NSWindowDidDeminiaturizeNotification;
 id const NSWindowDidMoveNotification =
     platform::constantString(platform::NSWindowDidMoveNotification);
 id const NSWindowDidResizeNotification =
@@ -37,6 +40,12 @@ id const NSWindowDidChangeBackingPropertiesNotification =
     platform::constantString(platform::NSWindowDidChangeBackingPropertiesNotification);
 id const NSWindowWillCloseNotification =
     platform::constantString(platform::NSWindowWillCloseNotification);
+id const NSWindowDidChangeOcclusionStateNotification =
+    platform::constantString("NSWindowDidChangeOcclusionStateNotification");
+id const NSWindowDidMiniaturizeNotification =
+    platform::constantString("NSWindowDidMiniaturizeNotification");
+id const NSWindowDidDeminiaturizeNotification =
+    platform::constantString("NSWindowDidDeminiaturizeNotification");
 }
 
 namespace {

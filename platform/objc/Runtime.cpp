@@ -73,6 +73,29 @@ bool addMethod(Class cls, SEL selector, IMP imp, const char *types, bool replace
   return true;
 }
 
+// Whether protocol is other or incorporates it, directly or through the
+// protocols it incorporates. The caller holds the registry's lock.
+bool incorporates(Protocol *protocol, Protocol *other) {
+  if (protocol == other)
+    return true;
+  for (Protocol *incorporated : static_cast<objc_protocol *>(protocol)->protocols)
+    if (incorporates(incorporated, other))
+      return true;
+  return false;
+}
+
+// A nil-terminated copy the caller frees, or null for an empty list.
+Protocol **copyProtocolList(const std::vector<Protocol *> &protocols, unsigned int *count) {
+  std::size_t n = protocols.size();
+  if (count)
+    *count = static_cast<unsigned int>(n);
+  if (n == 0)
+    return nullptr;
+  auto **list = static_cast<Protocol **>(std::calloc(n + 1, sizeof(Protocol *)));
+  std::memcpy(list, protocols.data(), n * sizeof(Protocol *));
+  return list;
+}
+
 } // namespace
 
 namespace platform {
@@ -225,21 +248,14 @@ BOOL class_conformsToProtocol(Class cls, Protocol *protocol) {
     return false;
   std::shared_lock lock(registry().mutex);
   for (Protocol *adopted : cls->protocols)
-    if (adopted == protocol)
+    if (incorporates(adopted, protocol))
       return true;
   return false;
 }
 
 Protocol **class_copyProtocolList(Class cls, unsigned int *count) {
   std::shared_lock lock(registry().mutex);
-  std::size_t n = cls ? cls->protocols.size() : 0;
-  if (count)
-    *count = static_cast<unsigned int>(n);
-  if (n == 0)
-    return nullptr;
-  auto **list = static_cast<Protocol **>(std::calloc(n + 1, sizeof(Protocol *)));
-  std::memcpy(list, cls->protocols.data(), n * sizeof(Protocol *));
-  return list;
+  return copyProtocolList(cls ? cls->protocols : std::vector<Protocol *>{}, count);
 }
 
 Protocol *objc_getProtocol(const char *name) {
@@ -263,7 +279,31 @@ void objc_registerProtocol(Protocol *protocol) {
     return;
   auto *record = static_cast<objc_protocol *>(protocol);
   std::unique_lock lock(registry().mutex);
-  registry().protocols.emplace(record->name, protocol);
+  if (registry().protocols.emplace(record->name, protocol).second)
+    record->registered = true;
+}
+
+void protocol_addProtocol(Protocol *protocol, Protocol *addition) {
+  if (!protocol || !addition)
+    return;
+  auto *record = static_cast<objc_protocol *>(protocol);
+  std::unique_lock lock(registry().mutex);
+  if (!record->registered)
+    record->protocols.push_back(addition);
+}
+
+BOOL protocol_conformsToProtocol(Protocol *protocol, Protocol *other) {
+  if (!protocol || !other)
+    return false;
+  std::shared_lock lock(registry().mutex);
+  return incorporates(protocol, other);
+}
+
+Protocol **protocol_copyProtocolList(Protocol *protocol, unsigned int *count) {
+  std::shared_lock lock(registry().mutex);
+  return copyProtocolList(protocol ? static_cast<objc_protocol *>(protocol)->protocols
+                                   : std::vector<Protocol *>{},
+                          count);
 }
 
 const char *protocol_getName(Protocol *protocol) {

@@ -58,6 +58,10 @@ Protocol *objc_getProtocol(const char *name);
 Protocol *objc_allocateProtocol(const char *name);
 void objc_registerProtocol(Protocol *protocol);
 const char *protocol_getName(Protocol *protocol);
+// Only while the protocol is being made, before objc_registerProtocol.
+void protocol_addProtocol(Protocol *protocol, Protocol *addition);
+BOOL protocol_conformsToProtocol(Protocol *protocol, Protocol *other);
+Protocol **protocol_copyProtocolList(Protocol *protocol, unsigned int *count);
 
 IMP method_getImplementation(Method method);
 const char *method_getTypeEncoding(Method method);

@@ -27,7 +27,7 @@ class GlowRenderer : public PlatformTest {
 protected:
   std::shared_ptr<CAMetalLayer> layer(double scale = 1, CGSize points = {160, 120}) {
     auto l = CAMetalLayer::layer();
-    l->setDevice(MTLCreateSystemDefaultDevice());
+    l->setDevice(platform::MTLCreateSystemDefaultDevice());
     l->setContentsScale(scale);
     l->setDrawableSize({points.width * scale, points.height * scale});
     return l;
