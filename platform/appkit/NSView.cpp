@@ -1,5 +1,6 @@
 #include "appkit/NSView.h"
 
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/NSString.h"
 
 #include "appkit/NSWindow.h"
@@ -17,15 +18,19 @@ std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
 
 void NSView::setFrame(NSRect frame) {
   NS_REQUIRES_MAIN_THREAD("-[NSView setFrame:]");
+  NSRect oldFrame = frame_;
   NSSize oldSize = bounds_.size;
   frame_ = frame;
   bounds_.size = frame.size;
   updateLayerGeometry();
-  if (oldSize == frame.size)
-    return;
-  if (autoresizesSubviews_)
-    resizeSubviewsWithOldSize(oldSize);
-  setNeedsLayout(true);
+  if (oldSize != frame.size) {
+    if (autoresizesSubviews_)
+      resizeSubviewsWithOldSize(oldSize);
+    setNeedsLayout(true);
+  }
+  if (postsFrameChangedNotifications_ && oldFrame != frame)
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        platform::NSViewFrameDidChangeNotification, shared_from_this());
 }
 
 void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
@@ -287,6 +292,8 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::resizeWithOldSuperviewSize>(cls, "resizeWithOldSuperviewSize:");
   method<&NSView::isHidden>(cls, "isHidden");
   method<&NSView::setHidden>(cls, "setHidden:");
+  method<&NSView::postsFrameChangedNotifications>(cls, "postsFrameChangedNotifications");
+  method<&NSView::setPostsFrameChangedNotifications>(cls, "setPostsFrameChangedNotifications:");
   method<&NSView::hitTest>(cls, "hitTest:");
   method<&NSView::convertPointFromView>(cls, "convertPoint:fromView:");
   method<&NSView::convertPointToView>(cls, "convertPoint:toView:");
@@ -298,8 +305,11 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
 }
 
+const std::string platform::NSViewFrameDidChangeNotification =
+    "NSViewFrameDidChangeNotification";
+
 extern "C" {
 extern id const NSViewFrameDidChangeNotification;
 id const NSViewFrameDidChangeNotification =
-    platform::constantString("NSViewFrameDidChangeNotification");
+    platform::constantString(platform::NSViewFrameDidChangeNotification);
 }
