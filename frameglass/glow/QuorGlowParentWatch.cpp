@@ -46,6 +46,19 @@ Class watchClass() {
 
 } // namespace
 
+void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller) {
+  if (!controller || registry->objectForKey(key) != controller)
+    return;
+  auto kept = objc::Owned<NS::Object>::retain(controller);
+  NS::Window *parent = objc::msg<NS::Window *, "parentWindow">(controller);
+  objc::msg<void, "close">(controller);
+  registry->removeObjectForKey(key);
+  // The watch has nothing left to watch.
+  if (parent)
+    objc_setAssociatedObject(parent->object(), &kWatchKey, nullptr,
+                             OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+}
+
 void QuorGlowWatchParent(NS::Window *parent, NS::MutableDictionary *registry, NS::Number *key,
                          NS::Object *controller) {
   auto watch = NS::make<NS::Object>(watchClass());

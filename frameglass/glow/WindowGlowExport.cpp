@@ -26,14 +26,6 @@ void retireFaded(NS::Object *controller, NS::Number *key) {
 }
 } // namespace
 
-void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller) {
-  if (!controller || registry->objectForKey(key) != controller)
-    return;
-  auto kept = objc::Owned<NS::Object>::retain(controller);
-  objc::msg<void, "close">(controller);
-  registry->removeObjectForKey(key);
-}
-
 bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, double a0,
                    double r1, double g1, double b1, double a1, double r2, double g2, double b2,
                    double a2, double r3, double g3, double b3, double a3, double padding,

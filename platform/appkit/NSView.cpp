@@ -305,8 +305,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
 }
 
-const std::string platform::NSViewFrameDidChangeNotification =
-    "NSViewFrameDidChangeNotification";
+const std::string platform::NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
 
 extern "C" {
 extern id const NSViewFrameDidChangeNotification;

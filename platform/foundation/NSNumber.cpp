@@ -17,15 +17,16 @@ std::shared_ptr<NSNumber> NSNumber::numberWithLongLong(long long value) {
 // The whole part as integerValue gives it; 0 where it has none.
 NSNumber::NSNumber(double value)
     : isWhole_(false),
-      whole_(std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<long long>(value)
-                                                                : 0),
+      whole_(std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<long long>(value) : 0),
       value_(value) {}
 
 std::shared_ptr<NSNumber> NSNumber::numberWithBool(bool value) {
   return alloc<NSNumber>(static_cast<long long>(value));
 }
 
-std::shared_ptr<NSNumber> NSNumber::numberWithDouble(double value) { return alloc<NSNumber>(value); }
+std::shared_ptr<NSNumber> NSNumber::numberWithDouble(double value) {
+  return alloc<NSNumber>(value);
+}
 
 bool NSNumber::isEqualToNumber(const std::shared_ptr<NSNumber> &other) const {
   if (!other)

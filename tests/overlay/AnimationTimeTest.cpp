@@ -143,7 +143,11 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
   auto parent = animatedGlow();
   auto overlay = overlayOf(*parent);
   for (int step = 1; step <= 30; ++step) {
-    parent->setFrameOrigin(NSMakePoint(100 + 4 * step, 100 + step));
+    {
+      // Each move is an event of the drag, with the pool events run in.
+      platform::AutoreleaseScope pool;
+      parent->setFrameOrigin(NSMakePoint(100 + 4 * step, 100 + step));
+    }
     advanceTime(kTick, "NSEventTrackingRunLoopMode");
   }
   auto times = frames.newTimes();
