@@ -279,13 +279,8 @@ SEL method_getName(Method method) { return method ? method->name : nullptr; }
 std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar ? ivar->offset : 0; }
 const char *ivar_getName(Ivar ivar) { return ivar ? ivar->name.c_str() : nullptr; }
 
-Class object_getClass(id object) {
-  if (!object)
-    return nullptr;
-  if (object->isa)
-    return object->isa;
-  return static_cast<NSObject *>(object)->objcClass();
-}
+// Nil for an object that alloc has not yet given its class.
+Class object_getClass(id object) { return object ? object->isa : nullptr; }
 
 Class object_setClass(id object, Class cls) {
   if (!object)
