@@ -10,16 +10,27 @@
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 namespace {
 
 platform::ClassRegistry &registry() { return platform::state().classes; }
+
+// Classes live as long as the process, as on the platform: also those
+// never registered and those a reset took out of the registry, whose
+// objects may remain.
+std::vector<Class> &everyClass() {
+  static auto *const classes = new std::vector<Class>;
+  return *classes;
+}
 
 Class newClass(const char *name, Class superclass, bool meta) {
   auto *cls = new objc_class;
   cls->name = name;
   cls->superclass = superclass;
   cls->meta = meta;
+  std::unique_lock lock(registry().mutex);
+  everyClass().push_back(cls);
   return cls;
 }
 
