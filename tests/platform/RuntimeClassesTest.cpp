@@ -108,11 +108,6 @@ long tenfoldCount(id self, SEL selector) {
 long fixedCount(id, SEL) { return 7; }
 long answer(id, SEL) { return 42; }
 
-char *ivarAddress(id object, const char *name) {
-  Ivar ivar = class_getInstanceVariable(object_getClass(object), name);
-  return reinterpret_cast<char *>(object) + ivar_getOffset(ivar);
-}
-
 class RunTimeClasses : public PlatformTest {
 protected:
   void SetUp() override {
@@ -280,21 +275,21 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   auto view = objc_cast<NSView>(NSObject::fromObject(first));
   view->setFrame(NSMakeRect(5, 6, 70, 80));
   for (const char *name : {"pointer", "value"})
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ivarAddress(first, name)) % 8, 0u) << name;
-  for (const char *name : {"flag", "pointer", "value", "extra"}) {
-    char *at = ivarAddress(first, name);
-    EXPECT_EQ(*at, 0) << name;
-  }
-  *ivarAddress(first, "flag") = 1;
-  *reinterpret_cast<void **>(ivarAddress(first, "pointer")) = &cls;
-  *reinterpret_cast<double *>(ivarAddress(first, "value")) = 2.5;
-  *reinterpret_cast<std::uint32_t *>(ivarAddress(first, "extra")) = 0xffffffff;
-  EXPECT_EQ(*ivarAddress(first, "flag"), 1);
-  EXPECT_EQ(*reinterpret_cast<void **>(ivarAddress(first, "pointer")), &cls);
-  EXPECT_EQ(*reinterpret_cast<double *>(ivarAddress(first, "value")), 2.5);
-  EXPECT_EQ(*ivarAddress(second, "flag"), 0);
-  EXPECT_EQ(*reinterpret_cast<void **>(ivarAddress(second, "pointer")), nullptr);
-  EXPECT_EQ(*reinterpret_cast<std::uint32_t *>(ivarAddress(second, "extra")), 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&ivar<char>(first, name)) % 8, 0u) << name;
+  EXPECT_EQ(ivar<char>(first, "flag"), 0);
+  EXPECT_EQ(ivar<void *>(first, "pointer"), nullptr);
+  EXPECT_EQ(ivar<double>(first, "value"), 0.0);
+  EXPECT_EQ(ivar<std::uint32_t>(first, "extra"), 0u);
+  ivar<char>(first, "flag") = 1;
+  ivar<void *>(first, "pointer") = &cls;
+  ivar<double>(first, "value") = 2.5;
+  ivar<std::uint32_t>(first, "extra") = 0xffffffff;
+  EXPECT_EQ(ivar<char>(first, "flag"), 1);
+  EXPECT_EQ(ivar<void *>(first, "pointer"), &cls);
+  EXPECT_EQ(ivar<double>(first, "value"), 2.5);
+  EXPECT_EQ(ivar<char>(second, "flag"), 0);
+  EXPECT_EQ(ivar<void *>(second, "pointer"), nullptr);
+  EXPECT_EQ(ivar<std::uint32_t>(second, "extra"), 0u);
   // The C++ object is untouched by its instance variables.
   EXPECT_EQ(view->frame().size.width, 70);
   EXPECT_EQ(view->frame().origin.y, 6);

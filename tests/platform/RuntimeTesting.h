@@ -38,3 +38,9 @@ inline id makeObject(Class cls) { return send<id>(send<id>(cls, "alloc"), "init"
 inline std::weak_ptr<NSObject> watch(id object) { return NSObject::fromObject(object); }
 
 inline unsigned long retainCount(id object) { return send<unsigned long>(object, "retainCount"); }
+
+// An instance variable of object, by name.
+template <class T> T &ivar(id object, const char *name) {
+  Ivar found = class_getInstanceVariable(object_getClass(object), name);
+  return *reinterpret_cast<T *>(reinterpret_cast<char *>(object) + ivar_getOffset(found));
+}
