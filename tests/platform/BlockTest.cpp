@@ -13,7 +13,8 @@ struct Counts {
   int destructions = 0;
 };
 
-// A captured C++ value that counts what happens to it; moves are free.
+// A captured C++ value that counts what happens to it (moves are free) and
+// knows whether it was made where it lies, as a copy's bytes would not be.
 struct Capture {
   Capture(Counts *counts, std::string text) : counts(counts), text(std::move(text)) {}
   Capture(const Capture &other) : counts(other.counts), text(other.text) { ++counts->copies; }
@@ -25,9 +26,11 @@ struct Capture {
     if (counts)
       ++counts->destructions;
   }
+  std::size_t length() const { return self == this ? text.size() : 0; }
 
   Counts *counts;
   std::string text;
+  const Capture *self = this;
 };
 
 using TextInvoke = std::size_t (*)(objc::BlockLiteral *, std::size_t);
@@ -42,9 +45,7 @@ const std::string kText = "a capture longer than any small-string buffer";
 
 auto lengthBlock(Counts &counts) {
   return objc::makeBlock<std::size_t(std::size_t)>(
-      [capture = Capture(&counts, kText)](std::size_t extra) {
-        return capture.text.size() + extra;
-      });
+      [capture = Capture(&counts, kText)](std::size_t extra) { return capture.length() + extra; });
 }
 
 int flagsOf(const void *block) { return static_cast<const objc::BlockLiteral *>(block)->flags; }
@@ -144,7 +145,7 @@ TEST(Block, ACopiedBlockHolderSharesOneHeapCopy) {
   int calls = 0;
   {
     auto block = objc::makeBlock<void()>(
-        [capture = Capture(&counts, kText), &calls] { calls += capture.text == kText; });
+        [capture = Capture(&counts, kText), &calls] { calls += capture.length() == kText.size(); });
     objc::CopiedBlock held(block);
     EXPECT_EQ(counts.copies, 1);
     {
