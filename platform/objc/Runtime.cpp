@@ -10,16 +10,27 @@
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 namespace {
 
 platform::ClassRegistry &registry() { return platform::state().classes; }
+
+// Classes live as long as the process, as on the platform: also those
+// never registered and those a reset took out of the registry, whose
+// objects may remain.
+std::vector<Class> &everyClass() {
+  static auto *const classes = new std::vector<Class>;
+  return *classes;
+}
 
 Class newClass(const char *name, Class superclass, bool meta) {
   auto *cls = new objc_class;
   cls->name = name;
   cls->superclass = superclass;
   cls->meta = meta;
+  std::unique_lock lock(registry().mutex);
+  everyClass().push_back(cls);
   return cls;
 }
 
@@ -319,13 +330,8 @@ SEL method_getName(Method method) { return method ? method->name : nullptr; }
 std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar ? ivar->offset : 0; }
 const char *ivar_getName(Ivar ivar) { return ivar ? ivar->name.c_str() : nullptr; }
 
-Class object_getClass(id object) {
-  if (!object)
-    return nullptr;
-  if (object->isa)
-    return object->isa;
-  return static_cast<NSObject *>(object)->objcClass();
-}
+// Nil for an object that alloc has not yet given its class.
+Class object_getClass(id object) { return object ? object->isa : nullptr; }
 
 Class object_setClass(id object, Class cls) {
   if (!object)
