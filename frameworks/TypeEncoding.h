@@ -85,7 +85,7 @@ template <class T> constexpr auto encodingOf() {
 
 template <class R, class... A> struct MethodEncoding {
   static constexpr std::size_t length =
-      (decltype(encodingOf<R>())::length + 2 + ... + decltype(encodingOf<A>())::length);
+      ((decltype(encodingOf<R>())::length + 2) + ... + decltype(encodingOf<A>())::length);
   static constexpr auto text = [] {
     FixedString<length + 1> result;
     std::size_t at = 0;
