@@ -28,6 +28,34 @@
 
 namespace objc {
 
+#if defined(__APPLE__)
+// The runtime's entry point for a message answering R. On Intel Macs a
+// struct larger than two registers comes back through memory the caller
+// passes, which only the _stret entry points expect; arm64 has none of
+// those, objc_msgSend answers everything.
+template <class R> IMP messageEntry() {
+#if defined(__x86_64__)
+  if constexpr (std::is_class_v<R>)
+    if constexpr (sizeof(R) > 16)
+      return reinterpret_cast<IMP>(objc_msgSend_stret);
+#endif
+  return reinterpret_cast<IMP>(objc_msgSend);
+}
+
+template <class R> IMP superMessageEntry() {
+#if defined(__x86_64__)
+  if constexpr (std::is_class_v<R>)
+    if constexpr (sizeof(R) > 16)
+      return reinterpret_cast<IMP>(objc_msgSendSuper_stret);
+#endif
+  return reinterpret_cast<IMP>(objc_msgSendSuper);
+}
+
+// BOOL is a signed char on Intel Macs, where any value but 0 is YES: a bool
+// result is read as the BOOL it is.
+template <class R> using MessageResult = std::conditional_t<std::is_same_v<R, bool>, BOOL, R>;
+#endif
+
 // Sends selector to receiver with the method's own argument and result
 // types. A message to nil does nothing and answers zero, as on the platform.
 template <class R, class... A> R send(const void *receiver, SEL selector, A... arguments) {
@@ -39,8 +67,8 @@ template <class R, class... A> R send(const void *receiver, SEL selector, A... a
   }
   auto object = static_cast<id>(const_cast<void *>(receiver));
 #if defined(__APPLE__)
-  using Send = R (*)(id, SEL, A...);
-  return reinterpret_cast<Send>(objc_msgSend)(object, selector, arguments...);
+  using Send = MessageResult<R> (*)(id, SEL, A...);
+  return static_cast<R>(reinterpret_cast<Send>(messageEntry<R>())(object, selector, arguments...));
 #else
   if (objc_standin_recordingSends())
     objc_standin_recordSend(object, selector, methodEncoding<R, A...>());
@@ -56,8 +84,9 @@ template <class R, class... A>
 R sendSuper(const void *receiver, Class superclass, SEL selector, A... arguments) {
   objc_super super{static_cast<id>(const_cast<void *>(receiver)), superclass};
 #if defined(__APPLE__)
-  using Send = R (*)(objc_super *, SEL, A...);
-  return reinterpret_cast<Send>(objc_msgSendSuper)(&super, selector, arguments...);
+  using Send = MessageResult<R> (*)(objc_super *, SEL, A...);
+  return static_cast<R>(
+      reinterpret_cast<Send>(superMessageEntry<R>())(&super, selector, arguments...));
 #else
   using Implementation = R (*)(id, SEL, A...);
   return reinterpret_cast<Implementation>(objc_msg_lookup_super(&super, selector))(

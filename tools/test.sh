@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the tests. With a preset name (asan, tsan) it
+# Builds everything and runs the tests. With a preset name (asan, tsan, clang) it
 # uses that build instead of the default one.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -197,7 +197,9 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
   const int rowsPerTask =
       std::max(1, rows / static_cast<int>(RasterizerPool::shared().threadCount() * 8));
   const int tasks = (rows + rowsPerTask - 1) / rowsPerTask;
-  RasterizerPool::shared().run(tasks, [&](int task) {
+  // The bounds are copied in by name: clang 14 cannot capture structured
+  // bindings yet.
+  RasterizerPool::shared().run(tasks, [&, x0 = x0, x1 = x1, y0 = y0, y1 = y1](int task) {
     std::vector<float> shaded(static_cast<size_t>(x1 - x0 + 1) * 4);
     BlendRows blendRows(static_cast<size_t>(x1 - x0 + 1));
     std::vector<float> start(values), step(values);

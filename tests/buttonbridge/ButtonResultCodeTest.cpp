@@ -63,7 +63,8 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<ButtonExport, Cod
 } // namespace
 
 TEST_P(ButtonResultCode, NamesWhatWasMissingAndChangesOnlyTheNamedButton) {
-  auto [exported, c] = GetParam();
+  const auto &exported = std::get<0>(GetParam());
+  const auto &c = std::get<1>(GetParam());
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300), c.style);
   auto windowId = static_cast<std::int32_t>(window->windowNumber() + (c.knownWindow ? 0 : 100));
 

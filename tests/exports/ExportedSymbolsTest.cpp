@@ -15,11 +15,16 @@ struct Library {
   const char *file;
   const char *header;
   const char *exportMacro;
+  // What the Apple linker is told to export, written by the build from the
+  // header.
+  const char *appleExportList;
 };
 
 const Library kLibraries[] = {
-    {"frameglass", FRAMEGLASS_LIBRARY, PUBLIC_HEADERS "/frameglass.h", "FRAMEGLASS_EXPORT"},
-    {"buttonbridge", BUTTONBRIDGE_LIBRARY, PUBLIC_HEADERS "/buttonbridge.h", "BUTTONBRIDGE_EXPORT"},
+    {"frameglass", FRAMEGLASS_LIBRARY, PUBLIC_HEADERS "/frameglass.h", "FRAMEGLASS_EXPORT",
+     EXPORT_LISTS "/frameglass.exp"},
+    {"buttonbridge", BUTTONBRIDGE_LIBRARY, PUBLIC_HEADERS "/buttonbridge.h", "BUTTONBRIDGE_EXPORT",
+     EXPORT_LISTS "/buttonbridge.exp"},
 };
 
 void PrintTo(const Library &library, std::ostream *os) { *os << library.name; }
@@ -57,6 +62,18 @@ std::set<std::string> definedDynamicSymbols(const Library &library) {
   return names;
 }
 
+// The Apple linker's symbol names, one a line, back in C: without the
+// leading underscore Mach-O gives them.
+std::set<std::string> appleExportedFunctions(const Library &library) {
+  std::ifstream file(library.appleExportList);
+  std::set<std::string> names;
+  for (std::string line; std::getline(file, line);) {
+    EXPECT_EQ(line.rfind('_', 0), 0u) << line;
+    names.insert(line.substr(1));
+  }
+  return names;
+}
+
 class ExportedSymbols : public ::testing::TestWithParam<Library> {};
 
 } // namespace
@@ -65,6 +82,12 @@ TEST_P(ExportedSymbols, AreExactlyTheFunctionsOfThePublicHeader) {
   auto declared = declaredExports(GetParam());
   ASSERT_FALSE(declared.empty()) << GetParam().header;
   EXPECT_EQ(definedDynamicSymbols(GetParam()), declared);
+}
+
+TEST_P(ExportedSymbols, OnAMacAreListedForTheLinkerFromThePublicHeader) {
+  auto declared = declaredExports(GetParam());
+  ASSERT_FALSE(declared.empty()) << GetParam().header;
+  EXPECT_EQ(appleExportedFunctions(GetParam()), declared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, ExportedSymbols, ::testing::ValuesIn(kLibraries),
