@@ -109,15 +109,6 @@ MTLCommandBufferStatus MTLCommandBuffer::status() const {
   return status_;
 }
 
-namespace {
-// The SDK's tables type the handler as an object, which a block is.
-void addCompletedHandler(id self, SEL, id handler) {
-  using Handler = platform::Bridge<std::function<void(MTLCommandBuffer &)>>;
-  platform::selfAs<MTLCommandBuffer>(self)->addCompletedHandler(
-      Handler::in(reinterpret_cast<platform::BlockArgument *>(handler)));
-}
-} // namespace
-
 NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") {
   using namespace platform;
   metal::adoptProtocol(cls, "MTLCommandBuffer");
@@ -125,7 +116,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") 
       cls, "renderCommandEncoderWithDescriptor:");
   method<&MTLCommandBuffer::presentDrawable>(cls, "presentDrawable:");
   method<&MTLCommandBuffer::commit>(cls, "commit");
-  rawMethod<&addCompletedHandler>(cls, "addCompletedHandler:");
+  method<&MTLCommandBuffer::addCompletedHandler>(cls, "addCompletedHandler:");
   method<&MTLCommandBuffer::waitUntilCompleted>(cls, "waitUntilCompleted");
   method<&MTLCommandBuffer::status>(cls, "status");
 }
