@@ -14,13 +14,36 @@ void MainQueue::submit(Item &item) {
       head_ = &item;
     tail_ = &item;
   }
-  arrived_.notify_all();
+  arrived_.notify_one();
 }
 
-void MainQueue::submitAndWait(Item &item) {
+namespace {
+// A synchronous record and its caller's wait. The main thread sets done and
+// notifies while holding the record's own mutex, so the caller, who must take
+// that mutex to see done, cannot return and free the record before the main
+// thread has let go of it.
+struct WaitingItem : MainQueue::Item {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+};
+
+void finishWaiting(MainQueue::Item *item) {
+  auto *waiting = static_cast<WaitingItem *>(item);
+  std::lock_guard lock(waiting->mutex);
+  waiting->done = true;
+  waiting->finished.notify_one();
+}
+} // namespace
+
+void MainQueue::submitAndWait(void *context, dispatch_function_t work) {
+  WaitingItem item;
+  item.context = context;
+  item.work = work;
+  item.finish = finishWaiting;
   submit(item);
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return item.done; });
+  std::unique_lock lock(item.mutex);
+  item.finished.wait(lock, [&] { return item.done; });
 }
 
 MainQueue::Item *MainQueue::takeAll() {
@@ -32,24 +55,12 @@ MainQueue::Item *MainQueue::takeAll() {
 
 std::size_t MainQueue::drain() {
   std::size_t ran = 0;
-  for (Item *item = takeAll(); item;) {
-    // Read everything needed before finishing: a synchronous record dies
-    // with its caller's frame once done is seen.
+  for (Item *item = takeAll(); item; ++ran) {
+    // Read before finishing: a finished record may be gone at once.
     Item *next = item->next;
     item->work(item->context);
-    if (item->dispose) {
-      item->dispose(item);
-      item = next;
-      ++ran;
-      continue;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      item->done = true;
-    }
-    finished_.notify_all();
+    item->finish(item);
     item = next;
-    ++ran;
   }
   return ran;
 }
@@ -74,7 +85,7 @@ void MainQueue::wake() {
     std::lock_guard lock(mutex_);
     woken_ = true;
   }
-  arrived_.notify_all();
+  arrived_.notify_one();
 }
 
 void MainQueue::reset() {

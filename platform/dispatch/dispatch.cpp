@@ -33,10 +33,7 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
                          "thread would deadlock; aborting\n");
     std::abort();
   }
-  platform::MainQueue::Item item;
-  item.context = context;
-  item.work = work;
-  platform::state().mainQueue.submitAndWait(item);
+  platform::state().mainQueue.submitAndWait(context, work);
 }
 
 void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
@@ -45,7 +42,7 @@ void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
   item->block = std::move(block);
   item->context = item;
   item->work = [](void *context) { static_cast<AsyncItem *>(context)->block(); };
-  item->dispose = [](platform::MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
+  item->finish = [](platform::MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
   platform::state().mainQueue.submit(*item);
 }
 
