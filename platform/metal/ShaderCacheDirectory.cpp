@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -164,31 +165,37 @@ std::shared_ptr<ShaderModule> ShaderCacheDirectory::load(const std::string &key,
   return module;
 }
 
-bool ShaderCacheDirectory::store(const std::string &built, const std::string &key,
-                                 std::string &problem) const {
-  std::string object;
+std::shared_ptr<ShaderModule> ShaderCacheDirectory::store(const std::string &built,
+                                                          const std::string &key,
+                                                          std::string &problem) const {
+  std::string object, builtRecord = built + ".sum";
   int fd = openat(descriptor_, built.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  bool read = fd >= 0 && readAll(fd, object);
-  if (fd >= 0)
-    close(fd);
-  if (!read) {
+  if (fd < 0 || !readAll(fd, object)) {
     problem = failure("read", path_ + "/" + built);
-    return false;
+  } else if (create(builtRecord, recordOf(object), problem)) {
+    // The record is made under a name of the builder's own too, and each
+    // file is renamed into place whole; the lock keeps another process's
+    // pair of renames from interleaving with this one.
+    flock(descriptor_, LOCK_EX);
+    const std::pair<std::string, std::string> renames[] = {{built, objectName(key)},
+                                                           {builtRecord, recordName(key)}};
+    for (auto &[from, to] : renames)
+      if (problem.empty() && renameat(descriptor_, from.c_str(), descriptor_, to.c_str()) != 0)
+        problem = failure("store", path_ + "/" + to);
+    flock(descriptor_, LOCK_UN);
   }
-  // The record is made under a name of the builder's own too, and each file
-  // is renamed into place whole.
-  std::string builtRecord = built + ".sum";
-  if (!create(builtRecord, recordOf(object), problem))
-    return false;
-  const std::pair<std::string, std::string> renames[] = {{built, objectName(key)},
-                                                         {builtRecord, recordName(key)}};
-  for (auto &[from, to] : renames)
-    if (renameat(descriptor_, from.c_str(), descriptor_, to.c_str()) != 0) {
-      problem = failure("store", path_ + "/" + to);
-      remove(builtRecord);
-      return false;
-    }
-  return true;
+  remove(built);
+  remove(builtRecord);
+  if (!problem.empty()) {
+    if (fd >= 0)
+      close(fd);
+    return nullptr;
+  }
+  // What this process built, whatever another may have filed since.
+  auto module = ShaderModule::load(fd, problem);
+  if (!module)
+    problem = "cannot load the shader built in " + path_ + ": " + problem;
+  return module;
 }
 
 bool ShaderCacheDirectory::create(const std::string &name, const std::string &contents,

@@ -30,8 +30,11 @@ public:
   // recorded beside it. Null when there is none; null with problem set when
   // the one there cannot be trusted.
   std::shared_ptr<ShaderModule> load(const std::string &key, std::string &problem) const;
-  // Files the object made under the name built as key's, with its record.
-  bool store(const std::string &built, const std::string &key, std::string &problem) const;
+  // Files the object made under the name built as key's, with its record,
+  // and loads it; null with problem set when it cannot. The name built is
+  // gone either way.
+  std::shared_ptr<ShaderModule> store(const std::string &built, const std::string &key,
+                                      std::string &problem) const;
   // A new file; fails when the name is taken.
   bool create(const std::string &name, const std::string &contents, std::string &problem) const;
   void remove(const std::string &name) const;

@@ -123,12 +123,14 @@ std::string cacheKey(const std::string &translationUnit) {
 }
 
 // Runs the compiler directly (no shell) in the cache folder open on
-// directory, its output and errors collected.
+// directory, its output and errors collected. The unit comes in on standard
+// input, so that no file name of this process's own ends up in the object
+// and every process builds the same bytes.
 bool runCompiler(int directory, const std::string &input, const std::string &output,
                  std::string &messages) {
   std::vector<std::string> args = {METAL_SHADER_COMPILER};
   args.insert(args.end(), kCompilerFlags.begin(), kCompilerFlags.end());
-  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", input, "-o", output});
+  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", "-", "-o", output});
   std::vector<char *> argv;
   for (auto &arg : args)
     argv.push_back(arg.data());
@@ -142,6 +144,7 @@ bool runCompiler(int directory, const std::string &input, const std::string &out
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addfchdir_np(&actions, directory);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   pid_t pid = 0;
@@ -213,12 +216,12 @@ CompileResult compileShader(const std::string &translationUnit) {
   std::string messages;
   bool built = runCompiler(directory->descriptor(), input, output, messages);
   directory->remove(input);
-  if (!built || !directory->store(output, key, problem)) {
+  if (!built) {
     directory->remove(output);
-    return {nullptr, built ? problem : messages};
+    return {nullptr, messages};
   }
   problem.clear();
-  auto module = directory->load(key, problem);
+  auto module = directory->store(output, key, problem);
   return {module, problem};
 }
 

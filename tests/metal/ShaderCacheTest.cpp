@@ -101,6 +101,18 @@ TEST_F(ShaderCache, CompilesEachSourceOnceAndReusesTheCachedLibrary) {
       << "each object with its record, and no temporary files";
 }
 
+// Processes that build one source at once file the same bytes, so that an
+// object and a record filed by different builders still match.
+TEST_F(ShaderCache, EveryBuildOfASourceGivesTheSameBytes) {
+  ASSERT_TRUE(compile(kTrivial));
+  fs::path object = onlyObject();
+  std::string first = readFile(object);
+  fs::remove(object);
+  ASSERT_TRUE(compile(kTrivial));
+  EXPECT_EQ(shaderCompilerRuns(), 2);
+  EXPECT_TRUE(readFile(object) == first);
+}
+
 TEST_F(ShaderCache, MakesTheMissingFoldersPrivately) {
   ASSERT_TRUE(compile(kTrivial));
   for (auto folder : {root.path() + "/stand-in-metal", cacheFolder()}) {
@@ -158,9 +170,10 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
   int runs = shaderCompilerRuns();
 
   ::testing::internal::CaptureStderr();
-  auto library = compile(kTrivial);
+  std::shared_ptr<NSError> error;
+  auto library = compile(kTrivial, &error);
   std::string told = ::testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(library);
+  ASSERT_TRUE(library) << error->localizedDescription();
   EXPECT_TRUE(library->newFunctionWithName("v"));
   EXPECT_EQ(shaderCompilerRuns(), runs + 1);
   EXPECT_NE(told.find(object.string() + " " + reason), std::string::npos) << told;
