@@ -1,3 +1,4 @@
+#include "LoadedLibraries.h"
 #include "PlatformTest.h"
 #include "ScreenSampling.h"
 #include "appkit/NSColor.h"
@@ -100,4 +101,58 @@ TEST_P(UndrawableGeometry, LeavesOutTheViewAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, UndrawableGeometry, ::testing::ValuesIn(kUndrawable),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+// Export calls, through the loaded libraries from a host thread, whose
+// arguments leave a title-bar button where it cannot be drawn.
+struct UndrawableCall {
+  const char *name;
+  void (*call)(NSWindow &window);
+};
+
+std::int32_t numberOf(NSWindow &window) { return static_cast<std::int32_t>(window.windowNumber()); }
+
+const UndrawableCall kUndrawableCalls[] = {
+    {"ButtonScaledToZero",
+     [](NSWindow &w) {
+       callFromHostThread([n = numberOf(w)] {
+         return buttonbridge().traffic_lights_apply_button(n, NSWindowCloseButton, 1, 0, 0, 0);
+       });
+     }},
+    {"ButtonMovedBy1e308",
+     [](NSWindow &w) {
+       callFromHostThread([n = numberOf(w)] {
+         return buttonbridge().traffic_lights_apply_button(n, NSWindowZoomButton, 1, kHuge, -kHuge,
+                                                           1);
+       });
+     }},
+    {"TitleBarButtonsAt1e308",
+     [](NSWindow &w) {
+       callFromHostThread([h = w.handle()] {
+         return frameglass().setWindowTrafficLightsPosition(h, kHuge, -kHuge);
+       });
+     }},
+};
+
+class UndrawableExportArguments : public PlatformTest,
+                                  public ::testing::WithParamInterface<UndrawableCall> {};
+} // namespace
+
+TEST_P(UndrawableExportArguments, NeverBlankTheOtherWindows) {
+  auto window = [&](CGFloat x) {
+    auto made = makeWindow(NSMakeRect(x, 100, 200, 200));
+    made->setHasShadow(false);
+    made->setBackgroundColor(NSColor::colorWithSRGBRed(0.8, 0.1, 0.1, 1));
+    made->orderFront(nullptr);
+    return made;
+  };
+  auto left = window(100), broken = window(400), right = window(700);
+  GetParam().call(*broken);
+  auto image = platform::compositeScreen(*NSScreen::mainScreen());
+  for (CGFloat x : {150, 450, 750})
+    EXPECT_TRUE(looksLike(image.pixelAt({x, 200}), rgb(0.8, 0.1, 0.1))) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, UndrawableExportArguments, ::testing::ValuesIn(kUndrawableCalls),
                          [](const auto &info) { return std::string(info.param.name); });
