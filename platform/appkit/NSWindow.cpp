@@ -67,7 +67,7 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
   if (isTitled(style))
     installTitlebar();
 
-  windows.all.push_back(self<NSWindow>());
+  windows.add(self<NSWindow>());
   return self<NSWindow>();
 }
 
