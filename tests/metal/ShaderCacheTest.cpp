@@ -276,6 +276,23 @@ TEST_F(ShaderCache, RootMayBeALinkToASafeFolderButNotToAnUnsafeOne) {
   EXPECT_NE(problem.find("writable by other users"), std::string::npos) << problem;
 }
 
+std::size_t openDescriptors() {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+TEST_F(ShaderCache, HoldsItsFolderOpenOnlyWhileInUse) {
+  std::size_t before = openDescriptors();
+  std::string problem;
+  {
+    auto directory = ShaderCacheDirectory::open({root.path(), true, {"a", "b"}}, problem);
+    ASSERT_TRUE(directory) << problem;
+    EXPECT_EQ(openDescriptors(), before + 1) << "the folder alone, not those above it";
+    auto moved = std::move(*directory);
+  }
+  EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(ShaderCache, AMissingHomeIsNeverMadeNorAnyFolderAboveIt) {
   std::string home = root.path() + "/home/user";
   std::string problem;
