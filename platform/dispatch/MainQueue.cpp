@@ -1,6 +1,7 @@
 #include "dispatch/MainQueue.h"
 
 #include <chrono>
+#include <semaphore.h>
 
 namespace platform {
 
@@ -18,22 +19,15 @@ void MainQueue::submit(Item &item) {
 }
 
 namespace {
-// A synchronous record and its caller's wait. The main thread sets done and
-// notifies while holding the record's own mutex, so the caller, who must take
-// that mutex to see done, cannot return and free the record before the main
-// thread has let go of it.
+// A synchronous record and its caller's wait: a semaphore of its own. The
+// caller may destroy it as soon as its wait returns, even while the main
+// thread's post is still returning (the C library's post reads nothing of it
+// once the count is raised), so the main thread never holds the caller back.
 struct WaitingItem : MainQueue::Item {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
+  sem_t finished;
 };
 
-void finishWaiting(MainQueue::Item *item) {
-  auto *waiting = static_cast<WaitingItem *>(item);
-  std::lock_guard lock(waiting->mutex);
-  waiting->done = true;
-  waiting->finished.notify_one();
-}
+void finishWaiting(MainQueue::Item *item) { sem_post(&static_cast<WaitingItem *>(item)->finished); }
 } // namespace
 
 void MainQueue::submitAndWait(void *context, dispatch_function_t work) {
@@ -41,9 +35,12 @@ void MainQueue::submitAndWait(void *context, dispatch_function_t work) {
   item.context = context;
   item.work = work;
   item.finish = finishWaiting;
+  sem_init(&item.finished, 0, 0);
   submit(item);
-  std::unique_lock lock(item.mutex);
-  item.finished.wait(lock, [&] { return item.done; });
+  while (sem_wait(&item.finished) != 0) {
+    // Interrupted by a signal: wait on.
+  }
+  sem_destroy(&item.finished);
 }
 
 MainQueue::Item *MainQueue::takeAll() {
