@@ -40,11 +40,17 @@ public:
     if (levels_.empty())
       return "scene";
     std::string place;
-    for (auto &level : levels_)
-      if (level.isArray)
-        place += "[" + std::to_string(level.index) + "]";
-      else
-        place += (place.empty() ? "" : ".") + level.key;
+    for (auto &level : levels_) {
+      if (level.isArray) {
+        place += '[';
+        place += std::to_string(level.index);
+        place += ']';
+        continue;
+      }
+      if (!place.empty())
+        place += '.';
+      place += level.key;
+    }
     return place.empty() ? "scene" : place;
   }
 
