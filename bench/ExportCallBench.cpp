@@ -1,6 +1,7 @@
 // Cost of one export call: from a host thread (one hop to the main thread
 // and back), against a bare synchronous hop to a waiting thread, and made on
-// the main thread itself.
+// the main thread itself; and how many calls a second the main thread serves
+// when many host threads call at once.
 #include "FrameglassApi.h"
 #include "HostThreadRun.h"
 #include "appkit/NSApplication.h"
@@ -61,6 +62,18 @@ void ExportCallFromHostThread(benchmark::State &state) {
     benchmark::DoNotOptimize(api->setWindowContentMinSize(window->handle(), 320, 240));
 }
 BENCHMARK(ExportCallFromHostThread)->UseRealTime();
+
+void ExportCallsFromManyHostThreads(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(api->setWindowContentMinSize(window->handle(), 320, 240));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ExportCallsFromManyHostThreads)
+    ->Threads(1)
+    ->Threads(4)
+    ->Threads(16)
+    ->Threads(64)
+    ->UseRealTime();
 
 void BareSynchronousHop(benchmark::State &state) {
   WaitingThread waiting;

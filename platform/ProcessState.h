@@ -35,9 +35,14 @@ struct ClassRegistry {
 };
 
 // The window server's view of the windows: every window in creation order,
-// and the ones on screen front to back.
+// and the ones on screen front to back. Main thread only.
 struct WindowList {
+  // Entries of windows that are gone are dropped as the list is used.
   std::vector<std::weak_ptr<NSWindow>> all;
+
+  void add(const std::shared_ptr<NSWindow> &window);
+  std::vector<std::shared_ptr<NSWindow>> live();
+
   // On-screen windows are kept alive by the window server, as on the
   // platform, where a visible window stays even when its owner lets go.
   std::vector<std::shared_ptr<NSWindow>> onScreen;

@@ -5,6 +5,7 @@
 #include "SceneLog.h"
 #include "SharedLibrary.h"
 #include "WebPAnimation.h"
+#include "WholeFile.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
@@ -163,6 +164,10 @@ private:
       double margin = animation.margin;
       area = CGRectInset(windows_[*animation.window]->frame(), -margin, -margin);
     }
+    // The scene was checked with the window's first frame; a call may have
+    // changed it since.
+    if (auto problem = WebPAnimation::sizeProblem(area.size, animation.scale); !problem.empty())
+      throw SceneError(step.place + ": " + problem);
     int frames =
         std::max(1, static_cast<int>(std::lround(animation.seconds * animation.framesPerSecond)));
     settle();
@@ -178,7 +183,7 @@ private:
     }
     std::fprintf(stderr, "\n");
     auto path = outFolder_ / animation.file;
-    encoder->write(path.string());
+    writeWholeFile(path, encoder->finish());
     log_.line(step.place + " wrote " + path.string());
   }
 
@@ -189,8 +194,10 @@ private:
 
   void write(const SceneStep &step, const platform::ScreenImage &image, const std::string &file) {
     auto path = outFolder_ / file;
-    if (!image.writePNG(path.string()))
-      throw std::runtime_error("cannot write " + path.string());
+    std::string png = image.encodePNG();
+    if (png.empty())
+      throw std::runtime_error("cannot encode " + path.string());
+    writeWholeFile(path, png);
     log_.line(step.place + " wrote " + path.string());
   }
 

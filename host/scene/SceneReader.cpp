@@ -1,7 +1,11 @@
 #include "SceneReader.h"
 
-#include <nlohmann/json.hpp>
+#include "SceneJson.h"
+#include "WebPAnimation.h"
+#include "appkit/NSWindow.h"
+#include "testing/Defaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -11,8 +15,9 @@
 #include <set>
 #include <sstream>
 
-// Ordered, so windows are made in the order the file gives them.
-using json = nlohmann::ordered_json;
+using json = SceneJson;
+using platform::testing::kMainScreenFrame;
+using platform::testing::kMaxWindowSide;
 
 namespace {
 
@@ -58,10 +63,23 @@ double positiveNumber(const json &value, const std::string &place) {
   return n;
 }
 
+// A number greater than 0 and up to limit.
+double positiveNumberUpTo(const json &value, const std::string &place, double limit,
+                          const std::string &unit) {
+  double n = positiveNumber(value, place);
+  if (!(n <= limit))
+    fail(place, "expected at most " + std::to_string(int(limit)) + unit);
+  return n;
+}
+
 std::int32_t integer(const json &value, const std::string &place) {
-  if (!value.is_number_integer() ||
-      value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-      value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
+  // Read as the parser holds it: a whole number above 2^63 is unsigned.
+  bool fits = value.is_number_unsigned()
+                  ? value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                  : value.is_number_integer() &&
+                        value.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                        value.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+  if (!fits)
     fail(place, "expected a whole number that fits in 32 bits");
   return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
@@ -95,12 +113,14 @@ private:
       std::string place = "windows." + name;
       expectObject(window, place);
       rejectUnknownFields(window, place, {"frame", "webView"});
-      NSRect rect = readRect(field(window, place, "frame"), place + ".frame");
+      // The frame is the content's; the title bar adds to its height.
+      NSRect rect = readRect(field(window, place, "frame"), place + ".frame",
+                             NSWindow::contentRectForFrameRect(kLargestFrame, kTitled).size);
       std::optional<NSRect> webView = NSRect{{0, 0}, rect.size};
       if (window.contains("webView")) {
         const json &value = window["webView"];
         if (value.is_array())
-          webView = readRect(value, place + ".webView");
+          webView = readRect(value, place + ".webView", kLargestFrame.size);
         else if (!value.is_boolean())
           fail(place + ".webView", "expected true, false or [x, y, width, height]");
         else if (!value.get<bool>())
@@ -110,11 +130,22 @@ private:
     }
   }
 
-  static NSRect readRect(const json &rect, const std::string &place) {
+  // Within the stand-in's bound on window frames, so that no picture of a
+  // window outgrows memory; the origin no farther out than a side.
+  static NSRect readRect(const json &rect, const std::string &place, NSSize largest) {
     if (!rect.is_array() || rect.size() != 4)
       fail(place, "expected [x, y, width, height]");
-    return {{number(rect[0], place + "[0]"), number(rect[1], place + "[1]")},
-            {positiveNumber(rect[2], place + "[2]"), positiveNumber(rect[3], place + "[3]")}};
+    auto coordinate = [&](int i) {
+      std::string at = place + "[" + std::to_string(i) + "]";
+      double n = number(rect[i], at);
+      if (!(std::abs(n) <= kMaxWindowSide))
+        fail(at, "expected a number from -" + std::to_string(int(kMaxWindowSide)) + " to " +
+                     std::to_string(int(kMaxWindowSide)));
+      return n;
+    };
+    return {{coordinate(0), coordinate(1)},
+            {positiveNumberUpTo(rect[2], place + "[2]", largest.width, ""),
+             positiveNumberUpTo(rect[3], place + "[3]", largest.height, "")}};
   }
 
   std::size_t windowNamed(const json &value, const std::string &place) {
@@ -133,6 +164,13 @@ private:
                  name.front() != '.';
     if (!plain)
       fail(place, "expected a file name ending in " + suffix + ", without a folder");
+    if (std::any_of(name.begin(), name.end(),
+                    [](unsigned char c) { return c < 0x20 || c == 0x7f; }))
+      fail(place, "expected a file name without control characters");
+    if (name.find("..") != std::string::npos)
+      fail(place, "expected a file name without \"..\"");
+    if (name.size() > kLongestFileName)
+      fail(place, "expected a file name of at most " + std::to_string(kLongestFileName) + " bytes");
     if (!outputs_.insert(name).second)
       fail(place, quoted(name) + " is written by an earlier step");
     return name;
@@ -144,7 +182,8 @@ private:
       return {place, readCall(step, place)};
     if (step.contains("wait")) {
       rejectUnknownFields(step, place, {"wait"});
-      return {place, SceneWait{positiveNumber(step["wait"], place + ".wait")}};
+      return {place, SceneWait{positiveNumberUpTo(step["wait"], place + ".wait", kLongestWait,
+                                                  " seconds")}};
     }
     if (step.contains("screenshot")) {
       rejectUnknownFields(step, place, {"screenshot"});
@@ -218,8 +257,11 @@ private:
                              std::nullopt,
                              40,
                              1};
-    if (step.contains("fps"))
-      animation.framesPerSecond = positiveNumber(step["fps"], place + ".fps");
+    if (step.contains("fps")) {
+      animation.framesPerSecond = number(step["fps"], place + ".fps");
+      if (!(animation.framesPerSecond >= 1 && animation.framesPerSecond <= kMostFramesPerSecond))
+        fail(place + ".fps", "expected a number from 1 to " + std::to_string(kMostFramesPerSecond));
+    }
     if (step.contains("window"))
       animation.window = windowNamed(step["window"], place + ".window");
     if (step.contains("margin")) {
@@ -231,10 +273,25 @@ private:
       animation.scale = positiveNumber(step["scale"], place + ".scale");
     if (animation.seconds * animation.framesPerSecond > kMostFrames)
       fail(place, "more than " + std::to_string(kMostFrames) + " frames");
+    NSSize area = kMainScreenFrame.size;
+    if (animation.window) {
+      NSRect frame =
+          NSWindow::frameRectForContentRect(scene_.windows[*animation.window].contentRect, kTitled);
+      area = {frame.size.width + 2 * animation.margin, frame.size.height + 2 * animation.margin};
+    }
+    if (auto problem = WebPAnimation::sizeProblem(area, animation.scale); !problem.empty())
+      fail(place, problem);
     return animation;
   }
 
   static constexpr int kMostFrames = 3600;
+  static constexpr int kMostFramesPerSecond = 120;
+  static constexpr double kLongestWait = 3600;
+  static constexpr std::size_t kLongestFileName = 255;
+  // The windows a scene makes have title bars; frames are bounded as the
+  // stand-in bounds them.
+  static constexpr NSWindowStyleMask kTitled = NSWindowStyleMaskTitled;
+  static constexpr NSRect kLargestFrame{{0, 0}, {kMaxWindowSide, kMaxWindowSide}};
   Scene scene_;
   std::set<std::string> outputs_;
 };
@@ -242,13 +299,7 @@ private:
 } // namespace
 
 Scene readSceneText(const std::string &text, const std::string &name) {
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error &error) {
-    throw SceneError(name + ": not valid JSON (" + error.what() + ")");
-  }
-  return Reader().read(document);
+  return Reader().read(parseSceneJson(text, name));
 }
 
 Scene readSceneFile(const std::string &path) {

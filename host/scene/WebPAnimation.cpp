@@ -4,14 +4,27 @@
 #include <webp/mux.h>
 
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
+
+static_assert(WebPAnimation::kMaxSide == WEBP_MAX_DIMENSION);
 
 namespace {
 int timestampOf(int frame, double framesPerSecond) {
   return static_cast<int>(std::lround(frame * 1000.0 / framesPerSecond));
 }
 } // namespace
+
+std::string WebPAnimation::sizeProblem(CGSize area, CGFloat scale) {
+  // Rounded as the screen's pictures are.
+  double width = std::round(area.width * scale), height = std::round(area.height * scale);
+  if (width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide)
+    return {};
+  auto pixels = [](double n) {
+    return std::isfinite(n) && n < 1e15 ? std::to_string(static_cast<long long>(n)) : "too many";
+  };
+  return "an animation of " + pixels(width) + " x " + pixels(height) + " pixels; WebP takes 1 to " +
+         std::to_string(kMaxSide) + " a side";
+}
 
 WebPAnimation::WebPAnimation(int width, int height, double framesPerSecond)
     : width_(width), height_(height), framesPerSecond_(framesPerSecond) {
@@ -49,7 +62,7 @@ void WebPAnimation::addFrame(const platform::ScreenImage &frame) {
   ++frames_;
 }
 
-void WebPAnimation::write(const std::string &path) {
+std::string WebPAnimation::finish() {
   WebPData data;
   WebPDataInit(&data);
   bool assembled =
@@ -58,10 +71,7 @@ void WebPAnimation::write(const std::string &path) {
   if (!assembled)
     throw std::runtime_error(std::string("cannot assemble the animation: ") +
                              WebPAnimEncoderGetError(encoder_));
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char *>(data.bytes), static_cast<std::streamsize>(data.size));
-  file.close();
+  std::string bytes(reinterpret_cast<const char *>(data.bytes), data.size);
   WebPDataClear(&data);
-  if (!file)
-    throw std::runtime_error("cannot write " + path);
+  return bytes;
 }

@@ -9,6 +9,12 @@ struct WebPAnimEncoder;
 // An animated WebP made of equally long frames, all of one size.
 class WebPAnimation {
 public:
+  // The largest side a WebP picture can have, in pixels.
+  static constexpr int kMaxSide = 16383;
+  // Why an area of the screen (points) pictured at scale cannot be an
+  // animation; empty when it can.
+  static std::string sizeProblem(CGSize area, CGFloat scale);
+
   WebPAnimation(int width, int height, double framesPerSecond);
   WebPAnimation(const WebPAnimation &) = delete;
   WebPAnimation &operator=(const WebPAnimation &) = delete;
@@ -16,8 +22,9 @@ public:
 
   // Throws std::runtime_error when the frame cannot be encoded.
   void addFrame(const platform::ScreenImage &frame);
-  // Throws std::runtime_error naming the file when it cannot be written.
-  void write(const std::string &path);
+  // The animation file's bytes, once every frame is added; throws
+  // std::runtime_error when it cannot be assembled.
+  std::string finish();
 
 private:
   int width_;

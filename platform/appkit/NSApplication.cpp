@@ -49,11 +49,7 @@ void NSApplication::stop(const NSObjectRef &) {
 }
 
 std::vector<std::shared_ptr<NSWindow>> NSApplication::windows() const {
-  std::vector<std::shared_ptr<NSWindow>> live;
-  for (auto &weak : platform::state().windows.all)
-    if (auto window = weak.lock())
-      live.push_back(window);
-  return live;
+  return platform::state().windows.live();
 }
 
 std::shared_ptr<NSWindow> NSApplication::keyWindow() const {
@@ -65,8 +61,8 @@ std::shared_ptr<NSWindow> NSApplication::mainWindow() const {
 }
 
 std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger windowNumber) const {
-  for (auto &weak : platform::state().windows.all)
-    if (auto window = weak.lock(); window && window->windowNumber() == windowNumber)
+  for (auto &window : platform::state().windows.live())
+    if (window->windowNumber() == windowNumber)
       return window;
   return nullptr;
 }

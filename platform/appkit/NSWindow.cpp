@@ -14,6 +14,7 @@
 #include "testing/Defaults.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 const NSNotificationName NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
@@ -52,6 +53,15 @@ namespace {
 using namespace platform::testing;
 
 bool isTitled(NSWindowStyleMask style) { return style & NSWindowStyleMaskTitled; }
+
+// The stand-in's bound on frames (not the platform's): finite, each side at
+// most kMaxWindowSide.
+NSRect boundedFrame(NSRect frame) {
+  auto finite = [](CGFloat v) { return std::isfinite(v) ? v : 0; };
+  auto side = [](CGFloat v) { return v > 0 ? std::min(v, kMaxWindowSide) : 0; };
+  return {{finite(frame.origin.x), finite(frame.origin.y)},
+          {side(frame.size.width), side(frame.size.height)}};
+}
 } // namespace
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
@@ -76,7 +86,7 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
   auto &windows = platform::state().windows;
   windowNumber_ = windows.nextNumber++;
   styleMask_ = style;
-  frame_ = frameRectForContentRect(contentRect, style);
+  frame_ = boundedFrame(frameRectForContentRect(contentRect, style));
   backgroundColor_ = NSColor::windowBackgroundColor();
 
   rootView_ = alloc<NSThemeFrame>()->initWithFrame({{0, 0}, frame_.size});
@@ -86,7 +96,7 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
   if (isTitled(style))
     installTitlebar();
 
-  windows.all.push_back(self<NSWindow>());
+  windows.add(self<NSWindow>());
   return self<NSWindow>();
 }
 
@@ -139,6 +149,7 @@ void NSWindow::setFrame(NSRect frame, bool) {
   auto keep = self<NSWindow>();
   NSRect old = frame_;
   CGFloat oldScale = backingScaleFactor();
+  frame = boundedFrame(frame);
   frame_ = frame;
   rootView_->setFrame({{0, 0}, frame.size});
   bool moved = frame.origin != old.origin;

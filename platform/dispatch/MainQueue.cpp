@@ -3,6 +3,7 @@
 #include "objc/AutoreleasePool.h"
 
 #include <chrono>
+#include <semaphore.h>
 
 namespace platform {
 
@@ -16,13 +17,32 @@ void MainQueue::submit(Item &item) {
       head_ = &item;
     tail_ = &item;
   }
-  arrived_.notify_all();
+  arrived_.notify_one();
 }
 
-void MainQueue::submitAndWait(Item &item) {
+namespace {
+// A synchronous record and its caller's wait: a semaphore of its own. The
+// caller may destroy it as soon as its wait returns, even while the main
+// thread's post is still returning (the C library's post reads nothing of it
+// once the count is raised), so the main thread never holds the caller back.
+struct WaitingItem : MainQueue::Item {
+  sem_t finished;
+};
+
+void finishWaiting(MainQueue::Item *item) { sem_post(&static_cast<WaitingItem *>(item)->finished); }
+} // namespace
+
+void MainQueue::submitAndWait(void *context, dispatch_function_t work) {
+  WaitingItem item;
+  item.context = context;
+  item.work = work;
+  item.finish = finishWaiting;
+  sem_init(&item.finished, 0, 0);
   submit(item);
-  std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return item.done; });
+  while (sem_wait(&item.finished) != 0) {
+    // Interrupted by a signal: wait on.
+  }
+  sem_destroy(&item.finished);
 }
 
 MainQueue::Item *MainQueue::takeAll() {
@@ -34,28 +54,16 @@ MainQueue::Item *MainQueue::takeAll() {
 
 std::size_t MainQueue::drain() {
   std::size_t ran = 0;
-  for (Item *item = takeAll(); item;) {
-    // Read everything needed before finishing: a synchronous record dies
-    // with its caller's frame once done is seen.
+  for (Item *item = takeAll(); item; ++ran) {
+    // Read before finishing: a finished record may be gone at once.
     Item *next = item->next;
     {
       // What the work autoreleased goes before its caller is let go.
       AutoreleaseScope pool;
       item->work(item->context);
     }
-    if (item->dispose) {
-      item->dispose(item);
-      item = next;
-      ++ran;
-      continue;
-    }
-    {
-      std::lock_guard lock(mutex_);
-      item->done = true;
-    }
-    finished_.notify_all();
+    item->finish(item);
     item = next;
-    ++ran;
   }
   return ran;
 }
@@ -80,7 +88,7 @@ void MainQueue::wake() {
     std::lock_guard lock(mutex_);
     woken_ = true;
   }
-  arrived_.notify_all();
+  arrived_.notify_one();
 }
 
 void MainQueue::reset() {

@@ -9,20 +9,23 @@
 namespace platform {
 
 // The main queue: a FIFO of work records that the main run loop drains.
-// Synchronous records live on their callers' stacks; asynchronous ones are
-// heap records that delete themselves once run.
+// Synchronous records live on their callers' stacks, each with the wait of
+// its own caller, so that a finished record wakes only the thread waiting
+// for it; asynchronous ones are heap records that delete themselves once run.
 class MainQueue {
 public:
   struct Item {
     void *context = nullptr;
     dispatch_function_t work = nullptr;
     Item *next = nullptr;
-    bool done = false;
-    // Set on heap records: frees the record once it has run.
-    void (*dispose)(Item *) = nullptr;
+    // Runs on the main thread once the work has run; the record may be gone
+    // when it returns.
+    void (*finish)(Item *) = nullptr;
   };
 
-  void submitAndWait(Item &item);
+  // Runs work on the main thread and returns once it has run.
+  void submitAndWait(void *context, dispatch_function_t work);
+  // Queues a record whose finish disposes of it.
   void submit(Item &item);
   // Runs what was queued when the call began; returns how many ran.
   std::size_t drain();
@@ -37,7 +40,6 @@ private:
 
   std::mutex mutex_;
   std::condition_variable arrived_;
-  std::condition_variable finished_;
   Item *head_ = nullptr;
   Item *tail_ = nullptr;
   bool woken_ = false;

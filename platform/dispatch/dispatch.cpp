@@ -51,7 +51,7 @@ void dispatchAsync(dispatch_queue_t queue, std::function<void()> work) {
   item->task = std::move(work);
   item->context = item;
   item->work = [](void *context) { static_cast<AsyncItem *>(context)->task(); };
-  item->dispose = [](MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
+  item->finish = [](MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
   state().mainQueue.submit(*item);
 }
 
@@ -68,10 +68,7 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
                          "thread would deadlock; aborting\n");
     std::abort();
   }
-  platform::MainQueue::Item item;
-  item.context = context;
-  item.work = work;
-  platform::state().mainQueue.submitAndWait(item);
+  platform::state().mainQueue.submitAndWait(context, work);
 }
 
 void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
@@ -79,7 +76,7 @@ void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t
   auto *item = new platform::MainQueue::Item;
   item->context = context;
   item->work = work;
-  item->dispose = [](platform::MainQueue::Item *done) { delete done; };
+  item->finish = [](platform::MainQueue::Item *done) { delete done; };
   platform::state().mainQueue.submit(*item);
 }
 

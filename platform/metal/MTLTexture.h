@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform::metal {
+// The largest side of a 2D texture on the platform's GPUs, in pixels.
+inline constexpr NSUInteger kMaxTextureSide = 16384;
+} // namespace platform::metal
+
 // A render target: BGRA8Unorm pixels, rows top to bottom.
 class MTLTexture : public NSObject {
   NS_CLASS(MTLTexture, NSObject)
 
 public:
-  MTLTexture(NSUInteger width, NSUInteger height, MTLPixelFormat format)
-      : width_(width), height_(height), format_(format), bytes_(width * height * 4) {}
+  // Aborts for a side beyond the platform's limit, which callers check: the
+  // byte count of any texture there is cannot overflow.
+  MTLTexture(NSUInteger width, NSUInteger height, MTLPixelFormat format);
 
   NSUInteger width() const { return width_; }
   NSUInteger height() const { return height_; }

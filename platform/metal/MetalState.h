@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,19 @@ struct MetalState {
   std::mutex mutex;
   std::shared_ptr<MTLDevice> device;
   std::vector<std::vector<testing::RecordedCommand>> committedCommandBuffers;
-  // Where compiled libraries are cached; empty for the user's default.
-  std::string shaderCacheDirectory;
+  // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
+  std::string shaderCacheRoot;
   int compilerRuns = 0;
+  // Refusals of the shader cache already told on stderr.
+  std::set<std::string> refusalsSaid;
 
   void reset() {
     std::lock_guard lock(mutex);
     device.reset();
     committedCommandBuffers.clear();
-    shaderCacheDirectory.clear();
+    shaderCacheRoot.clear();
     compilerRuns = 0;
+    refusalsSaid.clear();
   }
 };
 

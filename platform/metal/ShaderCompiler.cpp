@@ -1,19 +1,18 @@
 #include "metal/ShaderCompiler.h"
 
 #include "ProcessState.h"
+#include "metal/ContentHash.h"
+#include "metal/ShaderCacheDirectory.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
-#include <pwd.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -74,24 +73,6 @@ std::string readFile(const std::string &path) {
   return out.str();
 }
 
-struct Hash {
-  std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
-  void add(const std::string &text) {
-    for (unsigned char c : text) {
-      a = (a ^ c) * 0x100000001b3ull;
-      b = (b ^ c) * 0x00000100000001b3ull + 0x9e3779b97f4a7c15ull;
-    }
-    // A separator, so that ("ab", "c") and ("a", "bc") differ.
-    a = (a ^ 0xff) * 0x100000001b3ull;
-  }
-  std::string hex() const {
-    char out[33];
-    std::snprintf(out, sizeof out, "%016llx%016llx", static_cast<unsigned long long>(a),
-                  static_cast<unsigned long long>(b));
-    return out;
-  }
-};
-
 // The processor the object is tuned for (it is built for the native one), so
 // that a cache shared between machines never loads code for another CPU.
 std::string processorDescription() {
@@ -114,7 +95,7 @@ std::string processorDescription() {
 // Everything the object depends on: the unit, each header it may include,
 // the compiler binary, the flags and the processor.
 std::string cacheKey(const std::string &translationUnit) {
-  Hash hash;
+  ContentHash hash;
   hash.add(translationUnit);
   std::vector<std::string> headers;
   if (DIR *dir = opendir(METAL_INCLUDE_DIR)) {
@@ -141,29 +122,15 @@ std::string cacheKey(const std::string &translationUnit) {
   return hash.hex();
 }
 
-bool writeFile(const std::string &path, const std::string &text) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return false;
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      close(fd);
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return close(fd) == 0;
-}
-
-// Runs the compiler directly (no shell), its output and errors collected.
-bool runCompiler(const std::string &input, const std::string &output, std::string &messages) {
+// Runs the compiler directly (no shell) in the cache folder open on
+// directory, its output and errors collected. The unit comes in on standard
+// input, so that no file name of this process's own ends up in the object
+// and every process builds the same bytes.
+bool runCompiler(int directory, const std::string &input, const std::string &output,
+                 std::string &messages) {
   std::vector<std::string> args = {METAL_SHADER_COMPILER};
   args.insert(args.end(), kCompilerFlags.begin(), kCompilerFlags.end());
-  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", input, "-o", output});
+  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", "-", "-o", output});
   std::vector<char *> argv;
   for (auto &arg : args)
     argv.push_back(arg.data());
@@ -176,6 +143,8 @@ bool runCompiler(const std::string &input, const std::string &output, std::strin
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addfchdir_np(&actions, directory);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   pid_t pid = 0;
@@ -206,93 +175,54 @@ bool runCompiler(const std::string &input, const std::string &output, std::strin
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::shared_ptr<ShaderModule> load(const std::string &path, std::string &error) {
-  void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    error = dlerror();
-    return nullptr;
+// A refusal to use the cache or an object in it, told once per process.
+void sayOnce(const std::string &refusal) {
+  {
+    std::lock_guard lock(state().metal.mutex);
+    if (!state().metal.refusalsSaid.insert(refusal).second)
+      return;
   }
-  return std::make_shared<ShaderModule>(handle);
-}
-
-std::string defaultCacheDirectory() {
-  std::string base;
-  if (const char *cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-    base = cache;
-  else if (const char *home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.cache";
-  else if (const passwd *user = getpwuid(geteuid()))
-    base = std::string(user->pw_dir) + "/.cache";
-  else
-    base = "/tmp";
-  return base + "/stand-in-metal/shaders";
+  std::fprintf(stderr, "Metal: %s\n", refusal.c_str());
 }
 
 } // namespace
 
 std::string shaderCacheDirectory() {
-  {
-    std::lock_guard lock(state().metal.mutex);
-    if (!state().metal.shaderCacheDirectory.empty())
-      return state().metal.shaderCacheDirectory;
-  }
-  return defaultCacheDirectory();
-}
-
-std::string preparePrivateDirectory(const std::string &path) {
-  // Parents are created as the user's own private folders too.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1))
-    mkdir(path.substr(0, slash).c_str(), 0700);
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-    return "cannot create the shader cache directory " + path + ": " + std::strerror(errno);
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0)
-    return "cannot examine the shader cache directory " + path + ": " + std::strerror(errno);
-  if (!S_ISDIR(info.st_mode))
-    return "the shader cache directory " + path + " is not a directory";
-  if (info.st_uid != geteuid())
-    return "the shader cache directory " + path + " belongs to another user";
-  if ((info.st_mode & 077) != 0) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    return "the shader cache directory " + path + " is open to other users (mode " + mode + ")";
-  }
-  return {};
+  auto location = shaderCacheLocation();
+  return location ? location->path() : std::string();
 }
 
 CompileResult compileShader(const std::string &translationUnit) {
-  std::string directory = shaderCacheDirectory();
-  if (auto problem = preparePrivateDirectory(directory); !problem.empty())
+  auto location = shaderCacheLocation();
+  std::string problem = "no absolute home or XDG_CACHE_HOME folder to keep compiled shaders in";
+  auto directory = location ? ShaderCacheDirectory::open(*location, problem) : std::nullopt;
+  if (!directory) {
+    sayOnce(problem);
     return {nullptr, problem};
+  }
   std::string key = cacheKey(translationUnit);
-  std::string object = directory + "/" + key + ".so";
-  std::string error;
-  if (access(object.c_str(), R_OK) == 0)
-    if (auto module = load(object, error))
-      return {module, {}};
+  if (auto module = directory->load(key, problem))
+    return {module, {}};
+  if (!problem.empty())
+    sayOnce(problem + "; building it again");
 
   // Built under a name of this process's own, then renamed into place, so
   // that processes building the same library at once never see half a file.
   static std::atomic<unsigned> counter{0};
-  std::string stem =
-      directory + "/" + key + "." + std::to_string(getpid()) + "." + std::to_string(counter++);
+  std::string stem = key + "." + std::to_string(getpid()) + "." + std::to_string(counter++);
   std::string input = stem + ".cpp", output = stem + ".so";
-  if (!writeFile(input, translationUnit))
-    return {nullptr, "cannot write " + input + ": " + std::strerror(errno)};
+  if (!directory->create(input, translationUnit, problem))
+    return {nullptr, problem};
   std::string messages;
-  bool built = runCompiler(input, output, messages);
-  unlink(input.c_str());
+  bool built = runCompiler(directory->descriptor(), input, output, messages);
+  directory->remove(input);
   if (!built) {
-    unlink(output.c_str());
+    directory->remove(output);
     return {nullptr, messages};
   }
-  if (rename(output.c_str(), object.c_str()) != 0) {
-    unlink(output.c_str());
-    return {nullptr, "cannot store " + object + ": " + std::strerror(errno)};
-  }
-  auto module = load(object, error);
-  return {module, error};
+  problem.clear();
+  auto module = directory->store(output, key, problem);
+  return {module, problem};
 }
 
 } // namespace platform::metal

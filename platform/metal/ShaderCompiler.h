@@ -9,7 +9,9 @@ namespace platform::metal {
 
 // Builds a translation unit into a shared object with the system C++
 // compiler, once per distinct unit, header set and compiler: the objects
-// live in a private cache directory and a later request loads the cached one.
+// live in a private cache folder and a later request loads the cached one
+// once it matches the size and digest recorded when it was built; one that
+// does not is built again and replaced.
 struct CompileResult {
   std::shared_ptr<ShaderModule> module;
   std::string error;
@@ -17,13 +19,7 @@ struct CompileResult {
 
 CompileResult compileShader(const std::string &translationUnit);
 
-// The directory in use: the test override, else $XDG_CACHE_HOME or
-// ~/.cache, with a folder of the platform's own.
+// The folder in use, empty when there is none.
 std::string shaderCacheDirectory();
-
-// Empty when path is a directory of this user's, not a symbolic link, with
-// no access for group or others; else why it is not. Creates it (mode 0700)
-// when it does not exist.
-std::string preparePrivateDirectory(const std::string &path);
 
 } // namespace platform::metal

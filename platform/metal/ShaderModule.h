@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform::metal {
 
-// A compiled library loaded into the process; unloaded with the last
-// function or pipeline that uses it.
+// A compiled library loaded into the process through a descriptor of its
+// file; unloaded with the last function or pipeline that uses it.
 class ShaderModule {
 public:
-  explicit ShaderModule(void *handle) : handle_(handle) {}
+  // Takes over descriptor; null, with error set, when the loader refuses it.
+  static std::shared_ptr<ShaderModule> load(int descriptor, std::string &error);
+
+  ShaderModule(void *handle, int descriptor) : handle_(handle), descriptor_(descriptor) {}
   ShaderModule(const ShaderModule &) = delete;
   ShaderModule &operator=(const ShaderModule &) = delete;
   ~ShaderModule();
@@ -17,6 +21,7 @@ public:
 
 private:
   void *handle_;
+  int descriptor_;
 };
 
 } // namespace platform::metal

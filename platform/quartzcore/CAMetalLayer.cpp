@@ -50,7 +50,10 @@ void CAMetalLayer::setDrawableSize(CGSize size) {
 
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
   CGSize size = drawableSize();
-  if (!device_ || !(size.width >= 1) || !(size.height >= 1))
+  // No texture can be made of a size beyond the platform's limit.
+  constexpr double kMaxSide = platform::metal::kMaxTextureSide;
+  if (!device_ || !(size.width >= 1 && size.width < kMaxSide + 0.5) ||
+      !(size.height >= 1 && size.height < kMaxSide + 0.5))
     return nullptr;
   auto width = static_cast<NSUInteger>(std::lround(size.width));
   auto height = static_cast<NSUInteger>(std::lround(size.height));

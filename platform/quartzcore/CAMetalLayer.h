@@ -48,9 +48,10 @@ public:
   void setDrawableSize(CGSize size);
 
   // A free drawable of the current size from a pool of three: nil when the
-  // size is zero, there is no device, or all three are in use (the platform
-  // waits up to a second for one to come back; nothing here would free one
-  // meanwhile). The drawable on screen stays in use until another replaces it.
+  // size is zero or beyond the largest texture, there is no device, or all
+  // three are in use (the platform waits up to a second for one to come
+  // back; nothing here would free one meanwhile). The drawable on screen
+  // stays in use until another replaces it.
   std::shared_ptr<CAMetalDrawable> nextDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that

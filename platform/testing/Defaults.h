@@ -13,6 +13,11 @@ inline constexpr CGRect kMainScreenFrame{{0, 0}, {1728, 1117}};
 inline constexpr CGRect kMainScreenVisibleFrame{{0, 62}, {1728, 1018}};
 inline constexpr CGFloat kMainScreenBackingScale = 2.0;
 
+// The stand-in's own bound on a window's frame, in points a side: a larger
+// one is clamped to it, so no picture of a window grows beyond what memory
+// holds.
+inline constexpr CGFloat kMaxWindowSide = 10000;
+
 inline constexpr CGFloat kTitlebarHeight = 28;
 inline constexpr CGFloat kWindowButtonWidth = 14;
 inline constexpr CGFloat kWindowButtonHeight = 16;

@@ -22,9 +22,9 @@ int shaderCompilerRuns() {
   return state().metal.compilerRuns;
 }
 
-void setShaderCacheDirectory(const std::string &path) {
+void setShaderCacheRoot(const std::string &path) {
   std::lock_guard lock(state().metal.mutex);
-  state().metal.shaderCacheDirectory = path;
+  state().metal.shaderCacheRoot = path;
 }
 
 std::string shaderCacheDirectory() { return metal::shaderCacheDirectory(); }

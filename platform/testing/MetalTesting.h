@@ -31,9 +31,10 @@ PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
 
 // Times the shader compiler ran since the last reset.
 int shaderCompilerRuns();
-// Where compiled shaders are cached; empty returns to the user's default.
-// The directory must be private to the user, as the default one.
-void setShaderCacheDirectory(const std::string &path);
+// What stands for XDG_CACHE_HOME: compiled shaders are cached in folders
+// the stand-in makes below it. Empty returns to the user's own.
+void setShaderCacheRoot(const std::string &path);
+// The folder compiled shaders are cached in; empty when there is none.
 std::string shaderCacheDirectory();
 
 // Threads the rasterizer uses, the caller included; 0 selects one per core.

@@ -85,6 +85,8 @@ void runUntilIdle() {
     }
 }
 
+std::size_t windowListEntryCount() { return state().windows.all.size(); }
+
 void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
 
 std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale) {

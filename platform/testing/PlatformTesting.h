@@ -43,6 +43,10 @@ int implicitAnimationCount(const CALayer &layer);
 // Block observers registered with the default notification centre.
 std::size_t notificationObserverCount();
 
+// Entries the window list holds, for live windows and for gone ones it has
+// not dropped yet.
+std::size_t windowListEntryCount();
+
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);
 

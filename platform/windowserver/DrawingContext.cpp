@@ -1,9 +1,34 @@
 #include "windowserver/DrawingContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace platform {
+
+namespace {
+// Device coordinates cairo can still hold in its 24.8 fixed point, with room
+// for what is drawn around the origin.
+constexpr double kDeviceReach = 1 << 22;
+
+bool withinReach(const cairo_matrix_t &m) {
+  for (double entry : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
+    if (!(std::abs(entry) <= kDeviceReach))
+      return false;
+  cairo_matrix_t inverse = m;
+  return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+bool enterDrawableSpace(cairo_t *cr, const cairo_matrix_t &transform) {
+  cairo_matrix_t current, moved;
+  cairo_get_matrix(cr, &current);
+  cairo_matrix_multiply(&moved, &transform, &current);
+  if (!withinReach(moved))
+    return false;
+  cairo_set_matrix(cr, &moved);
+  return true;
+}
 
 void setSourceColor(cairo_t *cr, const CGColor &color) {
   cairo_set_source_rgba(cr, color.red(), color.green(), color.blue(), color.alpha());

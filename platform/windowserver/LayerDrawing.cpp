@@ -7,19 +7,21 @@
 
 namespace platform {
 
-void enterLayerGeometry(cairo_t *cr, const CALayer &layer) {
+cairo_matrix_t layerGeometry(const CALayer &layer) {
   CGPoint position = layer.position();
   CGPoint anchor = layer.anchorPoint();
   CGRect bounds = layer.bounds();
   CATransform3D t = layer.transform();
-  cairo_translate(cr, position.x, position.y);
+  cairo_matrix_t geometry, planar, toPosition;
+  cairo_matrix_init_translate(&geometry, -anchor.x * bounds.size.width - bounds.origin.x,
+                              -anchor.y * bounds.size.height - bounds.origin.y);
   // Only the part of the transform that acts in the layer's plane shows on a
   // flat screen.
-  cairo_matrix_t planar;
   cairo_matrix_init(&planar, t.m11, t.m12, t.m21, t.m22, t.m41, t.m42);
-  cairo_transform(cr, &planar);
-  cairo_translate(cr, -anchor.x * bounds.size.width - bounds.origin.x,
-                  -anchor.y * bounds.size.height - bounds.origin.y);
+  cairo_matrix_multiply(&geometry, &geometry, &planar);
+  cairo_matrix_init_translate(&toPosition, position.x, position.y);
+  cairo_matrix_multiply(&geometry, &geometry, &toPosition);
+  return geometry;
 }
 
 void drawLayerContents(const DrawingContext &context, const CALayer &layer,
@@ -54,8 +56,8 @@ void drawLayer(const DrawingContext &context, const CALayer &layer) {
   if (layer.isHidden())
     return;
   cairo_save(context.cr);
-  enterLayerGeometry(context.cr, layer);
-  drawLayerContents(context, layer, [] {});
+  if (enterDrawableSpace(context.cr, layerGeometry(layer)))
+    drawLayerContents(context, layer, [] {});
   cairo_restore(context.cr);
 }
 

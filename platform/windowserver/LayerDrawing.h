@@ -8,10 +8,10 @@ class CALayer;
 
 namespace platform {
 
-// Moves user space from the superlayer's coordinates into the layer's own:
-// to its position, through its transform about the anchor point, to its
-// bounds origin.
-void enterLayerGeometry(cairo_t *cr, const CALayer &layer);
+// The move from the superlayer's coordinates into the layer's own: to its
+// position, through its transform about the anchor point, to its bounds
+// origin.
+cairo_matrix_t layerGeometry(const CALayer &layer);
 
 // Draws what the layer shows, in its own coordinates: its background, then
 // its contents, its sublayers and inside(), clipped to its rounded bounds
@@ -19,7 +19,8 @@ void enterLayerGeometry(cairo_t *cr, const CALayer &layer);
 void drawLayerContents(const DrawingContext &context, const CALayer &layer,
                        const std::function<void()> &inside);
 
-// A sublayer that backs no view, with its whole subtree.
+// A sublayer that backs no view, with its whole subtree; nothing when its
+// geometry cannot be drawn.
 void drawLayer(const DrawingContext &context, const CALayer &layer);
 
 } // namespace platform

@@ -53,11 +53,14 @@ void drawMetalLayer(const DrawingContext &context, const CAMetalLayer &layer) {
   cairo_save(cr);
   cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
   cairo_clip(cr);
-  cairo_translate(cr, bounds.origin.x, bounds.origin.y + bounds.size.height);
-  cairo_scale(cr, bounds.size.width / width, -bounds.size.height / height);
-  cairo_set_source_surface(cr, image.get(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
+  cairo_matrix_t toImage;
+  cairo_matrix_init(&toImage, bounds.size.width / width, 0, 0, -bounds.size.height / height,
+                    bounds.origin.x, bounds.origin.y + bounds.size.height);
+  if (enterDrawableSpace(cr, toImage)) {
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
 }
 

@@ -62,4 +62,15 @@ bool ScreenImage::writePNG(const std::string &path) const {
   return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::string ScreenImage::encodePNG() const {
+  std::string png;
+  auto append = [](void *closure, const unsigned char *data, unsigned int length) {
+    static_cast<std::string *>(closure)->append(reinterpret_cast<const char *>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(surface_, append, &png) != CAIRO_STATUS_SUCCESS)
+    return {};
+  return png;
+}
+
 } // namespace platform

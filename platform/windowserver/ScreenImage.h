@@ -40,6 +40,8 @@ public:
 
   // False when the file cannot be written.
   bool writePNG(const std::string &path) const;
+  // The image as a PNG file's bytes; empty when it cannot be encoded.
+  std::string encodePNG() const;
 
   cairo_surface_t *surface() const { return surface_; }
 

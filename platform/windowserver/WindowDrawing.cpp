@@ -31,9 +31,14 @@ void drawWindow(cairo_t *cr, const NSWindow &window, cairo_surface_t *behind,
                 WindowShadows &shadows) {
   if (window.alphaValue() <= 0)
     return;
-  cairo_save(cr);
   NSRect frame = window.frame();
-  cairo_translate(cr, frame.origin.x, frame.origin.y);
+  cairo_matrix_t toWindow;
+  cairo_matrix_init_translate(&toWindow, frame.origin.x, frame.origin.y);
+  cairo_save(cr);
+  if (!enterDrawableSpace(cr, toWindow)) {
+    cairo_restore(cr);
+    return;
+  }
   cairo_push_group(cr);
   if (window.hasShadow())
     shadows.drawShadow(cr, window);

@@ -23,19 +23,28 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
   shadows->dropClosedWindows();
 
   ScreenImage image(area, scale);
-  cairo_t *cr = cairo_create(image.surface());
-  // Screen points, y up, onto pixels, rows down.
-  cairo_translate(cr, 0, area.size.height * scale);
-  cairo_scale(cr, scale, -scale);
-  cairo_translate(cr, -area.origin.x, -area.origin.y);
-  CGRect frame = screen.frame();
-  cairo_rectangle(cr, frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-  cairo_clip(cr);
-  drawDesktop(cr, frame);
+  // Screen points, y up, onto pixels, rows down, clipped to the screen.
+  auto screenSpace = [&] {
+    cairo_t *cr = cairo_create(image.surface());
+    cairo_translate(cr, 0, area.size.height * scale);
+    cairo_scale(cr, scale, -scale);
+    cairo_translate(cr, -area.origin.x, -area.origin.y);
+    CGRect frame = screen.frame();
+    cairo_rectangle(cr, frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    cairo_clip(cr);
+    return cr;
+  };
+  cairo_t *desktop = screenSpace();
+  drawDesktop(desktop, screen.frame());
+  cairo_destroy(desktop);
+  // Each window on a context of its own: whatever one window's drawing does
+  // to its context cannot stop the others from being drawn.
   auto windows = orderedWindows();
-  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+    cairo_t *cr = screenSpace();
     drawWindow(cr, **window, image.surface(), *shadows);
-  cairo_destroy(cr);
+    cairo_destroy(cr);
+  }
   return image;
 }
 

@@ -58,9 +58,8 @@ void WindowShadows::drawShadow(cairo_t *cr, const NSWindow &window) {
 
 void WindowShadows::dropClosedWindows() {
   std::set<NSInteger> live;
-  for (auto &weak : state().windows.all)
-    if (auto window = weak.lock())
-      live.insert(window->windowNumber());
+  for (auto &window : state().windows.live())
+    live.insert(window->windowNumber());
   std::erase_if(shadows_, [&](auto &entry) { return !live.contains(entry.first); });
 }
 

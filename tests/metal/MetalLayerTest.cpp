@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <cmath>
+
 using MetalLayer = RenderFixture;
 
 TEST_F(MetalLayer, DrawableSizeFollowsTheBoundsUntilSet) {
@@ -25,6 +27,26 @@ TEST_F(MetalLayer, HasNoDrawableWithoutADeviceOrASize) {
   EXPECT_EQ(drawable->layer(), layer);
   layer->setDrawableSize({0, 8});
   EXPECT_FALSE(layer->nextDrawable());
+}
+
+// Textures are at most 16384 pixels a side on the platform's GPUs.
+TEST_F(MetalLayer, HasNoDrawableBeyondTheLargestTexture) {
+  auto layer = CAMetalLayer::layer();
+  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDrawableSize({16384, 1});
+  auto widest = layer->nextDrawable();
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->texture()->width(), 16384u);
+  widest.reset();
+  const double inf = INFINITY;
+  for (CGSize size :
+       {CGSize{16385, 1}, CGSize{1, 16385}, CGSize{20000 * 2, 20000 * 2},
+        CGSize{2147483648.0, 1073741824.0}, CGSize{1e308, 1e308}, CGSize{inf, 8}, CGSize{NAN, 8}}) {
+    layer->setDrawableSize(size);
+    EXPECT_FALSE(layer->nextDrawable()) << size.width << " x " << size.height;
+  }
+  layer->setDrawableSize({4, 4});
+  EXPECT_TRUE(layer->nextDrawable()) << "a size within the limit has drawables again";
 }
 
 TEST_F(MetalLayer, HandsOutThreeDrawablesAtATime) {

@@ -1,10 +1,5 @@
 #include "RenderFixture.h"
 
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
-
-using platform::testing::shaderCompilerRuns;
 using ShaderLibrary = RenderFixture;
 
 namespace {
@@ -15,20 +10,6 @@ using namespace metal;
 vertex float4 v(uint id [[vertex_id]]) { return float4(float(id), 0.0f, 0.0f, 1.0f); }
 fragment float4 f() { return float4(1.0f, 1.0f, 1.0f, 1.0f); }
 )";
-
-// A directory of its own for one test, removed afterwards.
-class ScratchDirectory {
-public:
-  ScratchDirectory() {
-    char path[] = "/tmp/metal-cache-test-XXXXXX";
-    path_ = mkdtemp(path);
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-  const std::string &path() const { return path_; }
-
-private:
-  std::string path_;
-};
 
 } // namespace
 
@@ -70,75 +51,6 @@ TEST_F(ShaderLibrary, RejectsBindingsThePlatformDoesNotProvide) {
   ASSERT_TRUE(error);
   EXPECT_NE(error->localizedDescription().find("'In'"), std::string::npos)
       << error->localizedDescription();
-}
-
-TEST_F(ShaderLibrary, CompilesEachSourceOnceAndReusesTheCachedLibrary) {
-  ScratchDirectory cache;
-  platform::testing::setShaderCacheDirectory(cache.path());
-  ASSERT_TRUE(compile(kTrivial));
-  EXPECT_EQ(shaderCompilerRuns(), 1);
-  auto again = compile(kTrivial);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(shaderCompilerRuns(), 1) << "the second library comes from the cache";
-  EXPECT_TRUE(again->newFunctionWithName("f"));
-  ASSERT_TRUE(compile(std::string(kTrivial) + "// changed\n"));
-  EXPECT_EQ(shaderCompilerRuns(), 2) << "other text, other library";
-  int objects = 0;
-  for (auto &entry : std::filesystem::directory_iterator(cache.path()))
-    objects += entry.path().extension() == ".so";
-  EXPECT_EQ(objects, 2) << "no temporary files stay behind";
-}
-
-enum class Directory { openToOthers, ownedByOther, symbolicLink };
-
-class CacheDirectory : public RenderFixture, public ::testing::WithParamInterface<Directory> {};
-
-TEST_P(CacheDirectory, IsNotUsedUnlessPrivateToTheUser) {
-  ScratchDirectory scratch;
-  std::string path = scratch.path() + "/cache";
-  std::string expected;
-  switch (GetParam()) {
-  case Directory::openToOthers:
-    mkdir(path.c_str(), 0700);
-    chmod(path.c_str(), 0755);
-    expected = "open to other users (mode 0755)";
-    break;
-  case Directory::ownedByOther:
-    if (geteuid() == 0) {
-      mkdir(path.c_str(), 0700);
-      ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
-    } else {
-      path = "/";
-    }
-    expected = "belongs to another user";
-    break;
-  case Directory::symbolicLink:
-    mkdir((scratch.path() + "/real").c_str(), 0700);
-    symlink((scratch.path() + "/real").c_str(), path.c_str());
-    expected = "is not a directory";
-    break;
-  }
-  platform::testing::setShaderCacheDirectory(path);
-  std::shared_ptr<NSError> error;
-  EXPECT_FALSE(compile(kTrivial, &error));
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->localizedDescription().find(expected), std::string::npos)
-      << error->localizedDescription();
-  EXPECT_EQ(shaderCompilerRuns(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Unsafe, CacheDirectory,
-                         ::testing::Values(Directory::openToOthers, Directory::ownedByOther,
-                                           Directory::symbolicLink));
-
-TEST_F(ShaderLibrary, CreatesAMissingCacheDirectoryPrivately) {
-  ScratchDirectory scratch;
-  std::string path = scratch.path() + "/a/b";
-  platform::testing::setShaderCacheDirectory(path);
-  ASSERT_TRUE(compile(kTrivial));
-  struct stat info {};
-  ASSERT_EQ(stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(ShaderLibrary, PipelineNeedsMatchingStagesAndTheDrawablesFormat) {

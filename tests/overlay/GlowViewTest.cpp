@@ -3,6 +3,8 @@
 #include "appkit/NSScreen.h"
 #include "foundation/NSRunLoop.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "testing/Defaults.h"
+#include "testing/MetalTesting.h"
 
 using namespace platform::testing;
 using GlowView = GlowTest;
@@ -110,4 +112,21 @@ TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {
   EXPECT_TRUE(view.expired());
   EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
   advanceTime(0.1);
+}
+
+// The parent is clamped to the stand-in's largest frame; its glow, twice that
+// in pixels, is beyond the largest texture, so its layer has no drawable and
+// every frame is skipped, with nothing thrown through the export.
+TEST_F(GlowView, AParentTooLargeForATextureGlowsWithoutDrawing) {
+  auto parent = makeParent(NSMakeRect(0, 0, 20000, 20000));
+  EXPECT_EQ(parent->frame().size, NSMakeSize(kMaxWindowSide, kMaxWindowSide));
+  GlowArgs args;
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(0.1);
+  auto metal = metalLayerOf(*parent);
+  ASSERT_NE(metal, nullptr);
+  EXPECT_GT(metal->drawableSize().width, 16384);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, 0);
+  EXPECT_TRUE(glowOff(*parent));
 }

@@ -51,6 +51,20 @@ TEST_F(Registry, NothingIsLeftOnceTheGlowIsOffAndItsFadeHasEnded) {
   EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
+// Each glow makes a window of its own; once a glow is gone, so is its entry
+// in the application's window list.
+TEST_F(Registry, GlowWindowsThatAreGoneLeaveNoEntryInTheWindowList) {
+  auto parent = makeParent();
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+    advanceTime(kDefaultFade);
+    ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
+    advanceTime(kDefaultFade);
+  }
+  EXPECT_EQ(NSApp->windows().size(), 1u);
+  EXPECT_EQ(windowListEntryCount(), 1u);
+}
+
 TEST_F(Registry, TwoEnablingCallsShareOneGlow) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));

@@ -3,6 +3,7 @@
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSThread.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,35 @@ TEST_F(Dispatch, SyncFunctionFormPassesItsContext) {
                     [](void *context) { *static_cast<int *>(context) = 7; });
   });
   EXPECT_EQ(value, 7);
+}
+
+// Each caller waits on a record of its own, on its stack: every caller must
+// get its own closure's work back, and no record may be touched once its
+// caller has returned (the sanitizer builds watch for that).
+TEST_F(Dispatch, ManyCallersEachGetTheirOwnWorkBack) {
+  constexpr int kCallers = 16, kCalls = 200;
+  std::vector<int> wrong(kCallers, 0);
+  std::atomic<int> finished{0};
+  int running = 0, overlaps = 0;
+  std::vector<std::thread> callers;
+  for (int caller = 0; caller < kCallers; ++caller)
+    callers.emplace_back([&, caller] {
+      for (int call = 0; call < kCalls; ++call) {
+        int seen = -1;
+        dispatch_sync(dispatch_get_main_queue(), [&] {
+          overlaps += running++ != 0;
+          seen = caller * kCalls + call;
+          --running;
+        });
+        wrong[caller] += seen != caller * kCalls + call;
+      }
+      ++finished;
+    });
+  platform::testing::runMainLoopUntil([&] { return finished == kCallers; }, "every caller");
+  for (auto &caller : callers)
+    caller.join();
+  EXPECT_EQ(wrong, std::vector<int>(kCallers, 0));
+  EXPECT_EQ(overlaps, 0);
 }
 
 TEST_F(Dispatch, AsyncBlocksRunInOrderOnTheNextTurn) {

@@ -4,6 +4,8 @@
 #include "appkit/NSScreen.h"
 #include "testing/Defaults.h"
 
+#include <cmath>
+
 using namespace platform::testing;
 using Window = PlatformTest;
 
@@ -72,6 +74,33 @@ TEST_F(Window, ResizingTheFrameResizesContentAndKeepsTheTitleBarOnTop) {
   auto container = window->standardWindowButton(NSWindowCloseButton)->superview()->superview();
   EXPECT_EQ(container->frame(), NSMakeRect(0, 700, 1000, kTitlebarHeight));
 }
+
+struct BoundedFrame {
+  NSRect given, kept;
+};
+
+class FrameBound : public PlatformTest, public ::testing::WithParamInterface<BoundedFrame> {};
+
+// The stand-in's own bound: finite frames of at most kMaxWindowSide a side,
+// whether the window is made with the frame or given it later.
+TEST_P(FrameBound, IsAppliedToEveryFrame) {
+  auto &[given, kept] = GetParam();
+  auto made = makeWindow(given, NSWindowStyleMaskBorderless);
+  EXPECT_EQ(made->frame(), kept);
+  auto window = makeWindow(NSMakeRect(0, 0, 100, 100), NSWindowStyleMaskBorderless);
+  window->setFrame(given, true);
+  EXPECT_EQ(window->frame(), kept);
+  EXPECT_EQ(window->contentView()->frame().size, kept.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameBound,
+    ::testing::Values(
+        BoundedFrame{NSMakeRect(10, 20, 10000, 3), NSMakeRect(10, 20, 10000, 3)},
+        BoundedFrame{NSMakeRect(10, 20, 20000, 20000), NSMakeRect(10, 20, 10000, 10000)},
+        BoundedFrame{NSMakeRect(0, 0, 1e308, 2147483648.0), NSMakeRect(0, 0, 10000, 10000)},
+        BoundedFrame{NSMakeRect(0, 0, INFINITY, NAN), NSMakeRect(0, 0, 10000, 0)},
+        BoundedFrame{NSMakeRect(NAN, -INFINITY, 50, -5), NSMakeRect(0, 0, 50, 0)}));
 
 TEST_F(Window, ZoomTogglesBetweenTheUserFrameAndTheStandardFrame) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));

@@ -1,0 +1,234 @@
+#include "metal/ShaderCacheDirectory.h"
+
+#include "metal/ContentHash.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform::metal {
+namespace {
+
+std::string octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+std::string failure(const std::string &what, const std::string &path) {
+  return "cannot " + what + " " + path + ": " + std::strerror(errno);
+}
+
+// Empty when the folder open on fd may lead to the cache: this user's or
+// root's, writable by nobody else. The cache folder itself is this user's
+// alone.
+std::string checkFolder(int fd, const std::string &path, bool isCache) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    return failure("examine", path);
+  if (info.st_uid != geteuid() && (isCache || info.st_uid != 0))
+    return "the shader cache folder " + path + " belongs to another user";
+  if (isCache && (info.st_mode & 077) != 0)
+    return "the shader cache folder " + path + " is open to other users (mode " +
+           octal(info.st_mode) + ")";
+  if ((info.st_mode & 022) != 0)
+    return "the shader cache folder " + path + " is writable by other users (mode " +
+           octal(info.st_mode) + ")";
+  return {};
+}
+
+// Why name in the folder fd could not be opened without following a link.
+std::string openFailure(int fd, const std::string &name, const std::string &path) {
+  int error = errno;
+  struct stat info {};
+  if (fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(info.st_mode))
+      return path + " is a symbolic link";
+    if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode))
+      return path + " is neither a folder nor a file";
+  }
+  errno = error;
+  return failure("open", path);
+}
+
+bool readAll(int fd, std::string &contents) {
+  contents.clear();
+  char buffer[65536];
+  for (off_t offset = 0;;) {
+    ssize_t n = pread(fd, buffer, sizeof buffer, offset);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      return true;
+    contents.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+}
+
+// What is recorded beside an object: its size and digest.
+std::string recordOf(const std::string &object) {
+  ContentHash hash;
+  hash.add(object);
+  return std::to_string(object.size()) + " " + hash.hex() + "\n";
+}
+
+std::string objectName(const std::string &key) { return key + ".so"; }
+std::string recordName(const std::string &key) { return key + ".sum"; }
+
+} // namespace
+
+std::optional<ShaderCacheDirectory> ShaderCacheDirectory::open(const ShaderCacheLocation &location,
+                                                               std::string &problem) {
+  const std::string &root = location.root;
+  constexpr int kFolder = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  int fd = ::open(root.c_str(), kFolder);
+  if (fd < 0 && errno == ENOENT && location.rootMayBeMade && mkdir(root.c_str(), 0700) == 0)
+    fd = ::open(root.c_str(), kFolder);
+  if (fd < 0) {
+    problem = errno == ENOENT ? "the folder " + root + " for the shader cache does not exist"
+                              : failure("open the folder", root);
+    return std::nullopt;
+  }
+  ShaderCacheDirectory directory(fd, root);
+  if (problem = checkFolder(fd, root, location.below.empty()); !problem.empty())
+    return std::nullopt;
+  for (std::size_t i = 0; i < location.below.size(); ++i) {
+    const std::string &name = location.below[i];
+    std::string path = directory.path_ + "/" + name;
+    if (mkdirat(directory.descriptor_, name.c_str(), 0700) != 0 && errno != EEXIST) {
+      problem = failure("create", path);
+      return std::nullopt;
+    }
+    int child = openat(directory.descriptor_, name.c_str(), kFolder | O_NOFOLLOW);
+    if (child < 0) {
+      problem = openFailure(directory.descriptor_, name, path);
+      return std::nullopt;
+    }
+    close(directory.descriptor_);
+    directory.descriptor_ = child;
+    directory.path_ = path;
+    if (problem = checkFolder(child, path, i + 1 == location.below.size()); !problem.empty())
+      return std::nullopt;
+  }
+  return directory;
+}
+
+ShaderCacheDirectory::ShaderCacheDirectory(ShaderCacheDirectory &&other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+
+ShaderCacheDirectory::~ShaderCacheDirectory() {
+  if (descriptor_ >= 0)
+    close(descriptor_);
+}
+
+std::shared_ptr<ShaderModule> ShaderCacheDirectory::load(const std::string &key,
+                                                         std::string &problem) const {
+  std::string name = objectName(key), path = path_ + "/" + name;
+  int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT)
+      problem = openFailure(descriptor_, name, path);
+    return nullptr;
+  }
+  struct stat info {};
+  std::string object, record;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+      (info.st_mode & 022) != 0) {
+    problem = "the cached shader " + path + " is not a file of this user's alone";
+  } else if (!readAll(fd, object)) {
+    problem = failure("read", path);
+  } else if (int recordFd =
+                 openat(descriptor_, recordName(key).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+             recordFd < 0) {
+    problem = "the cached shader " + path + " has no record of its size and digest";
+  } else {
+    bool read = readAll(recordFd, record);
+    close(recordFd);
+    if (!read || record != recordOf(object))
+      problem = "the cached shader " + path + " does not match its record (" +
+                std::to_string(object.size()) + " bytes)";
+  }
+  if (!problem.empty()) {
+    close(fd);
+    return nullptr;
+  }
+  auto module = ShaderModule::load(fd, problem);
+  if (!module)
+    problem = "cannot load the cached shader " + path + ": " + problem;
+  return module;
+}
+
+std::shared_ptr<ShaderModule> ShaderCacheDirectory::store(const std::string &built,
+                                                          const std::string &key,
+                                                          std::string &problem) const {
+  std::string object, builtRecord = built + ".sum";
+  int fd = openat(descriptor_, built.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !readAll(fd, object)) {
+    problem = failure("read", path_ + "/" + built);
+  } else if (create(builtRecord, recordOf(object), problem)) {
+    // The record is made under a name of the builder's own too, and each
+    // file is renamed into place whole; the lock keeps another process's
+    // pair of renames from interleaving with this one.
+    flock(descriptor_, LOCK_EX);
+    const std::pair<std::string, std::string> renames[] = {{built, objectName(key)},
+                                                           {builtRecord, recordName(key)}};
+    for (auto &[from, to] : renames)
+      if (problem.empty() && renameat(descriptor_, from.c_str(), descriptor_, to.c_str()) != 0)
+        problem = failure("store", path_ + "/" + to);
+    flock(descriptor_, LOCK_UN);
+  }
+  remove(built);
+  remove(builtRecord);
+  if (!problem.empty()) {
+    if (fd >= 0)
+      close(fd);
+    return nullptr;
+  }
+  // What this process built, whatever another may have filed since.
+  auto module = ShaderModule::load(fd, problem);
+  if (!module)
+    problem = "cannot load the shader built in " + path_ + ": " + problem;
+  return module;
+}
+
+bool ShaderCacheDirectory::create(const std::string &name, const std::string &contents,
+                                  std::string &problem) const {
+  std::string path = path_ + "/" + name;
+  int fd =
+      openat(descriptor_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    problem = failure("create", path);
+    return false;
+  }
+  for (std::size_t written = 0; written < contents.size();) {
+    ssize_t n = write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      problem = failure("write", path);
+      close(fd);
+      remove(name);
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0) {
+    problem = failure("write", path);
+    remove(name);
+    return false;
+  }
+  return true;
+}
+
+void ShaderCacheDirectory::remove(const std::string &name) const {
+  unlinkat(descriptor_, name.c_str(), 0);
+}
+
+} // namespace platform::metal
