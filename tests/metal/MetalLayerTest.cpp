@@ -32,7 +32,7 @@ TEST_F(MetalLayer, HasNoDrawableWithoutADeviceOrASize) {
 // Textures are at most 16384 pixels a side on the platform's GPUs.
 TEST_F(MetalLayer, HasNoDrawableBeyondTheLargestTexture) {
   auto layer = CAMetalLayer::layer();
-  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setDrawableSize({16384, 1});
   auto widest = layer->nextDrawable();
   ASSERT_TRUE(widest);

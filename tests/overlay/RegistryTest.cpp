@@ -61,7 +61,7 @@ TEST_F(Registry, GlowWindowsThatAreGoneLeaveNoEntryInTheWindowList) {
     ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
     advanceTime(kDefaultFade);
   }
-  EXPECT_EQ(NSApp->windows().size(), 1u);
+  EXPECT_EQ(platform::NSApp->windows().size(), 1u);
   EXPECT_EQ(windowListEntryCount(), 1u);
 }
 

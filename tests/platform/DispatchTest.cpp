@@ -51,7 +51,7 @@ TEST_F(Dispatch, ManyCallersEachGetTheirOwnWorkBack) {
     callers.emplace_back([&, caller] {
       for (int call = 0; call < kCalls; ++call) {
         int seen = -1;
-        dispatch_sync(dispatch_get_main_queue(), [&] {
+        platform::dispatchSync(dispatch_get_main_queue(), [&] {
           overlaps += running++ != 0;
           seen = caller * kCalls + call;
           --running;
