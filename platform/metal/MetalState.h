@@ -18,6 +18,7 @@ struct MetalState {
   // Where compiled libraries are cached; empty for the user's default.
   std::string shaderCacheDirectory;
   int compilerRuns = 0;
+  testing::FragmentCounts fragments;
 
   void reset() {
     std::lock_guard lock(mutex);
@@ -25,6 +26,7 @@ struct MetalState {
     committedCommandBuffers.clear();
     shaderCacheDirectory.clear();
     compilerRuns = 0;
+    fragments = {};
   }
 };
 

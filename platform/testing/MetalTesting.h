@@ -36,7 +36,11 @@ int shaderCompilerRuns();
 void setShaderCacheDirectory(const std::string &path);
 std::string shaderCacheDirectory();
 
-// Threads the rasterizer uses, the caller included; 0 selects one per core.
+// Fragments rasterized since the last reset.
+FragmentCounts fragmentCounts();
+
+// Threads the rasterizer uses, the caller included; 0 selects one for each
+// CPU the calling thread may run on.
 void setRasterizerThreadCount(unsigned count);
 unsigned rasterizerThreadCount();
 
