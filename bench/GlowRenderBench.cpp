@@ -1,49 +1,93 @@
-// Frame time of the glow renderer on the stand-in's CPU rasterizer, by
-// drawable size and by the number of threads the rasterizer may use.
+// Frame time of the glow renderer on the stand-in's CPU rasterizer, for the
+// product's geometry: a parent window of 1440 × 900 points at contents
+// scale 2, the overlay 2 points plus the padding larger all round. With the
+// shader as shipped and with its early test switched off, on one thread and
+// on every CPU the process may run on; then the throughput by thread count.
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowRenderer.h"
 #include "testing/MetalTesting.h"
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
+// The shipped shader with its early test never true: every pixel takes the
+// full path.
+class GlowWithoutEarlyOut : public QuorGlowRenderer {
+protected:
+  std::string shaderOfClass() const override {
+    std::string text = shader();
+    const std::string test = "> reach)";
+    auto at = text.find(test);
+    if (at == std::string::npos)
+      std::abort();
+    return text.replace(at, test.size(), "> reach && false)");
+  }
+};
+
+unsigned allowedCpus() {
+  cpu_set_t allowed;
+  return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+}
+
+// Arguments: padding in points, threads (0: one for each allowed CPU), and
+// whether the early test is on.
 void GlowFrame(benchmark::State &state) {
-  const auto width = static_cast<double>(state.range(0));
-  const auto height = static_cast<double>(state.range(1));
-  platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(2)));
-  auto renderer = alloc<QuorGlowRenderer>()->init();
+  const double padding = static_cast<double>(state.range(0));
+  platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(1)));
+  auto renderer = state.range(2)
+                      ? alloc<QuorGlowRenderer>()->init()
+                      : std::shared_ptr<QuorGlowRenderer>(alloc<GlowWithoutEarlyOut>()->init());
+  const double scale = 2, outline = 2;
+  const CGSize parent = {1440, 900};
+  const CGSize overlay = {parent.width + 2 * (outline + padding),
+                          parent.height + 2 * (outline + padding)};
   auto layer = CAMetalLayer::layer();
   layer->setDevice(renderer->device());
-  layer->setContentsScale(2);
-  layer->setDrawableSize({width, height});
+  layer->setContentsScale(scale);
+  layer->setDrawableSize({overlay.width * scale, overlay.height * scale});
   const double colors[16] = {1, 0.3, 0.2, 1, 0.2, 1, 0.3, 1, 0.3, 0.2, 1, 1, 1, 1, 0.2, 1};
-  auto options = QuorGlowOptionsMake(colors, 30, 1, 12, 1, 0.6, 1, true, 0, 0);
-  QuorGlowGeometry geometry{CGRectMake(30, 30, width / 2 - 60, height / 2 - 60), 12, 1};
+  auto options = QuorGlowOptionsMake(colors, padding, 1, 12, 1, 0.6, 1, true, 0, 0);
+  QuorGlowGeometry geometry{
+      CGRectMake(padding, padding, parent.width + 2 * outline, parent.height + 2 * outline),
+      options.radius, options.scale};
   double time = 0;
+  const auto before = platform::testing::fragmentCounts();
   for (auto _ : state) {
     renderer->renderLayer(layer, geometry, options, time);
     time += 1.0 / 60;
   }
-  const double pixels = width * height * static_cast<double>(state.iterations());
-  state.counters["Mpx/s"] = benchmark::Counter(pixels * 1e-6, benchmark::Counter::kIsRate);
-  state.counters["Mpx/s/thread"] = benchmark::Counter(
-      pixels * 1e-6 / static_cast<double>(platform::testing::rasterizerThreadCount()),
-      benchmark::Counter::kIsRate);
+  const auto after = platform::testing::fragmentCounts();
+  const double threads = platform::testing::rasterizerThreadCount();
+  const double pixels = static_cast<double>(after.rasterized - before.rasterized) * 1e-6;
+  state.counters["threads"] = threads;
+  state.counters["skipped"] = static_cast<double>(after.settledEarly - before.settledEarly) /
+                              static_cast<double>(after.rasterized - before.rasterized);
+  state.counters["Mpx/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s/thread"] =
+      benchmark::Counter(pixels / threads, benchmark::Counter::kIsRate);
 }
 
-void Sizes(benchmark::internal::Benchmark *b) {
-  const long cores = std::max(1u, std::thread::hardware_concurrency());
-  for (auto [w, h] : {std::pair{800L, 600L}, std::pair{1600L, 1200L}})
-    for (long threads = 1; threads < cores; threads *= 2)
-      b->Args({w, h, threads});
-  b->Args({800, 600, cores})->Args({1600, 1200, cores});
+void Throughput(benchmark::internal::Benchmark *b) {
+  const long cpus = allowedCpus();
+  for (long threads = 1; threads < cpus; threads *= 2)
+    b->Args({32, threads, 1});
+  b->Args({32, cpus, 1});
 }
+
 BENCHMARK(GlowFrame)
-    ->Apply(Sizes)
-    ->ArgNames({"width", "height", "threads"})
+    ->ArgsProduct({{24, 40}, {1, 0}, {1, 0}})
+    ->ArgNames({"padding", "threads", "earlyOut"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GlowFrame)
+    ->Apply(Throughput)
+    ->ArgNames({"padding", "threads", "earlyOut"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

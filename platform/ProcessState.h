@@ -22,6 +22,7 @@ class NSWindow;
 namespace platform {
 
 class Animations;
+class BackdropBlurs;
 class WindowShadows;
 
 struct ClassRegistry {
@@ -65,8 +66,10 @@ struct ProcessState {
   // Running animator animations and the stack of animation contexts.
   std::shared_ptr<Animations> animations;
   Faults faults;
-  // The window server's shadows, made on the first composite.
+  // The window server's shadows and vibrancy backdrops, made on the first
+  // composite.
   std::shared_ptr<WindowShadows> windowShadows;
+  std::shared_ptr<BackdropBlurs> backdropBlurs;
   MetalState metal;
 };
 

@@ -34,6 +34,7 @@ void reset() {
   }
   s.faults = Faults{};
   s.windowShadows.reset();
+  s.backdropBlurs.reset();
   s.metal.reset();
   s.clock.useRealTime();
   {
