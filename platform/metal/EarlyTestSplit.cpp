@@ -1,7 +1,6 @@
 #include "metal/EarlyTestSplit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -65,10 +64,6 @@ std::optional<EarlyReturn> findEarlyReturn(const Tokens &tokens, size_t bodyOpen
     return EarlyReturn{i + 1, testClose, last};
   }
   return std::nullopt;
-}
-
-bool isIdentifier(const std::string &token) {
-  return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
 }
 
 // A rough measure of the work of a stretch of tokens: one for each token,

@@ -160,7 +160,7 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
   const int tasks = (rows + rowsPerTask - 1) / rowsPerTask;
   std::atomic<std::uint64_t> rasterized{0}, settledEarly{0};
   RasterizerPool::shared().run(tasks, [&](int task) {
-    RowScratch &rows = RowScratch::ofThisThread(static_cast<size_t>(x1 - x0 + 1));
+    RowScratch &scratch = RowScratch::ofThisThread(static_cast<size_t>(x1 - x0 + 1));
     testing::FragmentCounts counts;
     std::vector<float> start(values), step(values);
     int rowEnd = std::min(y1, y0 + (task + 1) * rowsPerTask - 1);
@@ -192,9 +192,9 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
       counts.rasterized += static_cast<std::uint64_t>(row.count);
       counts.settledEarly +=
           static_cast<std::uint64_t>(shadeRow(row, pipeline.fragmentFunction(), fragmentBuffers,
-                                              rows.shaded.data(), rows.settled.data()));
-      storeRow(pipeline.blendState(), rows.shaded.data(), row.count,
-               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, rows.blend);
+                                              scratch.shaded.data(), scratch.settled.data()));
+      storeRow(pipeline.blendState(), scratch.shaded.data(), row.count,
+               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, scratch.blend);
     }
     rasterized += counts.rasterized;
     settledEarly += counts.settledEarly;

@@ -4,15 +4,10 @@
 #include "metal/ShaderTokens.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace platform::metal {
 namespace {
-
-bool isIdentifier(const std::string &token) {
-  return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
-}
 
 std::string join(const std::vector<std::string> &tokens) {
   std::string out;
@@ -168,10 +163,11 @@ std::string stageInfo(const Parsed &parsed, const std::string &record, unsigned 
 }
 
 // The per-pixel loop of a fragment function, from begin up to end: body
-// runs for each pixel with its stage-in record in. The buffers and the row
-// are read once before the loop and each stage-in member is filled on its
-// own, so that the loop body is the inlined shader alone and can be
-// vectorised.
+// runs for each pixel with its stage-in record in and leaves its colour in
+// color; with keepsSettled, a pixel marked settled keeps what out holds.
+// The buffers and the row are read once before the loop and each stage-in
+// member is filled on its own, so that the loop body is the inlined shader
+// alone and can be vectorised.
 std::string fragmentLoop(const Parsed &parsed, const std::string &stageIn,
                          const std::vector<std::string> &bufferArguments, const std::string &body,
                          bool keepsSettled) {

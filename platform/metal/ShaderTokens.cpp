@@ -58,6 +58,10 @@ ShaderTokens tokenizeShader(const std::string &source) {
   return tokens;
 }
 
+bool isIdentifier(const std::string &token) {
+  return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
+}
+
 size_t matchingToken(const std::vector<std::string> &tokens, size_t open, const std::string &opener,
                      const std::string &closer) {
   int depth = 0;

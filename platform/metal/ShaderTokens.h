@@ -14,6 +14,8 @@ struct ShaderTokens {
 
 ShaderTokens tokenizeShader(const std::string &source);
 
+bool isIdentifier(const std::string &token);
+
 // The index of the closer that matches the opener at open, or the number of
 // tokens when there is none.
 size_t matchingToken(const std::vector<std::string> &tokens, size_t open, const std::string &opener,
