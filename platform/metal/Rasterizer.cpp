@@ -208,13 +208,25 @@ void clearTexture(MTLTexture &target, MTLClearColor color) {
   const std::uint8_t pixel[4] = {
       toUnorm8(static_cast<float>(color.blue)), toUnorm8(static_cast<float>(color.green)),
       toUnorm8(static_cast<float>(color.red)), toUnorm8(static_cast<float>(color.alpha))};
+  const bool oneByte =
+      std::all_of(pixel, pixel + 4, [&](std::uint8_t byte) { return byte == pixel[0]; });
+  // Spread over the rasterizer's threads like a draw: a large clear costs as
+  // much as a fair part of one.
   auto &bytes = target.bytes();
-  if (std::all_of(pixel, pixel + 4, [&](std::uint8_t byte) { return byte == pixel[0]; })) {
-    std::memset(bytes.data(), pixel[0], bytes.size());
-    return;
-  }
-  for (size_t i = 0; i < bytes.size(); i += 4)
-    std::copy(pixel, pixel + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  const size_t pixels = bytes.size() / 4;
+  const size_t perTask =
+      std::max<size_t>(16384, pixels / (RasterizerPool::shared().threadCount() * 4));
+  const int tasks = static_cast<int>((pixels + perTask - 1) / perTask);
+  RasterizerPool::shared().run(tasks, [&](int task) {
+    std::uint8_t *begin = bytes.data() + static_cast<size_t>(task) * perTask * 4;
+    std::uint8_t *end = bytes.data() + std::min(pixels, (task + 1) * perTask) * 4;
+    if (oneByte) {
+      std::memset(begin, pixel[0], static_cast<size_t>(end - begin));
+      return;
+    }
+    for (std::uint8_t *p = begin; p != end; p += 4)
+      std::copy(pixel, pixel + 4, p);
+  });
 }
 
 testing::FragmentCounts rasterizeTriangles(MTLTexture &target,
