@@ -56,8 +56,9 @@ void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification
     bool stillRegistered;
     {
       std::lock_guard lock(mutex_);
-      stillRegistered = std::any_of(registrations_.begin(), registrations_.end(),
-                                    [&](const Registration &r) { return r.token == token; });
+      stillRegistered =
+          std::any_of(registrations_.begin(), registrations_.end(),
+                      [&observer = token](const Registration &r) { return r.token == observer; });
     }
     if (stillRegistered)
       (*block)(*notification);

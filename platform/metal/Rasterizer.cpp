@@ -146,10 +146,13 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
     int last = static_cast<int>(std::min(size - 1.0, std::floor(std::min(hi, size + 1.0) - 0.5)));
     return std::pair{first, last};
   };
-  auto [x0, x1] =
+  // Plain names rather than structured bindings, which clang 14's lambdas
+  // cannot capture.
+  const auto columns =
       range(std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}), width);
-  auto [y0, y1] =
+  const auto lines =
       range(std::min({v[0].y, v[1].y, v[2].y}), std::max({v[0].y, v[1].y, v[2].y}), height);
+  const int x0 = columns.first, x1 = columns.second, y0 = lines.first, y1 = lines.second;
   if (x0 > x1 || y0 > y1)
     return {};
 
