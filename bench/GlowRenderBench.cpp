@@ -1,5 +1,8 @@
-// Frame time of the glow renderer on the stand-in's CPU rasterizer, by
-// drawable size and by the number of threads the rasterizer may use.
+// Frame time of the glow renderer on the stand-in's CPU rasterizer, for the
+// product's geometry: a parent window of 1440 × 900 points at contents
+// scale 2, the overlay 2 points plus the padding larger all round. With the
+// shader as shipped and with its early test switched off, on one thread and
+// on every CPU the process may run on; then the throughput by thread count.
 #include "GlowRendererMessages.h"
 #include "SharedLibrary.h"
 #include "glow/QuorClamp.h"
@@ -8,45 +11,95 @@
 
 #include <benchmark/benchmark.h>
 
-#include <thread>
+#include <sched.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
-void GlowFrame(benchmark::State &state) {
-  const auto width = static_cast<double>(state.range(0));
-  const auto height = static_cast<double>(state.range(1));
-  platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(2)));
+// The shipped shader with its early test never true: every pixel takes the
+// full path. A subclass of the library's renderer answers +shader with it.
+id shaderWithoutEarlyOut(id cls, SEL) {
+  id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
+  std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
+  const std::string test = "> reach)";
+  auto at = text.find(test);
+  if (at == std::string::npos)
+    std::abort();
+  return platform::objectFromString(text.replace(at, test.size(), "> reach && false)"));
+}
+
+const char *rendererClass(bool earlyOut) {
   static const SharedLibrary library(FRAMEGLASS_LIBRARY);
-  GlowRendererMessages renderer;
+  if (earlyOut)
+    return "QuorGlowRenderer";
+  if (!objc_lookUpClass("GlowWithoutEarlyOut")) {
+    Class cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"), "GlowWithoutEarlyOut", 0);
+    class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
+                    reinterpret_cast<IMP>(&shaderWithoutEarlyOut), "@@:");
+    objc_registerClassPair(cls);
+  }
+  return "GlowWithoutEarlyOut";
+}
+
+unsigned allowedCpus() {
+  cpu_set_t allowed;
+  return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+}
+
+// Arguments: padding in points, threads (0: one for each allowed CPU), and
+// whether the early test is on.
+void GlowFrame(benchmark::State &state) {
+  const double padding = static_cast<double>(state.range(0));
+  platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(1)));
+  platform::AutoreleaseScope pool;
+  GlowRendererMessages renderer(rendererClass(state.range(2) != 0));
+  const double scale = 2, outline = 2;
+  const CGSize parent = {1440, 900};
+  const CGSize overlay = {parent.width + 2 * (outline + padding),
+                          parent.height + 2 * (outline + padding)};
   auto layer = CAMetalLayer::layer();
   layer->setDevice(platform::MTLCreateSystemDefaultDevice());
-  layer->setContentsScale(2);
-  layer->setDrawableSize({width, height});
+  layer->setContentsScale(scale);
+  layer->setDrawableSize({overlay.width * scale, overlay.height * scale});
   const double colors[16] = {1, 0.3, 0.2, 1, 0.2, 1, 0.3, 1, 0.3, 0.2, 1, 1, 1, 1, 0.2, 1};
-  auto options = QuorGlowOptionsMake(colors, 30, 1, 12, 1, 0.6, 1, true, 0, 0);
-  QuorGlowGeometry geometry{CGRectMake(30, 30, width / 2 - 60, height / 2 - 60), 12, 1};
+  auto options = QuorGlowOptionsMake(colors, padding, 1, 12, 1, 0.6, 1, true, 0, 0);
+  QuorGlowGeometry geometry{
+      CGRectMake(padding, padding, parent.width + 2 * outline, parent.height + 2 * outline),
+      options.radius, options.scale};
   double time = 0;
+  const auto before = platform::testing::fragmentCounts();
   for (auto _ : state) {
     renderer.renderLayer(layer, geometry, options, time);
     time += 1.0 / 60;
   }
-  const double pixels = width * height * static_cast<double>(state.iterations());
-  state.counters["Mpx/s"] = benchmark::Counter(pixels * 1e-6, benchmark::Counter::kIsRate);
-  state.counters["Mpx/s/thread"] = benchmark::Counter(
-      pixels * 1e-6 / static_cast<double>(platform::testing::rasterizerThreadCount()),
-      benchmark::Counter::kIsRate);
+  const auto after = platform::testing::fragmentCounts();
+  const double threads = platform::testing::rasterizerThreadCount();
+  const double pixels = static_cast<double>(after.rasterized - before.rasterized) * 1e-6;
+  state.counters["threads"] = threads;
+  state.counters["skipped"] = static_cast<double>(after.settledEarly - before.settledEarly) /
+                              static_cast<double>(after.rasterized - before.rasterized);
+  state.counters["Mpx/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
+  state.counters["Mpx/s/thread"] =
+      benchmark::Counter(pixels / threads, benchmark::Counter::kIsRate);
 }
 
-void Sizes(benchmark::internal::Benchmark *b) {
-  const long cores = std::max(1u, std::thread::hardware_concurrency());
-  for (auto [w, h] : {std::pair{800L, 600L}, std::pair{1600L, 1200L}})
-    for (long threads = 1; threads < cores; threads *= 2)
-      b->Args({w, h, threads});
-  b->Args({800, 600, cores})->Args({1600, 1200, cores});
+void Throughput(benchmark::internal::Benchmark *b) {
+  const long cpus = allowedCpus();
+  for (long threads = 1; threads < cpus; threads *= 2)
+    b->Args({32, threads, 1});
+  b->Args({32, cpus, 1});
 }
+
 BENCHMARK(GlowFrame)
-    ->Apply(Sizes)
-    ->ArgNames({"width", "height", "threads"})
+    ->ArgsProduct({{24, 40}, {1, 0}, {1, 0}})
+    ->ArgNames({"padding", "threads", "earlyOut"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(GlowFrame)
+    ->Apply(Throughput)
+    ->ArgNames({"padding", "threads", "earlyOut"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -23,6 +23,7 @@ class NSWindow;
 namespace platform {
 
 class Animations;
+class BackdropBlurs;
 class WindowShadows;
 
 // The runtime's classes and protocols by name. Classes live as long as the
@@ -74,8 +75,10 @@ struct ProcessState {
   // Running animator animations and the stack of animation contexts.
   std::shared_ptr<Animations> animations;
   Faults faults;
-  // The window server's shadows, made on the first composite.
+  // The window server's shadows and vibrancy backdrops, made on the first
+  // composite.
   std::shared_ptr<WindowShadows> windowShadows;
+  std::shared_ptr<BackdropBlurs> backdropBlurs;
   MetalState metal;
 };
 

@@ -100,6 +100,24 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   float2 center = u.innerOrigin + u.innerSize * 0.5f;
   float2 halfSize = u.innerSize * 0.5f;
   float radius = min(u.radius, max(0.0f, min(halfSize.x, halfSize.y) - 1.0f));
+  float activity = clamp(u.activity, 0.0f, 1.0f);
+  float coreWidth = max(1.25f, u.scale * 1.6f);
+  float glowRadius = max(10.0f, u.scale * 23.0f);
+
+  // Most of the overlay lies so far from the outline that even the widest
+  // wobble (flow is at most half a unit along each axis), the longest halo
+  // and the brightest noise leave alpha below the threshold: such pixels are
+  // transparent before any noise is evaluated. Past the core the halo is at
+  // most 0.92 and falls by e every glowRadius, and the noise factor is at
+  // most (0.72 + 0.28 a)(1 + 0.06 a). The reach keeps a tenth of the
+  // threshold and a pixel in hand for rounding; a NaN distance or reach
+  // fails the test, and the pixel takes the full path.
+  float wobble = (4.0f + activity * 13.0f) * 0.70710678f + 1.0f;
+  float brightest = 0.92f * (0.72f + 0.28f * activity) * (1.0f + 0.06f * activity) * u.intensity;
+  float reach = coreWidth + glowRadius * max(log(brightest / 0.0009f), 0.0f) + wobble;
+  if (abs(distanceToRoundedRect(pixel - center, halfSize, radius)) > reach) {
+    return float4(0.0f, 0.0f, 0.0f, 0.0f);
+  }
 
   float2 flow = float2(noise3(float3(uv * 4.8f + float2(u.time * 0.04f, -u.time * 0.03f),
                                      u.time * 0.32f)),
@@ -107,12 +125,9 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
                                          float2(-u.time * 0.035f, u.time * 0.045f),
                                      u.time * 0.38f))) -
                 0.5f;
-  float activity = clamp(u.activity, 0.0f, 1.0f);
   float2 warpedPixel = pixel + flow * (4.0f + activity * 13.0f);
   float distance = abs(distanceToRoundedRect(warpedPixel - center, halfSize, radius));
 
-  float coreWidth = max(1.25f, u.scale * 1.6f);
-  float glowRadius = max(10.0f, u.scale * 23.0f);
   float core = 1.0f - smoothstep(0.0f, coreWidth, distance);
   float halo = exp(-max(distance - coreWidth, 0.0f) / glowRadius);
   float mask = max(core, halo * 0.92f);

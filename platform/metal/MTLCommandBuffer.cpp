@@ -72,8 +72,12 @@ void MTLCommandBuffer::execute() {
       for (size_t i = 0; i < draw.fragmentBytes.size(); ++i)
         if (draw.fragmentBytes[i])
           buffers[i] = draw.fragmentBytes[i]->data();
-      platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers, draw.vertexStart,
-                                          draw.vertexCount);
+      auto counts = platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers,
+                                                        draw.vertexStart, draw.vertexCount);
+      auto &metal = platform::state().metal;
+      std::lock_guard lock(metal.mutex);
+      metal.fragments.rasterized += counts.rasterized;
+      metal.fragments.settledEarly += counts.settledEarly;
     }
   }
   for (auto &drawable : presented_)

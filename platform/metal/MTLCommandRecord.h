@@ -36,4 +36,10 @@ struct RecordedCommand {
   NSUInteger vertexStart = 0, vertexCount = 0;
 };
 
+// Fragments the rasterizer shaded, and how many of them the fragment
+// function's early test settled without the rest of the function running.
+struct FragmentCounts {
+  std::uint64_t rasterized = 0, settledEarly = 0;
+};
+
 } // namespace platform::testing

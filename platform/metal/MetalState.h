@@ -21,6 +21,7 @@ struct MetalState {
   int compilerRuns = 0;
   // Refusals of the shader cache already told on stderr.
   std::set<std::string> refusalsSaid;
+  testing::FragmentCounts fragments;
 
   void reset() {
     std::lock_guard lock(mutex);
@@ -29,6 +30,7 @@ struct MetalState {
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();
+    fragments = {};
   }
 };
 

@@ -1,24 +1,19 @@
 #include "metal/Rasterizer.h"
 
 #include "metal/RasterizerPool.h"
+#include "metal/RowStore.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace platform::metal {
 namespace {
 
 using Vertex = std::vector<float>;
-
-// A unorm target saturates what it is given; NaN stores as 0.
-float saturate(double v) { return v > 0 ? (v < 1 ? static_cast<float>(v) : 1.0f) : 0.0f; }
-// Rounds half away from zero, as lround would: v · 255 + 0.5 is exact in
-// double for every float v in [0, 1], so truncating it is rounding.
-std::uint8_t toUnorm8(float v) {
-  return static_cast<std::uint8_t>(static_cast<double>(saturate(v)) * 255.0 + 0.5);
-}
 
 // The part of a polygon where plane(vertex) >= 0.
 std::vector<Vertex> clip(const std::vector<Vertex> &polygon, int position, int axis, float sign,
@@ -44,104 +39,69 @@ std::vector<Vertex> clip(const std::vector<Vertex> &polygon, int position, int a
   return out;
 }
 
-// Scratch rows of one task's blending, one float per channel of each pixel
-// (source and destination) or per pixel (the factors of one channel).
-struct BlendRows {
-  explicit BlendRows(size_t pixels)
-      : src(pixels * 4), dst(pixels * 4), sourceFactor(pixels), destinationFactor(pixels) {}
-  std::vector<float> src, dst, sourceFactor, destinationFactor;
-};
+// Settled pixels between two stretches that the rest of the function runs
+// over anyway (keeping their result): a few more pixels in one long
+// vectorised loop cost less than starting another.
+constexpr int kLongestShadedGap = 32;
+// Stretches are made a whole number of this many pixels long where the row
+// allows, so that no pixel falls to a vectorised loop's scalar remainder,
+// where each costs about as much as a vector of them. The pixels taken in
+// keep their settled result or get the same one again.
+constexpr int kStretchGranule = 16;
 
-// One channel's blend factor for each pixel of a row. The factor is chosen
-// once per row, so that each loop is simple enough to vectorise.
-void factorRow(MTLBlendFactor factor, const float *src, const float *dst, int channel, int count,
-               float *out) {
-  auto each = [&](auto valueAt) {
-    for (int i = 0; i < count; ++i)
-      out[i] = valueAt(4 * i);
+// Shades the row's pixels into shaded. With an early test, the test first
+// runs for the whole row, then the rest of the function for the stretches
+// of pixels it did not settle. Returns how many pixels the test settled
+// outside those stretches.
+int shadeRow(const metal_fragment_row &row, const MTLFunction &fragment, const void *const *buffers,
+             float *shaded, unsigned char *settled) {
+  const auto entry = reinterpret_cast<metal_fragment_entry>(fragment.entry());
+  const auto earlyTest = fragment.info().earlyTest;
+  if (!earlyTest) {
+    entry(&row, 0, row.count, buffers, shaded, nullptr);
+    return 0;
+  }
+  earlyTest(&row, 0, row.count, buffers, shaded, settled);
+  const unsigned char *const end = settled + row.count;
+  auto next = [end](const unsigned char *from, unsigned char value) {
+    auto *found = static_cast<const unsigned char *>(std::memchr(from, value, end - from));
+    return found ? found : end;
   };
-  switch (factor) {
-  case MTLBlendFactorZero:
-  // No encoder here sets a blend colour, so it keeps its default of zero.
-  case MTLBlendFactorBlendColor:
-  case MTLBlendFactorBlendAlpha:
-    return each([](int) { return 0.0f; });
-  case MTLBlendFactorOne:
-  case MTLBlendFactorOneMinusBlendColor:
-  case MTLBlendFactorOneMinusBlendAlpha:
-    return each([](int) { return 1.0f; });
-  case MTLBlendFactorSourceColor:
-    return each([&](int p) { return src[p + channel]; });
-  case MTLBlendFactorOneMinusSourceColor:
-    return each([&](int p) { return 1 - src[p + channel]; });
-  case MTLBlendFactorSourceAlpha:
-    return each([&](int p) { return src[p + 3]; });
-  case MTLBlendFactorOneMinusSourceAlpha:
-    return each([&](int p) { return 1 - src[p + 3]; });
-  case MTLBlendFactorDestinationColor:
-    return each([&](int p) { return dst[p + channel]; });
-  case MTLBlendFactorOneMinusDestinationColor:
-    return each([&](int p) { return 1 - dst[p + channel]; });
-  case MTLBlendFactorDestinationAlpha:
-    return each([&](int p) { return dst[p + 3]; });
-  case MTLBlendFactorOneMinusDestinationAlpha:
-    return each([&](int p) { return 1 - dst[p + 3]; });
-  case MTLBlendFactorSourceAlphaSaturated:
-    if (channel == 3)
-      return each([](int) { return 1.0f; });
-    return each([&](int p) { return std::min(src[p + 3], 1 - dst[p + 3]); });
+  int shadedUpTo = 0, shadedPixels = 0;
+  for (const unsigned char *at = next(settled, 0); at != end;) {
+    const unsigned char *last = next(at, 1);
+    for (const unsigned char *after = next(last, 0);
+         after != end && after - last <= kLongestShadedGap; after = next(last, 0))
+      last = next(after, 1);
+    const int begin = static_cast<int>(at - settled), stop = static_cast<int>(last - settled);
+    const int length = (stop - begin + kStretchGranule - 1) / kStretchGranule * kStretchGranule;
+    const int shadedEnd = std::min(row.count, begin + length);
+    const int shadedBegin = std::max(0, shadedEnd - length);
+    entry(&row, shadedBegin, shadedEnd, buffers, shaded, settled);
+    shadedPixels += std::max(0, shadedEnd - std::max(shadedBegin, shadedUpTo));
+    shadedUpTo = std::max(shadedUpTo, shadedEnd);
+    at = next(last, 0);
   }
-  each([](int) { return 0.0f; });
+  return row.count - shadedPixels;
 }
 
-// Writes a row of shaded pixels (RGBA floats) into BGRA8 bytes.
-void storeRow(const MTLBlendState &blend, const float *shaded, int count, std::uint8_t *bgra,
-              BlendRows &rows) {
-  static constexpr int kByteOfChannel[4] = {2, 1, 0, 3};
-  float *src = rows.src.data(), *dst = rows.dst.data();
-  for (int p = 0; p < 4 * count; ++p)
-    src[p] = saturate(shaded[p]);
-  if (!blend.blendingEnabled) {
-    for (int i = 0; i < count; ++i)
-      for (int c = 0; c < 4; ++c)
-        bgra[4 * i + kByteOfChannel[c]] = toUnorm8(src[4 * i + c]);
-    return;
-  }
-  for (int i = 0; i < count; ++i)
-    for (int c = 0; c < 4; ++c)
-      dst[4 * i + c] = bgra[4 * i + kByteOfChannel[c]] / 255.0f;
-  float *fs = rows.sourceFactor.data(), *fd = rows.destinationFactor.data();
-  for (int c = 0; c < 4; ++c) {
-    bool alpha = c == 3;
-    MTLBlendOperation op = alpha ? blend.alphaBlendOperation : blend.rgbBlendOperation;
-    factorRow(alpha ? blend.sourceAlphaBlendFactor : blend.sourceRGBBlendFactor, src, dst, c, count,
-              fs);
-    factorRow(alpha ? blend.destinationAlphaBlendFactor : blend.destinationRGBBlendFactor, src, dst,
-              c, count, fd);
-    auto each = [&](auto combine) {
-      for (int i = 0; i < count; ++i)
-        bgra[4 * i + kByteOfChannel[c]] =
-            toUnorm8(combine(src[4 * i + c], dst[4 * i + c], fs[i], fd[i]));
-    };
-    switch (op) {
-    case MTLBlendOperationMin:
-      each([](float s, float d, float, float) { return std::min(s, d); });
-      break;
-    case MTLBlendOperationMax:
-      each([](float s, float d, float, float) { return std::max(s, d); });
-      break;
-    case MTLBlendOperationSubtract:
-      each([](float s, float d, float f, float g) { return s * f - d * g; });
-      break;
-    case MTLBlendOperationReverseSubtract:
-      each([](float s, float d, float f, float g) { return d * g - s * f; });
-      break;
-    default:
-      each([](float s, float d, float f, float g) { return s * f + d * g; });
-      break;
+// One thread's rows of shaded pixels and their blending, kept from draw to
+// draw: a frame allocates nothing and touches no fresh pages.
+struct RowScratch {
+  std::vector<float> shaded;
+  std::vector<unsigned char> settled;
+  BlendRows blend{0};
+
+  static RowScratch &ofThisThread(size_t pixels) {
+    thread_local RowScratch scratch;
+    if (scratch.settled.size() < pixels) {
+      scratch.shaded.resize(pixels * 4);
+      scratch.settled.resize(pixels);
+      scratch.blend = BlendRows(pixels);
     }
+    return scratch;
   }
-}
+};
 
 struct WindowVertex {
   double x, y;
@@ -164,11 +124,13 @@ Edge makeEdge(const WindowVertex &a, const WindowVertex &b) {
   return {a.x, a.y, dx, dy, dy < 0 || (dy == 0 && dx > 0)};
 }
 
-void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
-                  const void *const *fragmentBuffers, std::array<WindowVertex, 3> v) {
+// Returns the counts of the pixels it covered.
+testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
+                                     const void *const *fragmentBuffers,
+                                     std::array<WindowVertex, 3> v) {
   double area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
   if (area == 0 || !std::isfinite(area))
-    return;
+    return {};
   // No culling: both windings are drawn, turned to one orientation here.
   if (area < 0) {
     std::swap(v[1], v[2]);
@@ -184,24 +146,25 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
     int last = static_cast<int>(std::min(size - 1.0, std::floor(std::min(hi, size + 1.0) - 0.5)));
     return std::pair{first, last};
   };
-  auto [x0, x1] =
+  // Plain names rather than structured bindings, which clang 14's lambdas
+  // cannot capture.
+  const auto columns =
       range(std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}), width);
-  auto [y0, y1] =
+  const auto lines =
       range(std::min({v[0].y, v[1].y, v[2].y}), std::max({v[0].y, v[1].y, v[2].y}), height);
+  const int x0 = columns.first, x1 = columns.second, y0 = lines.first, y1 = lines.second;
   if (x0 > x1 || y0 > y1)
-    return;
+    return {};
 
-  const auto fragment = reinterpret_cast<metal_fragment_entry>(pipeline.fragmentFunction().entry());
   const size_t values = v[0].perspective.size();
   const int rows = y1 - y0 + 1;
   const int rowsPerTask =
       std::max(1, rows / static_cast<int>(RasterizerPool::shared().threadCount() * 8));
   const int tasks = (rows + rowsPerTask - 1) / rowsPerTask;
-  // The bounds are copied in by name: clang 14 cannot capture structured
-  // bindings yet.
-  RasterizerPool::shared().run(tasks, [&, x0 = x0, x1 = x1, y0 = y0, y1 = y1](int task) {
-    std::vector<float> shaded(static_cast<size_t>(x1 - x0 + 1) * 4);
-    BlendRows blendRows(static_cast<size_t>(x1 - x0 + 1));
+  std::atomic<std::uint64_t> rasterized{0}, settledEarly{0};
+  RasterizerPool::shared().run(tasks, [&](int task) {
+    RowScratch &scratch = RowScratch::ofThisThread(static_cast<size_t>(x1 - x0 + 1));
+    testing::FragmentCounts counts;
     std::vector<float> start(values), step(values);
     int rowEnd = std::min(y1, y0 + (task + 1) * rowsPerTask - 1);
     for (int y = y0 + task * rowsPerTask; y <= rowEnd; ++y) {
@@ -229,11 +192,17 @@ void drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
       }
       metal_fragment_row row{last - first + 1, static_cast<float>(px), static_cast<float>(py),
                              start.data(), step.data()};
-      fragment(&row, fragmentBuffers, shaded.data());
-      storeRow(pipeline.blendState(), shaded.data(), row.count,
-               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, blendRows);
+      counts.rasterized += static_cast<std::uint64_t>(row.count);
+      counts.settledEarly +=
+          static_cast<std::uint64_t>(shadeRow(row, pipeline.fragmentFunction(), fragmentBuffers,
+                                              scratch.shaded.data(), scratch.settled.data()));
+      storeRow(pipeline.blendState(), scratch.shaded.data(), row.count,
+               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, scratch.blend);
     }
+    rasterized += counts.rasterized;
+    settledEarly += counts.settledEarly;
   });
+  return {rasterized.load(), settledEarly.load()};
 }
 
 } // namespace
@@ -242,14 +211,32 @@ void clearTexture(MTLTexture &target, MTLClearColor color) {
   const std::uint8_t pixel[4] = {
       toUnorm8(static_cast<float>(color.blue)), toUnorm8(static_cast<float>(color.green)),
       toUnorm8(static_cast<float>(color.red)), toUnorm8(static_cast<float>(color.alpha))};
+  const bool oneByte =
+      std::all_of(pixel, pixel + 4, [&](std::uint8_t byte) { return byte == pixel[0]; });
+  // Spread over the rasterizer's threads like a draw: a large clear costs as
+  // much as a fair part of one.
   auto &bytes = target.bytes();
-  for (size_t i = 0; i < bytes.size(); i += 4)
-    std::copy(pixel, pixel + 4, bytes.begin() + static_cast<std::ptrdiff_t>(i));
+  const size_t pixels = bytes.size() / 4;
+  const size_t perTask =
+      std::max<size_t>(16384, pixels / (RasterizerPool::shared().threadCount() * 4));
+  const int tasks = static_cast<int>((pixels + perTask - 1) / perTask);
+  RasterizerPool::shared().run(tasks, [&](int task) {
+    std::uint8_t *begin = bytes.data() + static_cast<size_t>(task) * perTask * 4;
+    std::uint8_t *end = bytes.data() + std::min(pixels, (task + 1) * perTask) * 4;
+    if (oneByte) {
+      std::memset(begin, pixel[0], static_cast<size_t>(end - begin));
+      return;
+    }
+    for (std::uint8_t *p = begin; p != end; p += 4)
+      std::copy(pixel, pixel + 4, p);
+  });
 }
 
-void rasterizeTriangles(MTLTexture &target, const MTLRenderPipelineState &pipeline,
-                        const void *const *fragmentBuffers, NSUInteger vertexStart,
-                        NSUInteger vertexCount) {
+testing::FragmentCounts rasterizeTriangles(MTLTexture &target,
+                                           const MTLRenderPipelineState &pipeline,
+                                           const void *const *fragmentBuffers,
+                                           NSUInteger vertexStart, NSUInteger vertexCount) {
+  testing::FragmentCounts counts;
   const auto &vertexInfo = pipeline.vertexFunction().info();
   const auto vertexEntry = reinterpret_cast<metal_vertex_entry>(pipeline.vertexFunction().entry());
   const int position = vertexInfo.positionFloat;
@@ -281,9 +268,14 @@ void rasterizeTriangles(MTLTexture &target, const MTLRenderPipelineState &pipeli
       wv.perspective.push_back(1 / w);
       window.push_back(std::move(wv));
     }
-    for (size_t i = 1; i + 1 < window.size(); ++i)
-      drawTriangle(target, pipeline, fragmentBuffers, {window[0], window[i], window[i + 1]});
+    for (size_t i = 1; i + 1 < window.size(); ++i) {
+      auto drawn =
+          drawTriangle(target, pipeline, fragmentBuffers, {window[0], window[i], window[i + 1]});
+      counts.rasterized += drawn.rasterized;
+      counts.settledEarly += drawn.settledEarly;
+    }
   }
+  return counts;
 }
 
 } // namespace platform::metal

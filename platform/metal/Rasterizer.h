@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metal/MTLCommandRecord.h"
 #include "metal/MTLRenderPipeline.h"
 #include "metal/MTLTexture.h"
 
@@ -9,9 +10,12 @@ namespace platform::metal {
 // target: the vertex function once per vertex, clipping to 0 <= z <= w, then
 // the fragment function for every covered pixel centre (top-left rule),
 // perspective-correct interpolation and the pipeline's blending.
-void rasterizeTriangles(MTLTexture &target, const MTLRenderPipelineState &pipeline,
-                        const void *const *fragmentBuffers, NSUInteger vertexStart,
-                        NSUInteger vertexCount);
+// Returns how many fragments it shaded and how many of them the fragment
+// function's early test settled alone.
+testing::FragmentCounts rasterizeTriangles(MTLTexture &target,
+                                           const MTLRenderPipelineState &pipeline,
+                                           const void *const *fragmentBuffers,
+                                           NSUInteger vertexStart, NSUInteger vertexCount);
 
 // Fills the target with one colour, each component clamped to 0..1.
 void clearTexture(MTLTexture &target, MTLClearColor color);

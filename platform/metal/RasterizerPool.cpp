@@ -1,6 +1,7 @@
 #include "metal/RasterizerPool.h"
 
 #include <algorithm>
+#include <sched.h>
 
 namespace platform::metal {
 
@@ -24,9 +25,19 @@ unsigned RasterizerPool::threadCount() {
   return static_cast<unsigned>(workers_.size()) + 1;
 }
 
+// The CPUs the calling thread may run on, which taskset and cpusets narrow;
+// the machine's count where the set cannot be read.
+unsigned RasterizerPool::allowedCpuCount() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+    return std::max(1, CPU_COUNT(&allowed));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 void RasterizerPool::start(unsigned count) {
   if (count == 0)
-    count = std::max(1u, std::thread::hardware_concurrency());
+    count = allowedCpuCount();
   quit_ = false;
   for (unsigned i = 1; i < count; ++i)
     workers_.emplace_back([this] { work(); });

@@ -8,14 +8,14 @@
 
 namespace platform::metal {
 
-// The threads the rasterizer spreads a draw over: one per core by default,
-// the calling thread being one of them.
+// The threads the rasterizer spreads a draw over: by default one for each
+// CPU the process may run on, the calling thread being one of them.
 class RasterizerPool {
 public:
   static RasterizerPool &shared();
   ~RasterizerPool();
 
-  // 0 selects one thread per core.
+  // 0 selects one thread for each CPU the calling thread may run on.
   void setThreadCount(unsigned count);
   unsigned threadCount();
 
@@ -24,6 +24,7 @@ public:
 
 private:
   RasterizerPool();
+  static unsigned allowedCpuCount();
   void start(unsigned count);
   void stop();
   void work();

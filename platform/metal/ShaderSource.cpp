@@ -1,61 +1,13 @@
 #include "metal/ShaderSource.h"
 
+#include "metal/EarlyTestSplit.h"
+#include "metal/ShaderTokens.h"
+
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace platform::metal {
 namespace {
-
-// Comments become spaces, so that token positions and lines stay put.
-std::string withoutComments(const std::string &text) {
-  std::string out = text;
-  for (size_t i = 0; i + 1 < out.size(); ++i) {
-    if (out[i] == '/' && out[i + 1] == '/') {
-      for (; i < out.size() && out[i] != '\n'; ++i)
-        out[i] = ' ';
-    } else if (out[i] == '/' && out[i + 1] == '*') {
-      size_t end = out.find("*/", i + 2);
-      end = end == std::string::npos ? out.size() : end + 2;
-      for (; i < end; ++i)
-        if (out[i] != '\n')
-          out[i] = ' ';
-      --i;
-    }
-  }
-  return out;
-}
-
-std::vector<std::string> tokenize(const std::string &text) {
-  std::vector<std::string> tokens;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = text[i];
-    if (std::isspace(c)) {
-      ++i;
-    } else if (c == '#') {
-      // Preprocessor lines say nothing about entry points.
-      while (i < text.size() && text[i] != '\n')
-        ++i;
-    } else if (std::isalnum(c) || c == '_' || c == '.') {
-      size_t start = i;
-      while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) ||
-                                 text[i] == '_' || text[i] == '.'))
-        ++i;
-      tokens.push_back(text.substr(start, i - start));
-    } else if ((c == '[' || c == ']') && i + 1 < text.size() && text[i + 1] == c) {
-      tokens.push_back(text.substr(i, 2));
-      i += 2;
-    } else {
-      tokens.push_back(std::string(1, static_cast<char>(c)));
-      ++i;
-    }
-  }
-  return tokens;
-}
-
-bool isIdentifier(const std::string &token) {
-  return !token.empty() && (std::isalpha(static_cast<unsigned char>(token[0])) || token[0] == '_');
-}
 
 std::string join(const std::vector<std::string> &tokens) {
   std::string out;
@@ -118,23 +70,14 @@ std::vector<std::vector<std::string>> split(const std::vector<std::string> &toke
   return parts;
 }
 
-size_t matching(const std::vector<std::string> &tokens, size_t open, const std::string &opener,
-                const std::string &closer) {
-  int depth = 0;
-  for (size_t i = open; i < tokens.size(); ++i) {
-    if (tokens[i] == opener)
-      ++depth;
-    else if (tokens[i] == closer && --depth == 0)
-      return i;
-  }
-  return tokens.size();
-}
-
 struct Function {
   MTLFunctionType type;
   std::string returnType;
   std::string name;
   std::vector<Declaration> parameters;
+  // Token indices of the stage keyword and of the parenthesis that opens
+  // the parameters.
+  size_t keyword, parametersOpen;
 };
 
 struct Parsed {
@@ -158,7 +101,7 @@ Parsed parse(const std::vector<std::string> &tokens) {
       continue;
     if (t == "struct" && i + 2 < tokens.size() && tokens[i + 2] == "{") {
       const std::string &name = tokens[i + 1];
-      size_t close = matching(tokens, i + 2, "{", "}");
+      size_t close = matchingToken(tokens, i + 2, "{", "}");
       auto &members = parsed.records[name];
       for (auto &member : split(tokens, i + 3, close, ";")) {
         auto d = parseDeclaration(member);
@@ -178,7 +121,9 @@ Parsed parse(const std::vector<std::string> &tokens) {
       f.type = t == "vertex" ? MTLFunctionTypeVertex : MTLFunctionTypeFragment;
       f.name = tokens[open - 1];
       f.returnType = join({tokens.begin() + i + 1, tokens.begin() + open - 1});
-      size_t close = matching(tokens, open, "(", ")");
+      f.keyword = i;
+      f.parametersOpen = open;
+      size_t close = matchingToken(tokens, open, "(", ")");
       for (auto &parameter : split(tokens, open + 1, close, ","))
         f.parameters.push_back(parseDeclaration(parameter));
       parsed.functions.push_back(std::move(f));
@@ -210,26 +155,25 @@ std::string positionFloat(const Parsed &parsed, const std::string &record) {
 }
 
 std::string stageInfo(const Parsed &parsed, const std::string &record, unsigned mask,
-                      const std::string &name) {
+                      const std::string &name, const std::string &earlyTest) {
   std::string floats = record.empty() ? "0" : "sizeof(" + record + ") / 4";
   return "extern \"C\" __attribute__((visibility(\"default\"))) const metal_entry_info " +
          shaderInfoSymbol(name) + " = {" + floats + ", " + positionFloat(parsed, record) + ", " +
-         std::to_string(mask) + "u};\n";
+         std::to_string(mask) + "u, " + earlyTest + "};\n";
 }
 
-// The per-pixel loop of a fragment function. The buffers and the row are
-// read once before it and each stage-in member is filled on its own, so
-// that the loop body is the inlined shader alone and can be vectorised.
-std::string fragmentWrapper(const Parsed &parsed, const Function &f, const std::string &stageIn,
-                            const std::vector<std::string> &bufferArguments,
-                            const std::string &call) {
-  std::string text = "extern \"C\" __attribute__((visibility(\"default\"))) void " +
-                     shaderEntrySymbol(f.name) +
-                     "(const metal_fragment_row *row, const void *const *buffers, "
-                     "float *__restrict out) {\n";
+// The per-pixel loop of a fragment function, from begin up to end: body
+// runs for each pixel with its stage-in record in and leaves its colour in
+// color; with keepsSettled, a pixel marked settled keeps what out holds.
+// The buffers and the row are read once before the loop and each stage-in
+// member is filled on its own, so that the loop body is the inlined shader
+// alone and can be vectorised.
+std::string fragmentLoop(const Parsed &parsed, const std::string &stageIn,
+                         const std::vector<std::string> &bufferArguments, const std::string &body,
+                         bool keepsSettled) {
+  std::string text;
   for (size_t i = 0; i < bufferArguments.size(); ++i)
     text += "  auto &&buffer" + std::to_string(i) + " = " + bufferArguments[i] + ";\n";
-  text += "  const int count = row->count;\n";
   if (!stageIn.empty()) {
     text += "  constexpr int floats = sizeof(" + stageIn +
             ") / 4;\n"
@@ -244,7 +188,7 @@ std::string fragmentWrapper(const Parsed &parsed, const Function &f, const std::
             "  }\n";
   }
   text += "#pragma omp simd\n"
-          "  for (int i = 0; i < count; ++i) {\n";
+          "  for (int i = begin; i < end; ++i) {\n";
   if (!stageIn.empty()) {
     text += "    const float fi = (float)i;\n"
             "    const float inverseW = start[floats] + step[floats] * fi;\n"
@@ -263,14 +207,44 @@ std::string fragmentWrapper(const Parsed &parsed, const Function &f, const std::
       text += "    metal_stage_load(in." + member + ", values + __builtin_offsetof(" + stageIn +
               ", " + member + ") / 4);\n";
   }
-  text += "    const float4 color = " + call +
-          ";\n"
-          "    out[4 * i] = color.x;\n"
-          "    out[4 * i + 1] = color.y;\n"
-          "    out[4 * i + 2] = color.z;\n"
-          "    out[4 * i + 3] = color.w;\n"
-          "  }\n}\n";
-  return text;
+  text += body;
+  const char *components[4] = {"x", "y", "z", "w"};
+  for (int c = 0; c < 4; ++c) {
+    std::string to = "out[4 * i + " + std::to_string(c) + "]";
+    std::string value = std::string("color.") + components[c];
+    text +=
+        "    " + to + " = " + (keepsSettled ? "settled[i] ? " + to + " : " : "") + value + ";\n";
+  }
+  return text + "  }\n}\n";
+}
+
+// The entry point of a fragment function and, when its early test is split
+// off, the pass that runs the function up to that test.
+std::string fragmentWrappers(const Parsed &parsed, const Function &f, const std::string &stageIn,
+                             const std::vector<std::string> &bufferArguments,
+                             const std::string &arguments, unsigned mask, bool split) {
+  const std::string parameters =
+      "(const metal_fragment_row *row, int begin, int end, const void *const *buffers, "
+      "float *__restrict out, ";
+  auto call = [&](const char *pass) {
+    return "    bool metal_left = false;\n    const float4 color = " + f.name + "<" + pass + ">(" +
+           arguments + (arguments.empty() ? "" : ", ") + "metal_left);\n";
+  };
+  std::string text;
+  std::string earlyTest = "0";
+  if (split) {
+    earlyTest = "metal_early_" + f.name;
+    text += "static void " + earlyTest + parameters + "unsigned char *__restrict settled) {\n" +
+            fragmentLoop(parsed, stageIn, bufferArguments,
+                         call("true") + "    settled[i] = metal_left;\n", false);
+  }
+  text += "extern \"C\" __attribute__((visibility(\"default\"))) void " +
+          shaderEntrySymbol(f.name) + parameters + "const unsigned char *__restrict settled) {\n" +
+          fragmentLoop(parsed, stageIn, bufferArguments,
+                       split ? call("false")
+                             : "    const float4 color = " + f.name + "(" + arguments + ");\n",
+                       split);
+  return text + stageInfo(parsed, stageIn, mask, f.name, earlyTest);
 }
 
 } // namespace
@@ -279,7 +253,9 @@ std::string shaderEntrySymbol(const std::string &name) { return "metal_entry_" +
 std::string shaderInfoSymbol(const std::string &name) { return "metal_info_" + name; }
 
 ShaderSourceResult prepareShaderSource(const std::string &text) {
-  auto parsed = parse(tokenize(withoutComments(text)));
+  const auto tokens = tokenizeShader(text);
+  auto parsed = parse(tokens.text);
+  std::vector<SourceInsertion> insertions;
   std::string wrappers = "\n#include <metal_stage_abi>\n#include <metal_stage_values>\n";
   ShaderSource source;
   for (auto &f : parsed.functions) {
@@ -317,14 +293,14 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
                                   ") that this platform does not provide"};
       }
     }
-    std::string call = f.name + "(";
+    std::string argumentList;
     for (size_t i = 0; i < arguments.size(); ++i)
-      call += (i ? ", " : "") + arguments[i];
-    call += ")";
+      argumentList += (i ? ", " : "") + arguments[i];
+    const std::string call = f.name + "(" + argumentList + ")";
     if (f.type == MTLFunctionTypeVertex) {
       if (f.returnType != "float4" && !parsed.positionMember.count(f.returnType))
         return {std::nullopt, f.name + ": the vertex function's result has no [[position]] member"};
-      wrappers += stageInfo(parsed, f.returnType, mask, f.name);
+      wrappers += stageInfo(parsed, f.returnType, mask, f.name, "0");
       wrappers += "extern \"C\" __attribute__((visibility(\"default\"))) void " +
                   shaderEntrySymbol(f.name) +
                   "(unsigned vertexID, const void *const *buffers, float *out) {\n"
@@ -335,13 +311,16 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
     } else {
       if (f.returnType != "float4")
         return {std::nullopt, f.name + ": the fragment function must return float4"};
-      wrappers += stageInfo(parsed, stageIn, mask, f.name);
-      wrappers += fragmentWrapper(parsed, f, stageIn, bufferArguments, call);
+      auto split = splitEarlyTest(tokens, f.keyword, f.parametersOpen);
+      insertions.insert(insertions.end(), split.begin(), split.end());
+      wrappers +=
+          fragmentWrappers(parsed, f, stageIn, bufferArguments, argumentList, mask, !split.empty());
     }
     source.entryPoints.push_back({f.type, f.name});
   }
   // Compiler messages name the source as the platform's do.
-  source.translationUnit = "#line 1 \"program_source\"\n" + text + wrappers;
+  source.translationUnit =
+      "#line 1 \"program_source\"\n" + withInsertions(text, std::move(insertions)) + wrappers;
   return {std::move(source), {}};
 }
 

@@ -77,8 +77,12 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
 
 void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable) {
   std::lock_guard lock(mutex_);
-  const auto &texture = *drawable->texture();
-  screenPixels_ = texture.bytes();
+  auto &texture = *drawable->texture();
+  // A presented drawable's contents are undefined until it is drawn again,
+  // so its bytes go on screen without a copy and the screen's last ones
+  // take their place.
+  screenPixels_.resize(texture.bytes().size());
+  screenPixels_.swap(texture.bytes());
   screenWidth_ = texture.width();
   screenHeight_ = texture.height();
   onScreen_ = drawable;

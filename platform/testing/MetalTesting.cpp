@@ -29,6 +29,11 @@ void setShaderCacheRoot(const std::string &path) {
 
 std::string shaderCacheDirectory() { return metal::shaderCacheDirectory(); }
 
+FragmentCounts fragmentCounts() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.fragments;
+}
+
 void setRasterizerThreadCount(unsigned count) {
   metal::RasterizerPool::shared().setThreadCount(count);
 }

@@ -37,7 +37,11 @@ void setShaderCacheRoot(const std::string &path);
 // The folder compiled shaders are cached in; empty when there is none.
 std::string shaderCacheDirectory();
 
-// Threads the rasterizer uses, the caller included; 0 selects one per core.
+// Fragments rasterized since the last reset.
+FragmentCounts fragmentCounts();
+
+// Threads the rasterizer uses, the caller included; 0 selects one for each
+// CPU the calling thread may run on.
 void setRasterizerThreadCount(unsigned count);
 unsigned rasterizerThreadCount();
 

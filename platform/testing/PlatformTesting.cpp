@@ -35,6 +35,7 @@ void reset() {
   }
   s.faults = Faults{};
   s.windowShadows.reset();
+  s.backdropBlurs.reset();
   s.metal.reset();
   s.clock.useRealTime();
   platform::forgetClassesAddedByTests();

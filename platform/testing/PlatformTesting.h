@@ -37,6 +37,9 @@ void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 void runUntilIdle();
 
 int shadowInvalidationCount(const NSWindow &window);
+// Times the window server blurred what lies behind a vibrancy view since
+// the last reset.
+int backdropBlurCount();
 // Layer property changes that would have animated implicitly on the platform.
 int implicitAnimationCount(const CALayer &layer);
 

@@ -1,6 +1,7 @@
+#include "ProcessState.h"
 #include "appkit/NSVisualEffectView.h"
+#include "windowserver/BackdropBlurs.h"
 #include "windowserver/DrawnKinds.h"
-#include "windowserver/ImageBlur.h"
 
 #include <algorithm>
 #include <array>
@@ -30,7 +31,8 @@ std::array<double, 4> materialColor(NSVisualEffectMaterial material) {
 
 // The device-space box of a user-space rectangle, grown by margin pixels and
 // kept on the surface.
-void deviceBox(cairo_t *cr, NSRect rect, double margin, cairo_surface_t *surface, int box[4]) {
+void deviceBox(cairo_t *cr, NSRect rect, double margin, cairo_surface_t *surface,
+               BackdropBlurs::Box &box) {
   double xs[4] = {rect.origin.x, rect.origin.x + rect.size.width, rect.origin.x,
                   rect.origin.x + rect.size.width};
   double ys[4] = {rect.origin.y, rect.origin.y, rect.origin.y + rect.size.height,
@@ -50,23 +52,17 @@ void deviceBox(cairo_t *cr, NSRect rect, double margin, cairo_surface_t *surface
 }
 
 // What lies behind the window under the view, blurred.
-void drawBlurredBackdrop(const DrawingContext &context, NSRect bounds) {
+void drawBlurredBackdrop(const DrawingContext &context, const NSView &view, NSRect bounds) {
   cairo_t *cr = context.cr;
   double x = 1, y = 0;
   cairo_user_to_device_distance(cr, &x, &y);
   double radius = kBackdropBlurRadius * std::hypot(x, y);
-  int box[4];
+  BackdropBlurs::Box box;
   deviceBox(cr, bounds, 2 * radius, context.behind, box);
   int width = box[2] - box[0], height = box[3] - box[1];
   if (width <= 0 || height <= 0)
     return;
-  cairo_surface_flush(context.behind);
-  cairo_surface_t *backdrop = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t *copy = cairo_create(backdrop);
-  cairo_set_source_surface(copy, context.behind, -box[0], -box[1]);
-  cairo_paint(copy);
-  cairo_destroy(copy);
-  blurImage(backdrop, radius);
+  cairo_surface_t *backdrop = state().backdropBlurs->blurred(view, context.behind, box, radius);
 
   cairo_save(cr);
   cairo_rectangle(cr, bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height);
@@ -75,7 +71,6 @@ void drawBlurredBackdrop(const DrawingContext &context, NSRect bounds) {
   cairo_set_source_surface(cr, backdrop, box[0], box[1]);
   cairo_paint(cr);
   cairo_restore(cr);
-  cairo_surface_destroy(backdrop);
 }
 } // namespace
 
@@ -89,7 +84,7 @@ void drawVisualEffectView(const DrawingContext &context, const NSView &view) {
   if (!context.behind)
     alpha = 1;
   else if (effect.blendingMode() == NSVisualEffectBlendingModeBehindWindow)
-    drawBlurredBackdrop(context, bounds);
+    drawBlurredBackdrop(context, view, bounds);
   cairo_rectangle(context.cr, bounds.origin.x, bounds.origin.y, bounds.size.width,
                   bounds.size.height);
   cairo_set_source_rgba(context.cr, red, green, blue, alpha);

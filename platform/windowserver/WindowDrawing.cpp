@@ -5,9 +5,36 @@
 #include "windowserver/ViewDrawing.h"
 #include "windowserver/WindowShadows.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace platform {
 
 namespace {
+// Clips to the device pixels that the user-space rectangles touch, and one
+// more all round for filtering at their edges: whole pixels, so that the
+// clip changes nothing drawn inside it.
+void clipToWholePixels(cairo_t *cr, const std::vector<CGRect> &rects) {
+  double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+  for (const CGRect &rect : rects)
+    for (double x : {CGRectGetMinX(rect), CGRectGetMaxX(rect)})
+      for (double y : {CGRectGetMinY(rect), CGRectGetMaxY(rect)}) {
+        double dx = x, dy = y;
+        cairo_user_to_device(cr, &dx, &dy);
+        left = std::min(left, std::floor(dx) - 1);
+        top = std::min(top, std::floor(dy) - 1);
+        right = std::max(right, std::ceil(dx) + 1);
+        bottom = std::max(bottom, std::ceil(dy) + 1);
+      }
+  cairo_matrix_t userSpace;
+  cairo_get_matrix(cr, &userSpace);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &userSpace);
+}
+
 void drawBackground(const DrawingContext &context) {
   const NSWindow &window = context.window;
   auto color = window.backgroundColor()->CGColor();
@@ -39,6 +66,11 @@ void drawWindow(cairo_t *cr, const NSWindow &window, cairo_surface_t *behind,
     cairo_restore(cr);
     return;
   }
+  // The group holds only the window and its shadow, not the whole screen.
+  std::vector<CGRect> extent = {{{0, 0}, frame.size}};
+  if (window.hasShadow())
+    extent.push_back(shadows.shadowExtent(window));
+  clipToWholePixels(cr, extent);
   cairo_push_group(cr);
   if (window.hasShadow())
     shadows.drawShadow(cr, window);

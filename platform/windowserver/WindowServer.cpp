@@ -5,6 +5,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "foundation/NSThread.h"
+#include "windowserver/BackdropBlurs.h"
 #include "windowserver/DesktopDrawing.h"
 #include "windowserver/WindowDrawing.h"
 #include "windowserver/WindowShadows.h"
@@ -21,6 +22,9 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
   if (!shadows)
     shadows = std::make_shared<WindowShadows>();
   shadows->dropClosedWindows();
+  auto &backdrops = state().backdropBlurs;
+  if (!backdrops)
+    backdrops = std::make_shared<BackdropBlurs>();
 
   ScreenImage image(area, scale);
   // Screen points, y up, onto pixels, rows down, clipped to the screen.
@@ -45,6 +49,7 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
     drawWindow(cr, **window, image.surface(), *shadows);
     cairo_destroy(cr);
   }
+  backdrops->compositeEnded();
   return image;
 }
 

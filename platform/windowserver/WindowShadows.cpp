@@ -35,14 +35,28 @@ WindowShadows::Shadow WindowShadows::makeShadow(const NSWindow &window) {
           std::unique_ptr<cairo_surface_t, SurfaceRelease>(mask)};
 }
 
-void WindowShadows::drawShadow(cairo_t *cr, const NSWindow &window) {
+const WindowShadows::Shadow &WindowShadows::currentShadow(const NSWindow &window) {
   auto found = shadows_.find(window.windowNumber());
   bool current = found != shadows_.end() &&
                  found->second.invalidations == testing::shadowInvalidationCount(window) &&
                  found->second.size == window.frame().size;
   if (!current)
     found = shadows_.insert_or_assign(window.windowNumber(), makeShadow(window)).first;
-  const Shadow &shadow = found->second;
+  return found->second;
+}
+
+CGRect WindowShadows::shadowExtent(const NSWindow &window) {
+  const Shadow &shadow = currentShadow(window);
+  double s = shadow.scale;
+  double width = cairo_image_surface_get_width(shadow.mask.get()) / s;
+  double height = cairo_image_surface_get_height(shadow.mask.get()) / s;
+  double margin = shadow.margin / s;
+  return CGRectMake(kWindowShadowOffset.x - margin,
+                    shadow.size.height + kWindowShadowOffset.y + margin - height, width, height);
+}
+
+void WindowShadows::drawShadow(cairo_t *cr, const NSWindow &window) {
+  const Shadow &shadow = currentShadow(window);
   // Maps the window's user space to the mask's pixels, moved by the offset
   // the shadow falls at.
   double s = shadow.scale;

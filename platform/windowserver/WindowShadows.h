@@ -23,6 +23,8 @@ public:
 
   // User space: the window's coordinates (points, origin bottom left).
   void drawShadow(cairo_t *cr, const NSWindow &window);
+  // Where drawShadow may darken, in the window's coordinates.
+  CGRect shadowExtent(const NSWindow &window);
   // Forgets the shadows of windows that no longer exist.
   void dropClosedWindows();
 
@@ -40,6 +42,8 @@ private:
   };
 
   static Shadow makeShadow(const NSWindow &window);
+  // The window's shadow, made again first if it is not current.
+  const Shadow &currentShadow(const NSWindow &window);
 
   std::map<NSInteger, Shadow> shadows_;
 };

@@ -1,6 +1,10 @@
 #include "RenderFixture.h"
 
+#include <sched.h>
+
 #include <cmath>
+#include <limits>
+#include <thread>
 
 using Rasterizer = RenderFixture;
 
@@ -186,4 +190,129 @@ TEST_F(Rasterizer, GivesTheSamePixelsOnOneThreadAsOnAll) {
   platform::testing::setRasterizerThreadCount(0);
   auto all = render(state, {16, 16}, 3);
   EXPECT_EQ(one.bgra, all.bgra);
+}
+
+namespace {
+
+// Each pixel's colour from a table, one row of kTableWidth after another.
+constexpr int kTableWidth = 37, kTableHeight = 5;
+const char *kTable = R"(
+#include <metal_stdlib>
+using namespace metal;
+
+struct Varyings {
+  float4 position [[position]];
+};
+
+vertex Varyings cover(uint id [[vertex_id]]) {
+  Varyings out;
+  out.position = float4(id == 1 ? 3.0f : -1.0f, id == 2 ? 3.0f : -1.0f, 0.0f, 1.0f);
+  return out;
+}
+
+fragment float4 from_table(Varyings in [[stage_in]], constant float4 *table [[buffer(0)]]) {
+  return table[int(in.position.y) * 37 + int(in.position.x)];
+}
+)";
+
+using Table = std::vector<float>;
+
+// Values of every kind a blend meets: in range, beyond it on both sides,
+// NaN, and transparent black in runs, alone and beside colour.
+Table sourceColours() {
+  Table table(kTableWidth * kTableHeight * 4);
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const float special[] = {-0.25f, 1.5f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f};
+  for (size_t i = 0; i < table.size(); ++i)
+    table[i] = i % 11 == 0 ? special[i / 11 % 5] : next();
+  for (size_t pixel = 0; pixel < table.size() / 4; ++pixel)
+    if (pixel % 9 < 5 && pixel % 13 != 2)
+      std::fill_n(table.begin() + 4 * pixel, 4, 0.0f);
+  return table;
+}
+
+} // namespace
+
+TEST_F(Rasterizer, BlendsPremultipliedColourOverTheTargetAsTheGeneralBlendDoes) {
+  auto library = compile(kTable);
+  ASSERT_TRUE(library);
+  auto replace = pipeline(*library, "cover", "from_table");
+  auto over = [&](MTLBlendFactor sourceAlpha) {
+    return pipeline(*library, "cover", "from_table", [&](auto &a) {
+      a.setBlendingEnabled(true);
+      a.setSourceRGBBlendFactor(MTLBlendFactorOne);
+      a.setSourceAlphaBlendFactor(sourceAlpha);
+      a.setDestinationRGBBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
+      a.setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
+    });
+  };
+  Table destination(kTableWidth * kTableHeight * 4);
+  for (size_t i = 0; i < destination.size(); ++i)
+    destination[i] = static_cast<float>((i * 37) % 256) / 255.0f;
+  Table source = sourceColours();
+  // One pass draws the destination, a second blends the source over it.
+  auto draw = [&](const std::shared_ptr<MTLRenderPipelineState> &blend) {
+    auto device = MTLCreateSystemDefaultDevice();
+    auto layer = CAMetalLayer::layer();
+    layer->setDevice(device);
+    layer->setDrawableSize({kTableWidth, kTableHeight});
+    auto drawable = layer->nextDrawable();
+    auto buffer = device->newCommandQueue()->commandBuffer();
+    for (auto [state, table] : {std::pair{replace, &destination}, std::pair{blend, &source}}) {
+      auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
+      pass->colorAttachments()[0]->setTexture(drawable->texture());
+      pass->colorAttachments()[0]->setLoadAction(state == replace ? MTLLoadActionClear
+                                                                  : MTLLoadActionLoad);
+      auto encoder = buffer->renderCommandEncoderWithDescriptor(pass);
+      encoder->setRenderPipelineState(state);
+      encoder->setFragmentBytes(table->data(), table->size() * sizeof(float), 0);
+      encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+      encoder->endEncoding();
+    }
+    buffer->presentDrawable(drawable);
+    buffer->commit();
+    buffer->waitUntilCompleted();
+    return platform::testing::lastPresentedPixels(*layer);
+  };
+  // For alpha, SourceAlphaSaturated is 1 as One is: the same blend, by the
+  // general path.
+  auto fast = draw(over(MTLBlendFactorOne));
+  auto general = draw(over(MTLBlendFactorSourceAlphaSaturated));
+  ASSERT_EQ(fast.bgra.size(), general.bgra.size());
+  for (size_t i = 0; i < fast.bgra.size(); ++i)
+    ASSERT_EQ(fast.bgra[i], general.bgra[i]) << "pixel " << i / 4 << " channel " << i % 4;
+  // A transparent source leaves the destination as it was.
+  const auto *kept = fast.at(0, kTableHeight - 1);
+  EXPECT_EQ(kept[0], 74);
+  EXPECT_EQ(kept[1], 37);
+  EXPECT_EQ(kept[2], 0);
+}
+
+TEST_F(Rasterizer, UsesOneThreadForEachCpuTheCallerMayRunOn) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed))
+      cpus.push_back(cpu);
+  for (size_t narrowTo : {size_t{1}, std::min<size_t>(2, cpus.size())}) {
+    unsigned threads = 0;
+    std::thread narrowed([&] {
+      cpu_set_t few;
+      CPU_ZERO(&few);
+      for (size_t i = 0; i < narrowTo; ++i)
+        CPU_SET(cpus[i], &few);
+      ASSERT_EQ(sched_setaffinity(0, sizeof few, &few), 0);
+      platform::testing::setRasterizerThreadCount(0);
+      threads = platform::testing::rasterizerThreadCount();
+    });
+    narrowed.join();
+    EXPECT_EQ(threads, narrowTo);
+  }
+  platform::testing::setRasterizerThreadCount(0);
+  EXPECT_EQ(platform::testing::rasterizerThreadCount(), cpus.size());
 }

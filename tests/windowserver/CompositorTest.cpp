@@ -9,6 +9,7 @@
 #include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -183,6 +184,49 @@ TEST_F(CompositorTest, VibrancyShowsWhatLiesBehindBlurredUnderTheMaterial) {
   Pixel edge = image.pixelAt({400, 250});
   EXPECT_GT(edge.red, under(desktopAt(250)).red + 10) << edge;
   EXPECT_LT(edge.red, under(rgb(1, 0, 0)).red - 10) << edge;
+}
+
+TEST_F(CompositorTest, VibrancyBlursAgainOnlyWhenWhatLiesBehindChanges) {
+  auto back = makeWindow(NSMakeRect(100, 100, 300, 300));
+  back->setHasShadow(false);
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  back->orderFront(nullptr);
+  auto front = makeWindow(NSMakeRect(250, 150, 400, 300));
+  front->orderFront(nullptr);
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().enableWindowVibrancy(front->handle()); }));
+  auto first = screen();
+  EXPECT_EQ(backdropBlurCount(), 1);
+  auto again = screen();
+  EXPECT_EQ(backdropBlurCount(), 1) << "nothing behind changed";
+  EXPECT_EQ(std::memcmp(first.bytes(), again.bytes(), first.bytesPerRow() * first.pixelHeight()),
+            0);
+
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(0, 0, 1, 1));
+  Pixel overBlue = screen().pixelAt({300, 250});
+  EXPECT_EQ(backdropBlurCount(), 2);
+  EXPECT_GT(overBlue.blue, first.pixelAt({300, 250}).blue + 40) << overBlue;
+  // Moving the window changes what lies behind it.
+  front->setFrameOrigin({260, 150});
+  screen();
+  EXPECT_EQ(backdropBlurCount(), 3);
+}
+
+TEST_F(CompositorTest, ShadowIsDrawnWholeOnEverySideAtEveryScale) {
+  auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  // Beside and below the window, inside the shadow's blur: past the left and
+  // right edges, and past the bottom edge by twice the shadow's offset.
+  const NSPoint shaded[] = {{294, 400}, {706, 400}, {500, 280}};
+  const NSRect around = NSMakeRect(240, 240, 520, 420);
+  auto area = platform::compositeScreen(*NSScreen::mainScreen(), around, 1);
+  auto whole = screen();
+  for (NSPoint p : shaded) {
+    EXPECT_LT(brightness(whole.pixelAt(p)), brightness(desktopAt(p.y)) - 6)
+        << p.x << ", " << p.y << ": " << whole.pixelAt(p) << " over " << desktopAt(p.y);
+    EXPECT_LT(brightness(area.pixelAt(p)), brightness(desktopAt(p.y)) - 6)
+        << p.x << ", " << p.y << ": " << area.pixelAt(p) << " over " << desktopAt(p.y);
+  }
 }
 
 TEST_F(CompositorTest, WebViewShowsThePlaceholderPage) {
