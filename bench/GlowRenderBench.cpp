@@ -18,29 +18,9 @@
 
 namespace {
 
-// The shipped shader with its early test never true: every pixel takes the
-// full path. A subclass of the library's renderer answers +shader with it.
-id shaderWithoutEarlyOut(id cls, SEL) {
-  id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
-  std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
-  const std::string test = "> reach)";
-  auto at = text.find(test);
-  if (at == std::string::npos)
-    std::abort();
-  return platform::objectFromString(text.replace(at, test.size(), "> reach && false)"));
-}
-
 const char *rendererClass(bool earlyOut) {
   static const SharedLibrary library(FRAMEGLASS_LIBRARY);
-  if (earlyOut)
-    return "QuorGlowRenderer";
-  if (!objc_lookUpClass("GlowWithoutEarlyOut")) {
-    Class cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"), "GlowWithoutEarlyOut", 0);
-    class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
-                    reinterpret_cast<IMP>(&shaderWithoutEarlyOut), "@@:");
-    objc_registerClassPair(cls);
-  }
-  return "GlowWithoutEarlyOut";
+  return earlyOut ? "QuorGlowRenderer" : glowRendererWithoutEarlyOut();
 }
 
 unsigned allowedCpus() {

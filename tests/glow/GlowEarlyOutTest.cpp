@@ -1,6 +1,8 @@
+#include "GlowRendererMessages.h"
+#include "LoadedLibraries.h"
 #include "PlatformTest.h"
 #include "glow/QuorClamp.h"
-#include "glow/QuorGlowRenderer.h"
+#include "metal/MTLDevice.h"
 #include "testing/MetalTesting.h"
 
 #include <cmath>
@@ -11,18 +13,6 @@ using platform::testing::fragmentCounts;
 using platform::testing::lastPresentedPixels;
 
 namespace {
-
-const std::string kEarlyTest = "> reach)";
-
-// The shipped shader with its early test never true: every pixel takes the
-// full path.
-class GlowWithoutEarlyOut : public QuorGlowRenderer {
-protected:
-  std::string shaderOfClass() const override {
-    std::string text = shader();
-    return text.replace(text.find(kEarlyTest), kEarlyTest.size(), "> reach && false)");
-  }
-};
 
 // One frame: the parent's size in points, the layer's scale, the padding
 // and what the host asked for. Values outside the host's ranges reach the
@@ -35,10 +25,12 @@ struct Frame {
 
 class GlowFrames : public PlatformTest {
 protected:
-  std::vector<std::uint8_t> draw(QuorGlowRenderer &renderer, const Frame &f) {
+  const FrameglassApi &library = frameglass();
+
+  std::vector<std::uint8_t> draw(GlowRendererMessages &renderer, const Frame &f) {
     const double outline = 2;
     auto layer = CAMetalLayer::layer();
-    layer->setDevice(MTLCreateSystemDefaultDevice());
+    layer->setDevice(platform::MTLCreateSystemDefaultDevice());
     layer->setContentsScale(f.contentsScale);
     layer->setDrawableSize(
         {std::round((f.parent.width + 2 * (outline + f.padding)) * f.contentsScale),
@@ -61,12 +53,11 @@ class GlowEarlyOut : public GlowFrames, public ::testing::WithParamInterface<Fra
 
 TEST_P(GlowEarlyOut, LeavesEveryByteAsTheFullPathDrawsIt) {
   const auto &frame = GetParam();
-  auto shipped = alloc<QuorGlowRenderer>()->init();
-  ASSERT_NE(QuorGlowRenderer::shader().find(kEarlyTest), std::string::npos);
-  auto full = alloc<GlowWithoutEarlyOut>()->init();
-  auto early = draw(*shipped, frame);
+  GlowRendererMessages shipped;
+  GlowRendererMessages full(glowRendererWithoutEarlyOut());
+  auto early = draw(shipped, frame);
   const auto settled = fragmentCounts().settledEarly;
-  auto expected = draw(*full, frame);
+  auto expected = draw(full, frame);
   EXPECT_EQ(fragmentCounts().settledEarly, settled) << "the full path settles nothing";
   ASSERT_EQ(early.size(), expected.size());
   size_t differing = 0;
@@ -96,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GlowFrames, EarlyTestSettlesTheOverlaysMiddle) {
-  auto renderer = alloc<QuorGlowRenderer>()->init();
+  GlowRendererMessages renderer;
   const auto before = fragmentCounts();
-  draw(*renderer, {"Product", {1440, 900}, 2, 24, 1, 12, 1, 0.6, 2.5});
+  draw(renderer, {"Product", {1440, 900}, 2, 24, 1, 12, 1, 0.6, 2.5});
   const auto after = fragmentCounts();
   const double share = static_cast<double>(after.settledEarly - before.settledEarly) /
                        static_cast<double>(after.rasterized - before.rasterized);

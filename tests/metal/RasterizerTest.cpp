@@ -256,7 +256,7 @@ TEST_F(Rasterizer, BlendsPremultipliedColourOverTheTargetAsTheGeneralBlendDoes) 
   Table source = sourceColours();
   // One pass draws the destination, a second blends the source over it.
   auto draw = [&](const std::shared_ptr<MTLRenderPipelineState> &blend) {
-    auto device = MTLCreateSystemDefaultDevice();
+    auto device = platform::MTLCreateSystemDefaultDevice();
     auto layer = CAMetalLayer::layer();
     layer->setDevice(device);
     layer->setDrawableSize({kTableWidth, kTableHeight});

@@ -1,5 +1,31 @@
 #include "GlowRendererMessages.h"
 
+#include <cstdlib>
+#include <string>
+
+namespace {
+id shaderWithoutEarlyOut(id cls, SEL) {
+  id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
+  std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
+  const std::string test = "> reach)";
+  auto at = text.find(test);
+  if (at == std::string::npos)
+    std::abort();
+  return platform::objectFromString(text.replace(at, test.size(), "> reach && false)"));
+}
+} // namespace
+
+const char *glowRendererWithoutEarlyOut() {
+  constexpr const char *name = "GlowWithoutEarlyOut";
+  if (!objc_lookUpClass(name)) {
+    Class cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"), name, 0);
+    class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
+                    reinterpret_cast<IMP>(&shaderWithoutEarlyOut), "@@:");
+    objc_registerClassPair(cls);
+  }
+  return name;
+}
+
 GlowRendererMessages::GlowRendererMessages(const char *className) {
   platform::AutoreleaseScope pool;
   id cls = reinterpret_cast<id>(objc_getClass(className));

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+// A subclass of the library's renderer whose +shader is the shipped text
+// with its early test never true: every pixel takes the full path. Made on
+// first use; its name.
+const char *glowRendererWithoutEarlyOut();
+
 class GlowRendererMessages {
 public:
   // An instance of the named class (the library's renderer, or a subclass a
