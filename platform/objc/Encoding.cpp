@@ -95,8 +95,11 @@ std::string tableNotation(const char *encoding) {
   // The receiver and the selector are not listed.
   readValue(p);
   readValue(p);
-  for (bool first = true; *skipQualifiers(p); first = false)
-    result += (first ? "" : ",") + readValue(p);
+  for (bool first = true; *skipQualifiers(p); first = false) {
+    if (!first)
+      result += ',';
+    result += readValue(p);
+  }
   return result + ")";
 }
 
