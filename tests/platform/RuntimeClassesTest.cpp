@@ -397,6 +397,7 @@ TEST_F(RunTimeClasses, ABuilderMakesAClassWithMethodsAndState) {
   id view = makeObject(cls);
   State state;
   EXPECT_EQ(objc::instanceState<State>(view, "state"), nullptr);
+  EXPECT_EQ(&objc::instanceState<State>(view, "state"), &ivar<State *>(view, "state"));
   objc::instanceState<State>(view, "state") = &state;
   send<void>(view, "mouseDown:", id{});
   send<void>(view, "mouseDown:", id{});
