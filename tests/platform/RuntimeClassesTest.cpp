@@ -182,6 +182,9 @@ TEST_F(RunTimeClasses, AnAddedMethodOverridesTheStandInsForItsClassOnly) {
   EXPECT_FALSE(addMethod(tenfold, "count", &fixedCount));
   // The stand-in class has its own method already.
   EXPECT_FALSE(addMethod(counterClass(), "count", &fixedCount));
+  EXPECT_FALSE(class_addMethod(nullptr, sel_registerName("count"),
+                               reinterpret_cast<IMP>(&fixedCount), "q@:"));
+  EXPECT_FALSE(class_addMethod(tenfold, sel_registerName("count"), nullptr, "q@:"));
 
   id counter = send<id>(send<id>(tenfold, "alloc"), "initWithCount:", 4L);
   id plain = send<id>(send<id>(counterClass(), "alloc"), "initWithCount:", 4L);
@@ -266,9 +269,14 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   });
   EXPECT_EQ(class_getInstanceVariable(subclass, "pointer"),
             class_getInstanceVariable(cls, "pointer"));
-  EXPECT_GE(ivar_getOffset(class_getInstanceVariable(subclass, "extra")),
-            ivar_getOffset(class_getInstanceVariable(cls, "value")) +
-                static_cast<std::ptrdiff_t>(sizeof(double)));
+  // Each variable at the next offset its alignment allows.
+  auto offset = [&](const char *name) {
+    return ivar_getOffset(class_getInstanceVariable(subclass, name));
+  };
+  EXPECT_EQ(offset("pointer"), offset("flag") + 8);
+  EXPECT_EQ(offset("value"), offset("pointer") + 8);
+  EXPECT_EQ(offset("extra"), offset("value") + 8);
+  EXPECT_EQ(class_getInstanceSize(subclass), class_getInstanceSize(cls) + 4);
 
   id first = makeObject(subclass);
   id second = makeObject(subclass);
@@ -291,6 +299,7 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   EXPECT_EQ(ivar<void *>(second, "pointer"), nullptr);
   EXPECT_EQ(ivar<std::uint32_t>(second, "extra"), 0u);
   // The C++ object is untouched by its instance variables.
+  EXPECT_GE(&ivar<char>(first, "flag"), reinterpret_cast<char *>(view.get()) + sizeof(NSView));
   EXPECT_EQ(view->frame().size.width, 70);
   EXPECT_EQ(view->frame().origin.y, 6);
   view.reset();
