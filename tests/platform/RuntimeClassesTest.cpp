@@ -18,6 +18,7 @@ public:
   virtual long count() const { return count_; }
   void add(long amount) { count_ += amount; }
   static long limit() { return 99; }
+  static void forgetShared();
   // Nil for a negative start; the shared counter when starting from 1000.
   std::shared_ptr<RuntimeTestCounter> initWithCount(long start);
   std::shared_ptr<RuntimeTestCounter> copyCounter() const;
@@ -52,6 +53,8 @@ std::shared_ptr<RuntimeTestCounter> &sharedCounter() {
 }
 } // namespace
 
+void RuntimeTestCounter::forgetShared() { sharedCounter().reset(); }
+
 std::shared_ptr<RuntimeTestCounter> RuntimeTestCounter::initWithCount(long start) {
   if (start < 0)
     return nullptr;
@@ -73,6 +76,7 @@ NS_IMPLEMENT_CLASS(RuntimeTestCounter, NSObject) {
   platform::method<&RuntimeTestCounter::twin>(cls, "twin");
   platform::method<&RuntimeTestCounter::setTwin>(cls, "setTwin:");
   platform::classMethod<&RuntimeTestCounter::limit>(cls, "limit");
+  platform::classMethod<&RuntimeTestCounter::forgetShared>(cls, "forgetShared");
   platform::initMethod<&RuntimeTestCounter::initWithCount>(cls, "initWithCount:");
   platform::ownedMethod<&RuntimeTestCounter::copyCounter>(cls, "copyCounter");
 }
@@ -299,7 +303,9 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   EXPECT_EQ(ivar<void *>(second, "pointer"), nullptr);
   EXPECT_EQ(ivar<std::uint32_t>(second, "extra"), 0u);
   // The C++ object is untouched by its instance variables.
-  EXPECT_GE(&ivar<char>(first, "flag"), reinterpret_cast<char *>(view.get()) + sizeof(NSView));
+  char *objectEnd = reinterpret_cast<char *>(view.get()) + sizeof(NSView);
+  EXPECT_GE(&ivar<char>(first, "flag"), objectEnd);
+  EXPECT_LT(&ivar<char>(first, "flag"), objectEnd + 16);
   EXPECT_EQ(view->frame().size.width, 70);
   EXPECT_EQ(view->frame().origin.y, 6);
   view.reset();
@@ -356,7 +362,8 @@ TEST_F(RunTimeClasses, InitialisersConsumeTheReceiverAndReturnAnOwnedObject) {
   EXPECT_TRUE(allocated.expired());
   EXPECT_EQ(retainCount(shared), 1u);
   send<void>(shared, "release");
-  sharedCounter().reset();
+  send<void>(counterClass(), "forgetShared");
+  EXPECT_EQ(sharedCounter(), nullptr);
 }
 
 TEST_F(RunTimeClasses, CopiesAreOwnedAndOtherResultsAutoreleased) {
