@@ -131,8 +131,12 @@ TEST_F(Retain, AutoreleasingWithNoPoolWarnsAndLeavesTheObjectRetained) {
   id object = newObject();
   auto gone = watch(object);
   ::testing::internal::CaptureStderr();
-  // A thread of its own has no pool in place, whatever the main thread has.
-  std::thread([object] { send<id>(object, "autorelease"); }).join();
+  // A thread of its own has no pool in place, whatever the main thread has;
+  // nor once its last pool is gone.
+  std::thread([object] {
+    platform::autoreleasePoolPop(platform::autoreleasePoolPush());
+    send<id>(object, "autorelease");
+  }).join();
   std::string warning = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(warning.find("NSObject"), std::string::npos) << warning;
   EXPECT_NE(warning.find("autoreleased with no pool in place"), std::string::npos) << warning;

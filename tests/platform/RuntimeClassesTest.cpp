@@ -18,6 +18,7 @@ public:
   virtual long count() const { return count_; }
   void add(long amount) { count_ += amount; }
   static long limit() { return 99; }
+  static void forgetShared();
   // Nil for a negative start; the shared counter when starting from 1000.
   std::shared_ptr<RuntimeTestCounter> initWithCount(long start);
   std::shared_ptr<RuntimeTestCounter> copyCounter() const;
@@ -52,6 +53,8 @@ std::shared_ptr<RuntimeTestCounter> &sharedCounter() {
 }
 } // namespace
 
+void RuntimeTestCounter::forgetShared() { sharedCounter().reset(); }
+
 std::shared_ptr<RuntimeTestCounter> RuntimeTestCounter::initWithCount(long start) {
   if (start < 0)
     return nullptr;
@@ -73,6 +76,7 @@ NS_IMPLEMENT_CLASS(RuntimeTestCounter, NSObject) {
   platform::method<&RuntimeTestCounter::twin>(cls, "twin");
   platform::method<&RuntimeTestCounter::setTwin>(cls, "setTwin:");
   platform::classMethod<&RuntimeTestCounter::limit>(cls, "limit");
+  platform::classMethod<&RuntimeTestCounter::forgetShared>(cls, "forgetShared");
   platform::initMethod<&RuntimeTestCounter::initWithCount>(cls, "initWithCount:");
   platform::ownedMethod<&RuntimeTestCounter::copyCounter>(cls, "copyCounter");
 }
@@ -182,6 +186,9 @@ TEST_F(RunTimeClasses, AnAddedMethodOverridesTheStandInsForItsClassOnly) {
   EXPECT_FALSE(addMethod(tenfold, "count", &fixedCount));
   // The stand-in class has its own method already.
   EXPECT_FALSE(addMethod(counterClass(), "count", &fixedCount));
+  EXPECT_FALSE(class_addMethod(nullptr, sel_registerName("count"),
+                               reinterpret_cast<IMP>(&fixedCount), "q@:"));
+  EXPECT_FALSE(class_addMethod(tenfold, sel_registerName("count"), nullptr, "q@:"));
 
   id counter = send<id>(send<id>(tenfold, "alloc"), "initWithCount:", 4L);
   id plain = send<id>(send<id>(counterClass(), "alloc"), "initWithCount:", 4L);
@@ -266,9 +273,14 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   });
   EXPECT_EQ(class_getInstanceVariable(subclass, "pointer"),
             class_getInstanceVariable(cls, "pointer"));
-  EXPECT_GE(ivar_getOffset(class_getInstanceVariable(subclass, "extra")),
-            ivar_getOffset(class_getInstanceVariable(cls, "value")) +
-                static_cast<std::ptrdiff_t>(sizeof(double)));
+  // Each variable at the next offset its alignment allows.
+  auto offset = [&](const char *name) {
+    return ivar_getOffset(class_getInstanceVariable(subclass, name));
+  };
+  EXPECT_EQ(offset("pointer"), offset("flag") + 8);
+  EXPECT_EQ(offset("value"), offset("pointer") + 8);
+  EXPECT_EQ(offset("extra"), offset("value") + 8);
+  EXPECT_EQ(class_getInstanceSize(subclass), class_getInstanceSize(cls) + 4);
 
   id first = makeObject(subclass);
   id second = makeObject(subclass);
@@ -291,6 +303,9 @@ TEST_F(RunTimeClasses, InstanceVariablesFollowTheObjectZeroedAndPerInstance) {
   EXPECT_EQ(ivar<void *>(second, "pointer"), nullptr);
   EXPECT_EQ(ivar<std::uint32_t>(second, "extra"), 0u);
   // The C++ object is untouched by its instance variables.
+  char *objectEnd = reinterpret_cast<char *>(view.get()) + sizeof(NSView);
+  EXPECT_GE(&ivar<char>(first, "flag"), objectEnd);
+  EXPECT_LT(&ivar<char>(first, "flag"), objectEnd + 16);
   EXPECT_EQ(view->frame().size.width, 70);
   EXPECT_EQ(view->frame().origin.y, 6);
   view.reset();
@@ -347,7 +362,8 @@ TEST_F(RunTimeClasses, InitialisersConsumeTheReceiverAndReturnAnOwnedObject) {
   EXPECT_TRUE(allocated.expired());
   EXPECT_EQ(retainCount(shared), 1u);
   send<void>(shared, "release");
-  sharedCounter().reset();
+  send<void>(counterClass(), "forgetShared");
+  EXPECT_EQ(sharedCounter(), nullptr);
 }
 
 TEST_F(RunTimeClasses, CopiesAreOwnedAndOtherResultsAutoreleased) {
@@ -397,6 +413,7 @@ TEST_F(RunTimeClasses, ABuilderMakesAClassWithMethodsAndState) {
   id view = makeObject(cls);
   State state;
   EXPECT_EQ(objc::instanceState<State>(view, "state"), nullptr);
+  EXPECT_EQ(&objc::instanceState<State>(view, "state"), &ivar<State *>(view, "state"));
   objc::instanceState<State>(view, "state") = &state;
   send<void>(view, "mouseDown:", id{});
   send<void>(view, "mouseDown:", id{});

@@ -183,6 +183,10 @@ TEST_F(Runtime, ProtocolsAreAdoptedOnceAndInheritedBySubclasses) {
   std::free(list);
   EXPECT_EQ(class_copyProtocolList(NSView::classObject(), &count), nullptr);
   EXPECT_EQ(count, 0u);
+  EXPECT_EQ(class_copyProtocolList(nullptr, &count), nullptr);
+  EXPECT_EQ(count, 0u);
+  EXPECT_FALSE(class_conformsToProtocol(nullptr, protocol));
+  EXPECT_FALSE(class_addProtocol(nullptr, protocol));
 
   Class subclass = makeClass("RuntimeTestDrawingButton", drawing);
   EXPECT_FALSE(class_conformsToProtocol(subclass, protocol));
@@ -191,6 +195,20 @@ TEST_F(Runtime, ProtocolsAreAdoptedOnceAndInheritedBySubclasses) {
   EXPECT_TRUE(send<bool>(view, "conformsToProtocol:", protocol));
   EXPECT_FALSE(send<bool>(NSView::classObject(), "conformsToProtocol:", protocol));
   send<void>(view, "release");
+}
+
+// Setting an object's class makes it answer as that class, as observers
+// that subclass an object at run time do.
+TEST_F(Runtime, AnObjectMovedToASubclassAnswersAsIt) {
+  Class quiet = makeClass("RuntimeTestQuietView", NSView::classObject());
+  class_addMethod(quiet, sel_registerName("isQuiet"),
+                  reinterpret_cast<IMP>(+[](id, SEL) { return true; }), "B@:");
+  auto view = alloc<NSView>();
+  EXPECT_FALSE(send<bool>(view->objcObject(), "respondsToSelector:", sel_registerName("isQuiet")));
+  EXPECT_EQ(object_setClass(view->objcObject(), quiet), NSView::classObject());
+  EXPECT_EQ(view->objcClass(), quiet);
+  EXPECT_TRUE(send<bool>(view->objcObject(), "isQuiet"));
+  EXPECT_EQ(object_setClass(nullptr, quiet), nullptr);
 }
 
 using RuntimeDeathTest = PlatformTest;

@@ -64,25 +64,29 @@ TEST_F(RuntimeThreads, RetainsReleasesAndWeakLoadsBalance) {
 TEST_F(RuntimeThreads, WeakLoadsRaceTheLastRelease) {
   for (int round = 0; round < 20; ++round) {
     id object = newObject();
+    auto gone = watch(object);
     id location = nullptr;
     objc_storeWeak(&location, object);
+    std::atomic<bool> released{false};
     std::latch loading(kThreads + 1);
     std::vector<std::thread> loaders;
     for (int t = 0; t < kThreads; ++t)
       loaders.emplace_back([&] {
         loading.arrive_and_wait();
-        for (bool seen = true; seen;) {
+        while (!released) {
           platform::AutoreleaseScope pool;
-          id loaded = objc_loadWeak(&location);
-          seen = loaded != nullptr;
-          if (seen)
+          if (id loaded = objc_loadWeak(&location))
             send<unsigned long>(loaded, "hash");
         }
       });
     loading.arrive_and_wait();
     send<void>(object, "release");
+    released = true;
     for (auto &loader : loaders)
       loader.join();
+    EXPECT_TRUE(gone.expired());
+    platform::AutoreleaseScope pool;
+    EXPECT_EQ(objc_loadWeak(&location), nullptr);
     objc_storeWeak(&location, nullptr);
   }
 }

@@ -47,7 +47,9 @@ const NotationCase kNotationCases[] = {
     // Encodings as the platform's compiler writes them, with frame offsets.
     {"v24@0:8", "void()"},
     {"v28@0:8B16i24", "void(bool,int32)"},
-    {"v48@0:8{CGRect={CGPoint=dd}{CGSize=dd}}16", "void(CGRect)"},
+    {"v49@0:8{CGRect={CGPoint=dd}{CGSize=dd}}16c48", "void(CGRect,bool)"},
+    // A type the tables have no name for shows as its code.
+    {"v@:D", "void(D)"},
     // Cut short, as a method added without its types is.
     {"", "()"},
     {"v@", "void()"},
