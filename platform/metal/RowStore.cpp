@@ -104,6 +104,7 @@ void storeOver(const float *shaded, int count, std::uint8_t *bgra) {
     const Float4 green = saturate4(__builtin_shufflevector(rg01, rg23, 2, 3, 6, 7));
     const Float4 blue = saturate4(__builtin_shufflevector(ba01, ba23, 0, 1, 4, 5));
     const Float4 alpha = saturate4(__builtin_shufflevector(ba01, ba23, 2, 3, 6, 7));
+    // The four pixels as little-endian words, blue in the low byte.
     UInt4 words;
     std::memcpy(&words, bgra + 4 * i, sizeof words);
     std::memcpy(halves, &words, sizeof halves);
