@@ -40,25 +40,39 @@ std::vector<Vertex> clip(const std::vector<Vertex> &polygon, int position, int a
 }
 
 // Settled pixels between two stretches that the rest of the function runs
-// over anyway (keeping their result): a few more pixels in one long
+// over anyway (their results kept): a few more pixels in one long
 // vectorised loop cost less than starting another.
 constexpr int kLongestShadedGap = 32;
 // Stretches are made a whole number of this many pixels long where the row
 // allows, so that no pixel falls to a vectorised loop's scalar remainder,
-// where each costs about as much as a vector of them. The pixels taken in
-// keep their settled result or get the same one again.
+// where each costs about as much as a vector of them.
 constexpr int kStretchGranule = 16;
+
+// Runs the rest of the function over pixels begin up to end of the row,
+// keeping the early test's results for those in the stretch it settled.
+void shadeStretch(const metal_fragment_row &row, metal_fragment_entry rest, int begin, int end,
+                  const void *const *buffers, float *shaded, const unsigned char *settled,
+                  std::vector<std::pair<int, std::array<float, 4>>> &kept) {
+  kept.clear();
+  for (int i = begin; i < end; ++i)
+    if (settled[i])
+      kept.push_back({i, {shaded[4 * i], shaded[4 * i + 1], shaded[4 * i + 2], shaded[4 * i + 3]}});
+  rest(&row, begin, end, buffers, shaded);
+  for (auto &[i, result] : kept)
+    std::copy(result.begin(), result.end(), shaded + 4 * i);
+}
 
 // Shades the row's pixels into shaded. With an early test, the test first
 // runs for the whole row, then the rest of the function for the stretches
 // of pixels it did not settle. Returns how many pixels the test settled
 // outside those stretches.
 int shadeRow(const metal_fragment_row &row, const MTLFunction &fragment, const void *const *buffers,
-             float *shaded, unsigned char *settled) {
+             float *shaded, unsigned char *settled,
+             std::vector<std::pair<int, std::array<float, 4>>> &kept) {
   const auto entry = reinterpret_cast<metal_fragment_entry>(fragment.entry());
   const auto earlyTest = fragment.info().earlyTest;
   if (!earlyTest) {
-    entry(&row, 0, row.count, buffers, shaded, nullptr);
+    entry(&row, 0, row.count, buffers, shaded);
     return 0;
   }
   earlyTest(&row, 0, row.count, buffers, shaded, settled);
@@ -77,7 +91,7 @@ int shadeRow(const metal_fragment_row &row, const MTLFunction &fragment, const v
     const int length = (stop - begin + kStretchGranule - 1) / kStretchGranule * kStretchGranule;
     const int shadedEnd = std::min(row.count, begin + length);
     const int shadedBegin = std::max(0, shadedEnd - length);
-    entry(&row, shadedBegin, shadedEnd, buffers, shaded, settled);
+    shadeStretch(row, entry, shadedBegin, shadedEnd, buffers, shaded, settled, kept);
     shadedPixels += std::max(0, shadedEnd - std::max(shadedBegin, shadedUpTo));
     shadedUpTo = std::max(shadedUpTo, shadedEnd);
     at = next(last, 0);
@@ -90,6 +104,8 @@ int shadeRow(const metal_fragment_row &row, const MTLFunction &fragment, const v
 struct RowScratch {
   std::vector<float> shaded;
   std::vector<unsigned char> settled;
+  // Settled results inside a stretch, while the rest of the function runs.
+  std::vector<std::pair<int, std::array<float, 4>>> kept;
   BlendRows blend{0};
 
   static RowScratch &ofThisThread(size_t pixels) {
@@ -193,9 +209,9 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
       metal_fragment_row row{last - first + 1, static_cast<float>(px), static_cast<float>(py),
                              start.data(), step.data()};
       counts.rasterized += static_cast<std::uint64_t>(row.count);
-      counts.settledEarly +=
-          static_cast<std::uint64_t>(shadeRow(row, pipeline.fragmentFunction(), fragmentBuffers,
-                                              scratch.shaded.data(), scratch.settled.data()));
+      counts.settledEarly += static_cast<std::uint64_t>(
+          shadeRow(row, pipeline.fragmentFunction(), fragmentBuffers, scratch.shaded.data(),
+                   scratch.settled.data(), scratch.kept));
       storeRow(pipeline.blendState(), scratch.shaded.data(), row.count,
                target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, scratch.blend);
     }

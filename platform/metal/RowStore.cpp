@@ -82,7 +82,8 @@ Int4 toUnorm8x4(Float4 saturated) {
 // that saturates to transparent black leaves the destination's bytes as
 // they are (d / 255 · 1 stores as d), so a group of four such pixels, the
 // most common case, is passed over, and one in a group with colour comes
-// out as it was.
+// out as it was. Over transparent black, as a cleared target is, the sum is
+// s itself (0 · (1 − sα) adds +0), the next most common case.
 void storeOver(const float *shaded, int count, std::uint8_t *bgra) {
   const Float4 zero = {};
   int i = 0;
@@ -103,8 +104,16 @@ void storeOver(const float *shaded, int count, std::uint8_t *bgra) {
     const Float4 green = saturate4(__builtin_shufflevector(rg01, rg23, 2, 3, 6, 7));
     const Float4 blue = saturate4(__builtin_shufflevector(ba01, ba23, 0, 1, 4, 5));
     const Float4 alpha = saturate4(__builtin_shufflevector(ba01, ba23, 2, 3, 6, 7));
+    // The four pixels as little-endian words, blue in the low byte.
     UInt4 words;
     std::memcpy(&words, bgra + 4 * i, sizeof words);
+    std::memcpy(halves, &words, sizeof halves);
+    if (!(halves[0] | halves[1])) {
+      words = (UInt4)toUnorm8x4(blue) | (UInt4)toUnorm8x4(green) << 8 |
+              (UInt4)toUnorm8x4(red) << 16 | (UInt4)toUnorm8x4(alpha) << 24;
+      std::memcpy(bgra + 4 * i, &words, sizeof words);
+      continue;
+    }
     const Float4 keep = 1 - alpha;
     auto over = [&](Float4 source, int shift) {
       const Int4 bytes = (Int4)((words >> shift) & 0xff);

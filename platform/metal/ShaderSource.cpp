@@ -164,13 +164,11 @@ std::string stageInfo(const Parsed &parsed, const std::string &record, unsigned 
 
 // The per-pixel loop of a fragment function, from begin up to end: body
 // runs for each pixel with its stage-in record in and leaves its colour in
-// color; with keepsSettled, a pixel marked settled keeps what out holds.
-// The buffers and the row are read once before the loop and each stage-in
-// member is filled on its own, so that the loop body is the inlined shader
-// alone and can be vectorised.
+// color. The buffers and the row are read once before the loop and each
+// stage-in member is filled on its own, so that the loop body is the
+// inlined shader alone and can be vectorised.
 std::string fragmentLoop(const Parsed &parsed, const std::string &stageIn,
-                         const std::vector<std::string> &bufferArguments, const std::string &body,
-                         bool keepsSettled) {
+                         const std::vector<std::string> &bufferArguments, const std::string &body) {
   std::string text;
   for (size_t i = 0; i < bufferArguments.size(); ++i)
     text += "  auto &&buffer" + std::to_string(i) + " = " + bufferArguments[i] + ";\n";
@@ -207,15 +205,12 @@ std::string fragmentLoop(const Parsed &parsed, const std::string &stageIn,
       text += "    metal_stage_load(in." + member + ", values + __builtin_offsetof(" + stageIn +
               ", " + member + ") / 4);\n";
   }
-  text += body;
-  const char *components[4] = {"x", "y", "z", "w"};
-  for (int c = 0; c < 4; ++c) {
-    std::string to = "out[4 * i + " + std::to_string(c) + "]";
-    std::string value = std::string("color.") + components[c];
-    text +=
-        "    " + to + " = " + (keepsSettled ? "settled[i] ? " + to + " : " : "") + value + ";\n";
-  }
-  return text + "  }\n}\n";
+  return text + body +
+         "    out[4 * i] = color.x;\n"
+         "    out[4 * i + 1] = color.y;\n"
+         "    out[4 * i + 2] = color.z;\n"
+         "    out[4 * i + 3] = color.w;\n"
+         "  }\n}\n";
 }
 
 // The entry point of a fragment function and, when its early test is split
@@ -225,7 +220,7 @@ std::string fragmentWrappers(const Parsed &parsed, const Function &f, const std:
                              const std::string &arguments, unsigned mask, bool split) {
   const std::string parameters =
       "(const metal_fragment_row *row, int begin, int end, const void *const *buffers, "
-      "float *__restrict out, ";
+      "float *__restrict out";
   auto call = [&](const char *pass) {
     return "    bool metal_left = false;\n    const float4 color = " + f.name + "<" + pass + ">(" +
            arguments + (arguments.empty() ? "" : ", ") + "metal_left);\n";
@@ -234,16 +229,15 @@ std::string fragmentWrappers(const Parsed &parsed, const Function &f, const std:
   std::string earlyTest = "0";
   if (split) {
     earlyTest = "metal_early_" + f.name;
-    text += "static void " + earlyTest + parameters + "unsigned char *__restrict settled) {\n" +
+    text += "static void " + earlyTest + parameters + ", unsigned char *__restrict settled) {\n" +
             fragmentLoop(parsed, stageIn, bufferArguments,
-                         call("true") + "    settled[i] = metal_left;\n", false);
+                         call("true") + "    settled[i] = metal_left;\n");
   }
   text += "extern \"C\" __attribute__((visibility(\"default\"))) void " +
-          shaderEntrySymbol(f.name) + parameters + "const unsigned char *__restrict settled) {\n" +
+          shaderEntrySymbol(f.name) + parameters + ") {\n" +
           fragmentLoop(parsed, stageIn, bufferArguments,
                        split ? call("false")
-                             : "    const float4 color = " + f.name + "(" + arguments + ");\n",
-                       split);
+                             : "    const float4 color = " + f.name + "(" + arguments + ");\n");
   return text + stageInfo(parsed, stageIn, mask, f.name, earlyTest);
 }
 

@@ -250,9 +250,10 @@ TEST_F(Rasterizer, BlendsPremultipliedColourOverTheTargetAsTheGeneralBlendDoes) 
       a.setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
     });
   };
+  // Colour, and runs of transparent black as a cleared target holds.
   Table destination(kTableWidth * kTableHeight * 4);
   for (size_t i = 0; i < destination.size(); ++i)
-    destination[i] = static_cast<float>((i * 37) % 256) / 255.0f;
+    destination[i] = i / 4 % 17 < 8 ? 0.0f : static_cast<float>((i * 37) % 256) / 255.0f;
   Table source = sourceColours();
   // One pass draws the destination, a second blends the source over it.
   auto draw = [&](const std::shared_ptr<MTLRenderPipelineState> &blend) {
@@ -286,10 +287,10 @@ TEST_F(Rasterizer, BlendsPremultipliedColourOverTheTargetAsTheGeneralBlendDoes) 
   for (size_t i = 0; i < fast.bgra.size(); ++i)
     ASSERT_EQ(fast.bgra[i], general.bgra[i]) << "pixel " << i / 4 << " channel " << i % 4;
   // A transparent source leaves the destination as it was.
-  const auto *kept = fast.at(0, kTableHeight - 1);
-  EXPECT_EQ(kept[0], 74);
-  EXPECT_EQ(kept[1], 37);
-  EXPECT_EQ(kept[2], 0);
+  const auto *kept = fast.at(10, kTableHeight - 1);
+  EXPECT_EQ(kept[0], 18);
+  EXPECT_EQ(kept[1], 237);
+  EXPECT_EQ(kept[2], 200);
 }
 
 TEST_F(Rasterizer, UsesOneThreadForEachCpuTheCallerMayRunOn) {
