@@ -2,10 +2,20 @@
 
 #include "ProcessState.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowRoles.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
 #include <algorithm>
+
+const NSNotificationName NSApplicationWillBecomeActiveNotification =
+    "NSApplicationWillBecomeActiveNotification";
+const NSNotificationName NSApplicationDidBecomeActiveNotification =
+    "NSApplicationDidBecomeActiveNotification";
+const NSNotificationName NSApplicationWillResignActiveNotification =
+    "NSApplicationWillResignActiveNotification";
+const NSNotificationName NSApplicationDidResignActiveNotification =
+    "NSApplicationDidResignActiveNotification";
 
 std::shared_ptr<NSApplication> &NSApp = platform::state().application;
 
@@ -42,12 +52,34 @@ std::vector<std::shared_ptr<NSWindow>> NSApplication::windows() const {
   return live;
 }
 
-std::shared_ptr<NSWindow> NSApplication::keyWindow() const {
-  return platform::state().windows.key.lock();
+std::shared_ptr<NSWindow> NSApplication::keyWindow() const { return platform::keyWindow(); }
+
+std::shared_ptr<NSWindow> NSApplication::mainWindow() const { return platform::mainWindow(); }
+
+bool NSApplication::isActive() const { return platform::isApplicationActive(); }
+
+void NSApplication::activate() {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication activate]");
+  if (isActive())
+    return;
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  center->postNotificationName(NSApplicationWillBecomeActiveNotification, keep);
+  platform::setApplicationActive(true);
+  center->postNotificationName(NSApplicationDidBecomeActiveNotification, keep);
 }
 
-std::shared_ptr<NSWindow> NSApplication::mainWindow() const {
-  return platform::state().windows.main.lock();
+void NSApplication::activateIgnoringOtherApps(bool) { activate(); }
+
+void NSApplication::deactivate() {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication deactivate]");
+  if (!isActive())
+    return;
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  center->postNotificationName(NSApplicationWillResignActiveNotification, keep);
+  platform::setApplicationActive(false);
+  center->postNotificationName(NSApplicationDidResignActiveNotification, keep);
 }
 
 std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger windowNumber) const {
@@ -104,5 +136,6 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
 }
 
 NS_IMPLEMENT_CLASS(NSApplication, NSResponder, "run", "stop:", "windows", "keyWindow", "mainWindow",
-                   "windowWithWindowNumber:", "postEvent:atStart:",
+                   "windowWithWindowNumber:", "isActive", "activate",
+                   "activateIgnoringOtherApps:", "deactivate", "postEvent:atStart:",
                    "nextEventMatchingMask:untilDate:inMode:dequeue:", "sendEvent:");

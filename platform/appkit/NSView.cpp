@@ -232,6 +232,11 @@ void NSView::layoutSubtreeIfNeeded() {
     subview->layoutSubtreeIfNeeded();
 }
 
+bool NSView::inLiveResize() const {
+  auto w = window();
+  return w && w->inLiveResize();
+}
+
 std::shared_ptr<NSResponder> NSView::nextResponder() const {
   if (auto parent = superview())
     return parent;
@@ -243,4 +248,6 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder,
                    "addSubview:positioned:relativeTo:", "removeFromSuperview",
                    "setWantsLayer:", "layer", "setIdentifier:", "identifier",
                    "setAutoresizingMask:", "hitTest:", "isFlipped", "isOpaque",
-                   "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow");
+                   "drawRect:", "layout", "setNeedsLayout:", "viewDidMoveToWindow",
+                   "viewDidChangeBackingProperties", "viewWillStartLiveResize",
+                   "viewDidEndLiveResize", "inLiveResize");

@@ -86,6 +86,13 @@ public:
 
   virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
   virtual void viewDidMoveToWindow() {}
+  // After the window's backing scale or colour space changed.
+  virtual void viewDidChangeBackingProperties() {}
+  // Around the user's drag of a window's resize corner; inLiveResize holds
+  // in between.
+  virtual void viewWillStartLiveResize() {}
+  virtual void viewDidEndLiveResize() {}
+  bool inLiveResize() const;
 
   std::shared_ptr<NSResponder> nextResponder() const override;
 

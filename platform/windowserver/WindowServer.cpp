@@ -3,7 +3,7 @@
 #include "ProcessState.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
-#include "appkit/WindowOrdering.h"
+#include "appkit/WindowOcclusion.h"
 #include "foundation/NSThread.h"
 #include "windowserver/DesktopDrawing.h"
 #include "windowserver/WindowDrawing.h"
@@ -32,7 +32,7 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
   cairo_rectangle(cr, frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
   cairo_clip(cr);
   drawDesktop(cr, frame);
-  auto windows = orderedWindows();
+  auto windows = windowsShownOn(screen);
   for (auto window = windows.rbegin(); window != windows.rend(); ++window)
     drawWindow(cr, **window, image.surface(), *shadows);
   cairo_destroy(cr);

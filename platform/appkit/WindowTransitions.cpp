@@ -1,0 +1,90 @@
+#include "appkit/NSScreen.h"
+#include "appkit/NSWindow.h"
+#include "appkit/WindowOrdering.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSThread.h"
+#include "foundation/NSTimer.h"
+#include "testing/Defaults.h"
+
+const NSNotificationName NSWindowWillEnterFullScreenNotification =
+    "NSWindowWillEnterFullScreenNotification";
+const NSNotificationName NSWindowDidEnterFullScreenNotification =
+    "NSWindowDidEnterFullScreenNotification";
+const NSNotificationName NSWindowWillExitFullScreenNotification =
+    "NSWindowWillExitFullScreenNotification";
+const NSNotificationName NSWindowDidExitFullScreenNotification =
+    "NSWindowDidExitFullScreenNotification";
+const NSNotificationName NSWindowWillMiniaturizeNotification =
+    "NSWindowWillMiniaturizeNotification";
+const NSNotificationName NSWindowDidMiniaturizeNotification = "NSWindowDidMiniaturizeNotification";
+const NSNotificationName NSWindowDidDeminiaturizeNotification =
+    "NSWindowDidDeminiaturizeNotification";
+
+namespace {
+using namespace platform::testing;
+
+void post(const NSNotificationName &name, const std::shared_ptr<NSWindow> &window) {
+  NSNotificationCenter::defaultCenter()->postNotificationName(name, window);
+}
+} // namespace
+
+void NSWindow::finishTransition(double duration, NSNotificationName done) {
+  std::weak_ptr<NSWindow> weak = self<NSWindow>();
+  auto timer = NSTimer::timerWithTimeInterval(duration, false, [weak, done](NSTimer &) {
+    auto window = weak.lock();
+    if (!window)
+      return;
+    window->transition_ = Transition::none;
+    post(done, window);
+  });
+  NSRunLoop::mainRunLoop()->addTimer(timer, NSRunLoopCommonModes);
+}
+
+void NSWindow::toggleFullScreen(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow toggleFullScreen:]");
+  bool capable =
+      (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable);
+  if (!capable || transition_ != Transition::none || !isVisible())
+    return;
+  auto keep = self<NSWindow>();
+  transition_ = Transition::fullScreen;
+  if (!(styleMask_ & NSWindowStyleMaskFullScreen)) {
+    post(NSWindowWillEnterFullScreenNotification, keep);
+    windowedFrame_ = frame_;
+    auto target = screen() ? screen() : NSScreen::mainScreen();
+    setStyleMask(styleMask_ | NSWindowStyleMaskFullScreen);
+    setFrame(target->frame(), true);
+    finishTransition(kFullScreenTransitionDuration, NSWindowDidEnterFullScreenNotification);
+  } else {
+    post(NSWindowWillExitFullScreenNotification, keep);
+    setStyleMask(styleMask_ & ~NSWindowStyleMaskFullScreen);
+    setFrame(windowedFrame_, true);
+    finishTransition(kFullScreenTransitionDuration, NSWindowDidExitFullScreenNotification);
+  }
+}
+
+// A window in full screen cannot be minimised, as its button is disabled
+// there on the platform.
+void NSWindow::miniaturize(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow miniaturize:]");
+  if (miniaturized_ || transition_ != Transition::none || !isVisible() ||
+      (styleMask_ & NSWindowStyleMaskFullScreen))
+    return;
+  auto keep = self<NSWindow>();
+  post(NSWindowWillMiniaturizeNotification, keep);
+  transition_ = Transition::miniaturize;
+  miniaturized_ = true;
+  platform::orderWindow(*this, NSWindowOut, nullptr);
+  finishTransition(kMiniaturizeDuration, NSWindowDidMiniaturizeNotification);
+}
+
+void NSWindow::deminiaturize(const id &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow deminiaturize:]");
+  if (!miniaturized_ || transition_ != Transition::none)
+    return;
+  auto keep = self<NSWindow>();
+  transition_ = Transition::miniaturize;
+  miniaturized_ = false;
+  makeKeyAndOrderFront(nullptr);
+  finishTransition(kMiniaturizeDuration, NSWindowDidDeminiaturizeNotification);
+}
