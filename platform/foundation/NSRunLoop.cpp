@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
 const NSRunLoopMode NSRunLoopCommonModes = "kCFRunLoopCommonModes";
@@ -90,7 +91,9 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
   for (auto &timer : due) {
     if (!timer->isValid())
       continue;
+    auto outer = std::exchange(firing_, timer);
     timer->fire();
+    firing_ = outer;
     if (timer->isValid())
       timer->advanceAfterFiring(now);
   }
@@ -115,6 +118,11 @@ void NSRunLoop::runObservers(const NSRunLoopMode &mode) {
       matching.push_back(o.observer);
   for (auto &observer : matching)
     observer();
+}
+
+std::shared_ptr<NSTimer> platform::timerFiringNow() {
+  auto &loop = platform::state().mainRunLoop;
+  return loop ? loop->firing_ : nullptr;
 }
 
 const NSRunLoopMode &NSRunLoop::currentMode() const {

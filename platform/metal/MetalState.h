@@ -18,6 +18,8 @@ struct MetalState {
   // Where compiled libraries are cached; empty for the user's default.
   std::string shaderCacheDirectory;
   int compilerRuns = 0;
+  // The messages of the libraries that failed to build, oldest first.
+  std::vector<std::string> libraryErrors;
 
   void reset() {
     std::lock_guard lock(mutex);
@@ -25,6 +27,7 @@ struct MetalState {
     committedCommandBuffers.clear();
     shaderCacheDirectory.clear();
     compilerRuns = 0;
+    libraryErrors.clear();
   }
 };
 

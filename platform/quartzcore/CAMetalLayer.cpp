@@ -1,5 +1,6 @@
 #include "quartzcore/CAMetalLayer.h"
 
+#include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
 #include <cmath>
@@ -45,6 +46,9 @@ void CAMetalLayer::setDrawableSize(CGSize size) {
 }
 
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
+  if (NSThread::isMainThread())
+    if (auto timer = platform::timerFiringNow())
+      drawableTimer_ = timer;
   CGSize size = drawableSize();
   if (!device_ || !(size.width >= 1) || !(size.height >= 1))
     return nullptr;
@@ -68,8 +72,10 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
   return pool_.back();
 }
 
-void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable) {
+void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
+                           std::vector<std::vector<std::uint8_t>> fragmentBytes) {
   std::lock_guard lock(mutex_);
+  screenFragmentBytes_ = std::move(fragmentBytes);
   const auto &texture = *drawable->texture();
   screenPixels_ = texture.bytes();
   screenWidth_ = texture.width();
