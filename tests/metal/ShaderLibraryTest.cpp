@@ -57,8 +57,7 @@ TEST_F(ShaderLibrary, ReportsTheCompilersMessageForBadSource) {
 
 TEST_F(ShaderLibrary, KeepsTheMessageOfEachLibraryThatFailedToBuild) {
   std::shared_ptr<NSError> error;
-  compile("fragment float4 f(float4 p [[color(0)]]) { return p; }
-", &error);
+  compile("fragment float4 f(float4 p [[color(0)]]) { return p; }\n", &error);
   compile("#include <metal_stdlib>\nfragment float4 broken() { return undeclared; }\n");
   auto errors = platform::testing::libraryBuildErrors();
   ASSERT_EQ(errors.size(), 2u);
