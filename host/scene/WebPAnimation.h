@@ -6,7 +6,7 @@
 
 struct WebPAnimEncoder;
 
-// An animated WebP made of equally long frames, all of one size.
+// A lossless animated WebP made of equally long frames, all of one size.
 class WebPAnimation {
 public:
   WebPAnimation(int width, int height, double framesPerSecond);
