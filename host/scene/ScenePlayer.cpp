@@ -392,11 +392,12 @@ private:
 
   void run(const SceneStep &step, const SceneCover &cover) {
     auto &window = windowAt(cover.window);
-    auto before = snapshotOf(window);
+    auto before = snapshotOf(window), coverBefore = snapshotOf(windowAt(cover.by));
     windowAt(cover.by).orderWindow(NSWindowAbove, window.windowNumber());
     settle();
     log_.line(step.place + " cover " + nameOf(cover.window) + " by " + nameOf(cover.by) + ": " +
-              nameOf(cover.window) + " " + changesOf(cover.window, before));
+              nameOf(cover.window) + " " + changesOf(cover.window, before) + "; " +
+              nameOf(cover.by) + " " + changesOf(cover.by, coverBefore));
   }
 
   void run(const SceneStep &step, const SceneScreenScale &change) {

@@ -466,7 +466,7 @@ private:
   }
 
   static constexpr int kMostFrames = 3600;
-  static constexpr double kLargestScale = 4;
+  static constexpr int kLargestScale = 4;
   // What a window is when the scene does not say: titled, closable,
   // miniaturizable and resizable, as a runtime's windows are.
   static constexpr NSUInteger kDefaultStyle = NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
