@@ -1,6 +1,7 @@
 #include "metal/ShaderCompiler.h"
 
 #include "ProcessState.h"
+#include "metal/ShaderToolchain.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
@@ -30,7 +30,7 @@ namespace {
 // for vectorisation; the math library of the header is branch-free and
 // written for IEEE arithmetic, so only errno, trap and exception semantics,
 // which shaders never observe, are given up.
-std::vector<std::string> compilerFlags() {
+std::vector<std::string> compilerFlags(bool isClang) {
   std::vector<std::string> flags = {
       "-std=c++20",
       "-O3",
@@ -48,24 +48,21 @@ std::vector<std::string> compilerFlags() {
   // Each compiler's limits on inlining and unrolling, raised so that the
   // shader's functions and its fixed-count loops dissolve into the row loop.
   const std::vector<std::string> limits =
-      METAL_SHADER_COMPILER_IS_CLANG
-          ? std::vector<std::string>{"-mllvm", "-inline-threshold=100000", "-mllvm",
-                                     "-unroll-threshold=100000"}
-          : std::vector<std::string>{
-                "--param=max-inline-insns-auto=10000",
-                "--param=max-inline-insns-single=10000",
-                "--param=large-function-growth=100000",
-                "--param=large-function-insns=100000",
-                "--param=inline-unit-growth=100000",
-                "--param=large-stack-frame-growth=100000",
-                "--param=max-completely-peeled-insns=100000",
-                "--param=max-completely-peel-times=64",
-            };
+      isClang ? std::vector<std::string>{"-mllvm", "-inline-threshold=100000", "-mllvm",
+                                         "-unroll-threshold=100000"}
+              : std::vector<std::string>{
+                    "--param=max-inline-insns-auto=10000",
+                    "--param=max-inline-insns-single=10000",
+                    "--param=large-function-growth=100000",
+                    "--param=large-function-insns=100000",
+                    "--param=inline-unit-growth=100000",
+                    "--param=large-stack-frame-growth=100000",
+                    "--param=max-completely-peeled-insns=100000",
+                    "--param=max-completely-peel-times=64",
+                };
   flags.insert(flags.end(), limits.begin(), limits.end());
   return flags;
 }
-
-const std::vector<std::string> kCompilerFlags = compilerFlags();
 
 std::string readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -113,29 +110,20 @@ std::string processorDescription() {
 
 // Everything the object depends on: the unit, each header it may include,
 // the compiler binary, the flags and the processor.
-std::string cacheKey(const std::string &translationUnit) {
+std::string cacheKey(const std::string &translationUnit, const ShaderCompilerChoice &compiler) {
   Hash hash;
   hash.add(translationUnit);
-  std::vector<std::string> headers;
-  if (DIR *dir = opendir(METAL_INCLUDE_DIR)) {
-    while (auto *entry = readdir(dir))
-      if (entry->d_name[0] != '.')
-        headers.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(headers.begin(), headers.end());
-  for (auto &name : headers) {
+  for (auto &[name, text] : shaderHeaders()) {
     hash.add(name);
-    hash.add(readFile(std::string(METAL_INCLUDE_DIR) + "/" + name));
+    hash.add(text);
   }
-  hash.add(METAL_SHADER_COMPILER);
-  struct stat compiler {};
-  if (stat(METAL_SHADER_COMPILER, &compiler) == 0) {
-    hash.add(std::to_string(compiler.st_size));
-    hash.add(std::to_string(compiler.st_mtim.tv_sec) + "." +
-             std::to_string(compiler.st_mtim.tv_nsec));
+  hash.add(compiler.path);
+  struct stat binary {};
+  if (stat(compiler.path.c_str(), &binary) == 0) {
+    hash.add(std::to_string(binary.st_size));
+    hash.add(std::to_string(binary.st_mtim.tv_sec) + "." + std::to_string(binary.st_mtim.tv_nsec));
   }
-  for (auto &flag : kCompilerFlags)
+  for (auto &flag : compilerFlags(compiler.isClang))
     hash.add(flag);
   hash.add(processorDescription());
   return hash.hex();
@@ -160,10 +148,12 @@ bool writeFile(const std::string &path, const std::string &text) {
 }
 
 // Runs the compiler directly (no shell), its output and errors collected.
-bool runCompiler(const std::string &input, const std::string &output, std::string &messages) {
-  std::vector<std::string> args = {METAL_SHADER_COMPILER};
-  args.insert(args.end(), kCompilerFlags.begin(), kCompilerFlags.end());
-  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", input, "-o", output});
+bool runCompiler(const ShaderCompilerChoice &compiler, const std::string &includeDirectory,
+                 const std::string &input, const std::string &output, std::string &messages) {
+  std::vector<std::string> args = {compiler.path};
+  auto flags = compilerFlags(compiler.isClang);
+  args.insert(args.end(), flags.begin(), flags.end());
+  args.insert(args.end(), {"-I", includeDirectory, "-x", "c++", input, "-o", output});
   std::vector<char *> argv;
   for (auto &arg : args)
     argv.push_back(arg.data());
@@ -265,7 +255,10 @@ CompileResult compileShader(const std::string &translationUnit) {
   std::string directory = shaderCacheDirectory();
   if (auto problem = preparePrivateDirectory(directory); !problem.empty())
     return {nullptr, problem};
-  std::string key = cacheKey(translationUnit);
+  auto &compiler = shaderCompiler();
+  if (!compiler.error.empty())
+    return {nullptr, compiler.error};
+  std::string key = cacheKey(translationUnit, compiler);
   std::string object = directory + "/" + key + ".so";
   std::string error;
   if (access(object.c_str(), R_OK) == 0)
@@ -280,8 +273,14 @@ CompileResult compileShader(const std::string &translationUnit) {
   std::string input = stem + ".cpp", output = stem + ".so";
   if (!writeFile(input, translationUnit))
     return {nullptr, "cannot write " + input + ": " + std::strerror(errno)};
+  std::string includeProblem;
+  std::string includeDirectory = shaderHeaderDirectory(directory, includeProblem);
+  if (includeDirectory.empty()) {
+    unlink(input.c_str());
+    return {nullptr, includeProblem};
+  }
   std::string messages;
-  bool built = runCompiler(input, output, messages);
+  bool built = runCompiler(compiler, includeDirectory, input, output, messages);
   unlink(input.c_str());
   if (!built) {
     unlink(output.c_str());
