@@ -225,7 +225,9 @@ void print(std::ostream &out, const json &value, int depth) {
       out << (i == 0 ? "" : flat ? ", " : ",\n") << (flat ? "" : indent);
       print(out, value[i], depth + 1);
     }
-    out << (flat ? "" : "\n" + std::string(2 * depth, ' ')) << "]";
+    if (!flat)
+      out << "\n" << std::string(2 * depth, ' ');
+    out << "]";
   } else {
     out << value.dump();
   }

@@ -13,7 +13,12 @@ namespace {
 
 CommandRun run(const std::string &command) { return runCommand(command); }
 
-std::string quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path &path) {
+  std::string text = "'";
+  text += path.string();
+  text += "'";
+  return text;
+}
 
 class TemporaryFolder {
 public:
