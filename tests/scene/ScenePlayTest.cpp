@@ -80,6 +80,17 @@ TEST_F(ScenePlay, ShippedExamplePlays) {
     EXPECT_TRUE(fs::is_regular_file(out / file)) << file;
 }
 
+TEST_F(ScenePlay, TheReadmeShowsTheShippedExampleAsItIs) {
+  std::string readme = readFile(README_FILE);
+  const std::string opening = "`host/scenes/example.json`:\n\n```json\n";
+  auto start = readme.find(opening);
+  ASSERT_NE(start, std::string::npos);
+  start += opening.size();
+  auto end = readme.find("```", start);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(readme.substr(start, end - start), readFile(EXAMPLE_SCENE));
+}
+
 TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {
   for (const char *arguments : {"--scene", "--frobnicate", "--out"}) {
     auto run = runHost(arguments);
