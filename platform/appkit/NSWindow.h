@@ -259,7 +259,6 @@ private:
   friend void platform::updateOcclusionStates();
   friend void platform::testing::setScreens(const std::vector<platform::testing::ScreenSetup> &);
   friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
-  enum class Transition { none, fullScreen, miniaturize };
 
   void installTitlebar();
   void removeTitlebar();
@@ -284,7 +283,8 @@ private:
   std::weak_ptr<NSScreen> lastScreen_;
   NSWindowOcclusionState occlusionState_ = 0;
   bool miniaturized_ = false;
-  Transition transition_ = Transition::none;
+  // A full-screen or minimising animation is running.
+  bool inTransition_ = false;
   // The frame to return to when leaving full screen.
   NSRect windowedFrame_{};
   bool inLiveResize_ = false;

@@ -34,7 +34,7 @@ void NSWindow::finishTransition(double duration, NSNotificationName done) {
     auto window = weak.lock();
     if (!window)
       return;
-    window->transition_ = Transition::none;
+    window->inTransition_ = false;
     post(done, window);
   });
   NSRunLoop::mainRunLoop()->addTimer(timer, NSRunLoopCommonModes);
@@ -44,10 +44,10 @@ void NSWindow::toggleFullScreen(const id &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow toggleFullScreen:]");
   bool capable =
       (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable);
-  if (!capable || transition_ != Transition::none || !isVisible())
+  if (!capable || inTransition_ || !isVisible())
     return;
   auto keep = self<NSWindow>();
-  transition_ = Transition::fullScreen;
+  inTransition_ = true;
   if (!(styleMask_ & NSWindowStyleMaskFullScreen)) {
     post(NSWindowWillEnterFullScreenNotification, keep);
     windowedFrame_ = frame_;
@@ -67,12 +67,12 @@ void NSWindow::toggleFullScreen(const id &) {
 // there on the platform.
 void NSWindow::miniaturize(const id &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow miniaturize:]");
-  if (miniaturized_ || transition_ != Transition::none || !isVisible() ||
+  if (miniaturized_ || inTransition_ || !isVisible() ||
       (styleMask_ & NSWindowStyleMaskFullScreen))
     return;
   auto keep = self<NSWindow>();
   post(NSWindowWillMiniaturizeNotification, keep);
-  transition_ = Transition::miniaturize;
+  inTransition_ = true;
   miniaturized_ = true;
   platform::orderWindow(*this, NSWindowOut, nullptr);
   finishTransition(kMiniaturizeDuration, NSWindowDidMiniaturizeNotification);
@@ -80,10 +80,10 @@ void NSWindow::miniaturize(const id &) {
 
 void NSWindow::deminiaturize(const id &) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow deminiaturize:]");
-  if (!miniaturized_ || transition_ != Transition::none)
+  if (!miniaturized_ || inTransition_)
     return;
   auto keep = self<NSWindow>();
-  transition_ = Transition::miniaturize;
+  inTransition_ = true;
   miniaturized_ = false;
   makeKeyAndOrderFront(nullptr);
   finishTransition(kMiniaturizeDuration, NSWindowDidDeminiaturizeNotification);
