@@ -109,6 +109,30 @@ TEST_F(WindowMouse, ALiveResizeStopsAtTheMinimumContentSize) {
   EXPECT_EQ(window->frame(), NSMakeRect(100, 500, 500, 428));
 }
 
+struct CornerPress {
+  const char *what;
+  NSPoint from;
+  bool resizes;
+};
+
+class CornerPresses : public WindowMouse, public ::testing::WithParamInterface<CornerPress> {};
+
+// The corner is the square of kResizeCornerSize points at the lower right.
+TEST_P(CornerPresses, ResizeOnlyInsideTheCornerSquare) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  listen(window, NSWindowWillStartLiveResizeNotification);
+  drag(*window, GetParam().from, {-50, -50});
+  EXPECT_EQ(heard.size(), GetParam().resizes ? 1u : 0u) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CornerPresses,
+    ::testing::Values(CornerPress{"InnerCorner", {800 - kResizeCornerSize, 0}, true},
+                      CornerPress{"JustInsideTheTop", {799, kResizeCornerSize - 0.5}, true},
+                      CornerPress{"LeftOfIt", {800 - kResizeCornerSize - 0.5, 5}, false},
+                      CornerPress{"AboveIt", {795, kResizeCornerSize}, false}),
+    [](const auto &info) { return std::string(info.param.what); });
+
 struct NoResize {
   const char *what;
   NSWindowStyleMask style;

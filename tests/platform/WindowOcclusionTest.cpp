@@ -132,7 +132,7 @@ TEST_P(HiddenWindows, AreNotVisible) {
   runUntilIdle();
   GetParam().change(*window);
   runUntilIdle();
-  EXPECT_FALSE(visible(*window)) << GetParam().what;
+  EXPECT_EQ(window->occlusionState(), 0u) << GetParam().what;
   EXPECT_EQ(reports[window.get()], 2) << GetParam().what;
 }
 
