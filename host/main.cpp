@@ -19,8 +19,13 @@ int main(int argc, char **argv) {
     return 0;
   }
   try {
-    playScene(line.scene ? readSceneFile(*line.scene) : readSceneText(kDefaultScene, "main job"),
-              line.outFolder);
+    auto outcome = playScene(line.scene ? readSceneFile(*line.scene)
+                                        : readSceneText(kDefaultScene, "main job"),
+                             line.outFolder);
+    if (outcome.glowDrewNothing) {
+      std::fprintf(stderr, "host: a glow was switched on and drew no frame\n");
+      return 3;
+    }
     return 0;
   } catch (const SceneError &error) {
     std::fprintf(stderr, "host: scene %s\n", error.what());

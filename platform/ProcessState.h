@@ -47,8 +47,12 @@ struct WindowList {
   // On-screen windows are kept alive by the window server, as on the
   // platform, where a visible window stays even when its owner lets go.
   std::vector<std::shared_ptr<NSWindow>> onScreen;
+  // The application's key and main windows, in effect while it is active.
   std::weak_ptr<NSWindow> key;
   std::weak_ptr<NSWindow> main;
+  bool applicationActive = true;
+  // An occlusion report is on its way.
+  bool occlusionUpdatePending = false;
   std::int64_t nextNumber = testing::kFirstWindowNumber;
 };
 

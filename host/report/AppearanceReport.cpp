@@ -1,6 +1,7 @@
 #include "AppearanceReport.h"
 
 #include "ReportFormat.h"
+#include "WindowParts.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
 #include "appkit/NSVisualEffectView.h"
@@ -14,27 +15,6 @@ namespace {
 std::string describeRect(NSRect r) {
   return format("(%g, %g, %g × %g)", r.origin.x, r.origin.y, r.size.width, r.size.height);
 }
-
-// The views the library leaves in the tree carry these identifiers.
-std::shared_ptr<NSView> subviewTagged(const std::shared_ptr<NSView> &view, const char *identifier) {
-  if (!view)
-    return nullptr;
-  for (auto &subview : view->subviews())
-    if (subview->identifier() == identifier)
-      return subview;
-  return nullptr;
-}
-
-std::shared_ptr<WKWebView> firstWebView(const std::shared_ptr<NSView> &view) {
-  if (!view)
-    return nullptr;
-  if (auto webView = objc_cast<WKWebView>(view))
-    return webView;
-  for (auto &subview : view->subviews())
-    if (auto found = firstWebView(subview))
-      return found;
-  return nullptr;
-}
 } // namespace
 
 std::string describeBackdrop(const NSWindow &window) {
@@ -43,7 +23,7 @@ std::string describeBackdrop(const NSWindow &window) {
                             window.isOpaque() ? "yes" : "no", clear ? "clear" : "coloured",
                             window.titlebarAppearsTransparent() ? "transparent" : "drawn");
   auto content = window.contentView();
-  auto backdrop = objc_cast<NSVisualEffectView>(subviewTagged(content, "VantorVibrancyView"));
+  auto backdrop = objc_cast<NSVisualEffectView>(findTaggedSubview(content, "VantorVibrancyView"));
   if (!backdrop)
     return text + "no backdrop";
   bool behindAll = content->subviews().front() == backdrop;
@@ -56,8 +36,8 @@ std::string describeBackdrop(const NSWindow &window) {
 }
 
 std::string describeTint(const NSWindow &window) {
-  auto backdrop = subviewTagged(window.contentView(), "VantorVibrancyView");
-  auto tint = subviewTagged(backdrop, "VantorTintView");
+  auto backdrop = findTaggedSubview(window.contentView(), "VantorVibrancyView");
+  auto tint = findTaggedSubview(backdrop, "VantorTintView");
   if (!tint)
     return "no tint";
   if (!tint->layer() || !tint->layer()->backgroundColor())
@@ -68,7 +48,7 @@ std::string describeTint(const NSWindow &window) {
 }
 
 std::string describeInspector(const NSWindow &window) {
-  auto webView = firstWebView(window.contentView());
+  auto webView = findWebView(window.contentView());
   if (!webView)
     return "no web view";
   if (!webView->respondsToSelector("isInspectable"))
@@ -90,7 +70,7 @@ std::string describeTrafficLights(const NSWindow &window) {
 
 std::string describeDragRegion(const NSWindow &window) {
   auto content = window.contentView();
-  auto strip = subviewTagged(content, "VantorNativeDragView");
+  auto strip = findTaggedSubview(content, "VantorNativeDragView");
   if (!strip)
     return "no drag strip";
   bool front = content->subviews().back() == strip;

@@ -1,8 +1,10 @@
 #include "GlowReport.h"
 
 #include "ReportFormat.h"
+#include "WindowParts.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
+#include "metal/MTLDevice.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
 
@@ -10,37 +12,45 @@
 
 namespace {
 
-// The glow's overlay: the window's child that sits directly behind it.
-std::shared_ptr<NSWindow> findOverlay(const NSWindow &window) {
+int framesShown(const NSWindow &overlay) {
+  auto metal = findMetalLayer(overlay);
+  return metal ? platform::testing::lastPresentedPixels(*metal).presentCount : 0;
+}
+
+std::string placeOf(const NSWindow &overlay, const NSWindow &window) {
   auto onScreen = platform::orderedWindows();
   auto self =
       std::find_if(onScreen.begin(), onScreen.end(), [&](auto &w) { return w.get() == &window; });
-  if (self == onScreen.end() || self + 1 == onScreen.end())
-    return nullptr;
-  auto &children = window.childWindows();
-  auto behind = *(self + 1);
-  return std::find(children.begin(), children.end(), behind) != children.end() ? behind : nullptr;
-}
-
-// Frames the glow's Metal layer has shown so far.
-int framesShown(const NSWindow &overlay) {
-  auto view = overlay.contentView();
-  if (!view || !view->layer())
-    return 0;
-  for (auto &sublayer : view->layer()->sublayers())
-    if (auto metal = objc_cast<CAMetalLayer>(sublayer))
-      return platform::testing::lastPresentedPixels(*metal).presentCount;
-  return 0;
+  if (self == onScreen.end() || !overlay.isVisible())
+    return "off screen";
+  bool behind = self + 1 != onScreen.end() && (self + 1)->get() == &overlay;
+  return behind ? "behind it" : "not behind it";
 }
 
 } // namespace
 
 std::string describeGlow(const NSWindow &window) {
-  auto overlay = findOverlay(window);
+  auto overlay = findGlowOverlay(window);
   if (!overlay)
     return "no glow window";
   NSRect f = overlay->frame();
-  return format("glow window (%g, %g, %g × %g) behind it, alpha %.2f, frames shown %d", f.origin.x,
-                f.origin.y, f.size.width, f.size.height, overlay->alphaValue(),
-                framesShown(*overlay));
+  std::string text =
+      format("glow window (%g, %g, %g × %g) %s, alpha %.2f, frames shown %d", f.origin.x,
+             f.origin.y, f.size.width, f.size.height, placeOf(*overlay, window).c_str(),
+             overlay->alphaValue(), framesShown(*overlay));
+  if (auto problem = glowProblem(window); !problem.empty())
+    text += "; the glow draws nothing: " + problem;
+  return text;
+}
+
+std::string glowProblem(const NSWindow &window) {
+  auto overlay = findGlowOverlay(window);
+  if (!overlay || framesShown(*overlay) > 0)
+    return {};
+  if (!MTLCreateSystemDefaultDevice())
+    return "there is no Metal device";
+  auto errors = platform::testing::libraryBuildErrors();
+  if (!errors.empty())
+    return "its shader did not build: " + errors.back();
+  return "no frame was presented";
 }

@@ -9,10 +9,20 @@
 #include <variant>
 #include <vector>
 
-// A user's scene: windows by name and a timeline of steps, already checked.
+// A user's scene: screens, windows by name and a timeline of steps, already
+// checked.
+struct SceneScreen {
+  NSRect frame;
+  double scale;
+};
+
 struct SceneWindow {
   std::string name;
   NSRect contentRect;
+  // The platform's style mask, and the title bar's look.
+  NSUInteger style;
+  bool titlebarTransparent = false;
+  bool titleHidden = false;
   // Where the web view lies in the content, as the runtime's windows have
   // one; none for a window without.
   std::optional<NSRect> webView;
@@ -33,8 +43,79 @@ struct SceneWait {
   double seconds;
 };
 
-// The whole screen at its backing scale.
+// A screen at its backing scale.
 struct SceneScreenshot {
+  std::string file;
+  std::size_t screen = 0;
+};
+
+// What a user or the runtime does to a window.
+struct SceneResize {
+  std::size_t window;
+  NSSize contentSize;
+  // The user drags the lower-right corner in steps.
+  bool live;
+};
+
+struct SceneMove {
+  std::size_t window;
+  NSPoint origin;
+};
+
+// The user clicks the zoom button.
+struct SceneZoom {
+  std::size_t window;
+};
+
+struct SceneFullScreen {
+  std::size_t window;
+  bool on;
+};
+
+struct SceneMiniaturize {
+  std::size_t window;
+  bool on;
+};
+
+struct SceneClose {
+  std::size_t window;
+};
+
+// A new window of the same name, frame and style as the closed one.
+struct SceneReopen {
+  std::size_t window;
+};
+
+// Mouse down at from, drags by, mouse up, in the window's coordinates.
+struct SceneDrag {
+  std::size_t window;
+  NSPoint from;
+  NSPoint by;
+};
+
+struct SceneActivate {
+  bool active;
+};
+
+// by ordered directly over window.
+struct SceneCover {
+  std::size_t window;
+  std::size_t by;
+};
+
+struct SceneScreenScale {
+  std::size_t screen;
+  double scale;
+};
+
+// The observable state of every window, as JSON.
+struct SceneState {
+  std::string file;
+};
+
+// The last presented drawable of a window's glow, byte for byte.
+struct SceneDrawable {
+  std::size_t window;
   std::string file;
 };
 
@@ -52,10 +133,15 @@ struct SceneAnimation {
 struct SceneStep {
   // Where the step is in the scene file, e.g. "timeline[3]".
   std::string place;
-  std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation> action;
+  std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
+               SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
+               SceneActivate, SceneCover, SceneScreenScale, SceneState, SceneDrawable>
+      action;
 };
 
 struct Scene {
+  // The first is the main screen.
+  std::vector<SceneScreen> screens;
   std::vector<SceneWindow> windows;
   std::vector<SceneStep> timeline;
 };

@@ -1,5 +1,8 @@
 #include "SceneExports.h"
 
+#include "buttonbridge.h"
+#include "frameglass.h"
+
 #include <array>
 #include <utility>
 
@@ -59,33 +62,33 @@ std::vector<std::string> glowParameters() {
   return names;
 }
 
-using Glow = bool(void *, bool, double, double, double, double, double, double, double, double,
-                  double, double, double, double, double, double, double, double, double, double,
-                  double, double, double, double, bool, double, double);
-
+// Each export's type is its declaration in the public headers, so that a
+// change there is a compile error here.
 const std::vector<SceneExport> &sceneExports() {
   using enum SceneLibrary;
   static const std::vector<SceneExport> exports{
-      sceneExport<bool(void *)>("enableWindowVibrancy", Frameglass, {"window"}),
-      sceneExport<bool(void *, double, double, double, double)>(
+      sceneExport<decltype(::enableWindowVibrancy)>("enableWindowVibrancy", Frameglass, {"window"}),
+      sceneExport<decltype(::setWindowBackgroundColor)>(
           "setWindowBackgroundColor", Frameglass, {"window", "red", "green", "blue", "alpha"}),
-      sceneExport<bool(void *)>("ensureWindowShadow", Frameglass, {"window"}),
-      sceneExport<bool(void *, double, double)>("setWindowTrafficLightsPosition", Frameglass,
-                                                {"window", "x", "y"}),
-      sceneExport<bool(void *, double)>("setWindowCornerRadius", Frameglass, {"window", "radius"}),
-      sceneExport<bool(void *, double, double)>("setWindowContentMinSize", Frameglass,
-                                                {"window", "width", "height"}),
-      sceneExport<bool(void *, bool)>("setWebViewInspectable", Frameglass,
-                                      {"window", "inspectable"}),
-      sceneExport<bool(void *)>("performWindowZoom", Frameglass, {"window"}),
-      sceneExport<bool(void *, double, double)>("setNativeWindowDragRegion", Frameglass,
-                                                {"window", "leftInset", "height"}),
-      sceneExport<Glow>("setWindowGlow", Frameglass, glowParameters()),
-      sceneExport<std::int32_t()>("traffic_lights_main_window_id", Buttonbridge, {}),
-      sceneExport<std::int32_t(std::int32_t, std::int32_t, double, double, double, double)>(
+      sceneExport<decltype(::ensureWindowShadow)>("ensureWindowShadow", Frameglass, {"window"}),
+      sceneExport<decltype(::setWindowTrafficLightsPosition)>("setWindowTrafficLightsPosition",
+                                                              Frameglass, {"window", "x", "y"}),
+      sceneExport<decltype(::setWindowCornerRadius)>("setWindowCornerRadius", Frameglass,
+                                                     {"window", "radius"}),
+      sceneExport<decltype(::setWindowContentMinSize)>("setWindowContentMinSize", Frameglass,
+                                                       {"window", "width", "height"}),
+      sceneExport<decltype(::setWebViewInspectable)>("setWebViewInspectable", Frameglass,
+                                                     {"window", "inspectable"}),
+      sceneExport<decltype(::performWindowZoom)>("performWindowZoom", Frameglass, {"window"}),
+      sceneExport<decltype(::setNativeWindowDragRegion)>("setNativeWindowDragRegion", Frameglass,
+                                                         {"window", "leftInset", "height"}),
+      sceneExport<decltype(::setWindowGlow)>("setWindowGlow", Frameglass, glowParameters()),
+      sceneExport<decltype(::traffic_lights_main_window_id)>("traffic_lights_main_window_id",
+                                                             Buttonbridge, {}),
+      sceneExport<decltype(::traffic_lights_apply_button)>(
           "traffic_lights_apply_button", Buttonbridge,
           {"window_id", "button", "opacity", "translate_x", "translate_y", "scale"}),
-      sceneExport<std::int32_t(std::int32_t, std::int32_t, std::int32_t)>(
+      sceneExport<decltype(::traffic_lights_set_button_enabled)>(
           "traffic_lights_set_button_enabled", Buttonbridge, {"window_id", "button", "enabled"}),
   };
   return exports;

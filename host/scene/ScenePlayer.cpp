@@ -2,14 +2,24 @@
 
 #include "ButtonReport.h"
 #include "CallDescriptions.h"
+#include "DrawablePng.h"
+#include "GlowReport.h"
+#include "NotificationJournal.h"
 #include "SceneLog.h"
 #include "SharedLibrary.h"
+#include "UserActions.h"
 #include "WebPAnimation.h"
 #include "WholeFile.h"
+#include "WindowChanges.h"
+#include "WindowParts.h"
+#include "WindowStateJson.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
+#include "objc/AutoreleasePool.h"
+#include "quartzcore/CAMetalLayer.h"
+#include "testing/MetalTesting.h"
 #include "testing/PlatformTesting.h"
 #include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
@@ -20,8 +30,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,33 +70,76 @@ private:
   std::map<std::string, void *> addresses_;
 };
 
+std::string point(NSPoint p) {
+  std::ostringstream text;
+  text << "[" << p.x << ", " << p.y << "]";
+  return text.str();
+}
+
+const char *onOff(bool on) { return on ? "on" : "off"; }
+
+// The longest a transition may take before the host gives up waiting.
+constexpr double kLongestTransition = 10;
+
 class Player {
 public:
   Player(const Scene &scene, const BoundExports &exports, fs::path outFolder, SceneLog &log)
-      : scene_(scene), exports_(exports), outFolder_(std::move(outFolder)), log_(log) {}
+      : scene_(scene), exports_(exports), outFolder_(std::move(outFolder)), log_(log),
+        windows_(scene.windows.size()), closedFrames_(scene.windows.size()) {}
 
-  void play() {
-    NSApplication::sharedApplication();
-    for (auto &window : scene_.windows) {
-      auto made = alloc<NSWindow>()->initWithContentRect(
-          window.contentRect,
-          NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
-              NSWindowStyleMaskResizable,
-          NSBackingStoreBuffered, false);
-      if (window.webView) {
-        auto page = alloc<WKWebView>()->initWithFrame(*window.webView);
-        page->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-        made->contentView()->addSubview(page);
-      }
-      made->makeKeyAndOrderFront(nullptr);
-      log_.line("windows." + window.name + " " + describeMainWindow(*made));
-      windows_.push_back(made);
+  SceneOutcome play() {
+    if (!scene_.screens.empty()) {
+      std::vector<platform::testing::ScreenSetup> screens;
+      for (auto &screen : scene_.screens)
+        screens.push_back({screen.frame, screen.scale});
+      platform::testing::setScreens(screens);
     }
-    for (auto &step : scene_.timeline)
+    NSApplication::sharedApplication();
+    for (std::size_t i = 0; i < scene_.windows.size(); ++i) {
+      open(i, scene_.windows[i].contentRect);
+      log_.line("windows." + scene_.windows[i].name + " " + describeMainWindow(*windows_[i]));
+    }
+    for (auto &step : scene_.timeline) {
+      journal_.clear();
+      // As the main thread's event loop does for each event: what the step
+      // autoreleased goes before the next one.
+      platform::AutoreleaseScope pool;
       std::visit([&](auto &action) { run(step, action); }, step.action);
+    }
+    return outcome_;
   }
 
 private:
+  void open(std::size_t index, NSRect contentRect) {
+    auto &spec = scene_.windows[index];
+    auto made = alloc<NSWindow>()->initWithContentRect(contentRect, spec.style,
+                                                       NSBackingStoreBuffered, false);
+    made->setTitle(spec.name);
+    made->setTitlebarAppearsTransparent(spec.titlebarTransparent);
+    if (spec.titleHidden)
+      made->setTitleVisibility(NSWindowTitleHidden);
+    if (spec.webView) {
+      auto page = alloc<WKWebView>()->initWithFrame(*spec.webView);
+      page->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+      made->contentView()->addSubview(page);
+    }
+    made->makeKeyAndOrderFront(nullptr);
+    windows_[index] = made;
+    settle();
+  }
+
+  NSWindow &windowAt(std::size_t index) const { return *windows_[index]; }
+  const std::string &nameOf(std::size_t index) const { return scene_.windows[index].name; }
+
+  // What happened to a window during a step: what changed as the host sees
+  // it, and what the platform announced for it.
+  std::string changesOf(std::size_t index, const WindowSnapshot &before) const {
+    std::string text = describeChanges(before, snapshotOf(windowAt(index)));
+    if (auto posted = journal_.describe(windows_[index].get()); !posted.empty())
+      text += "; posted " + posted;
+    return text;
+  }
+
   void run(const SceneStep &step, const SceneCall &call) {
     std::vector<ArgumentValue> values;
     std::ostringstream described;
@@ -96,7 +151,7 @@ private:
         auto &window = windows_[*index];
         value.window = window->handle();
         value.integer = static_cast<std::int32_t>(window->windowNumber());
-        described << scene_.windows[*index].name;
+        described << nameOf(*index);
       } else if (type == ParameterType::Number) {
         described << value.number;
       } else if (type == ParameterType::Boolean) {
@@ -114,6 +169,19 @@ private:
               (boolean ? (result ? "true" : "false") : std::to_string(result)) + "  " +
               (window ? describeCall(*call.target, *window, values)
                       : "no window of the scene has that number"));
+    if (window && call.target->name == "setWindowGlow" && values[1].boolean)
+      checkGlowDraws(*window);
+  }
+
+  // A glow that cannot draw says why once, on the standard error, and the
+  // run ends unsuccessfully.
+  void checkGlowDraws(const NSWindow &window) {
+    std::string problem = glowProblem(window);
+    if (problem.empty())
+      return;
+    outcome_.glowDrewNothing = true;
+    if (toldProblems_.insert(problem).second)
+      std::fprintf(stderr, "host: the glow draws nothing: %s\n", problem.c_str());
   }
 
   // The window the call works on: its window argument, or for the export
@@ -127,7 +195,7 @@ private:
     }
     // Window numbers travel as their low 32 bits.
     for (auto &window : windows_)
-      if (static_cast<std::int32_t>(window->windowNumber()) == number)
+      if (window && static_cast<std::int32_t>(window->windowNumber()) == number)
         return window.get();
     return nullptr;
   }
@@ -153,8 +221,13 @@ private:
 
   void run(const SceneStep &step, const SceneScreenshot &screenshot) {
     settle();
-    auto image = platform::compositeScreen(*NSScreen::mainScreen());
-    write(step, image, screenshot.file);
+    auto image = platform::compositeScreen(*NSScreen::screens().at(screenshot.screen));
+    auto path = outFolder_ / screenshot.file;
+    std::string png = image.encodePNG();
+    if (png.empty())
+      throw std::runtime_error("cannot encode " + path.string());
+    writeWholeFile(path, png);
+    log_.line(step.place + " wrote " + path.string());
   }
 
   void run(const SceneStep &step, const SceneAnimation &animation) {
@@ -162,7 +235,7 @@ private:
     CGRect area = screen->frame();
     if (animation.window) {
       double margin = animation.margin;
-      area = CGRectInset(windows_[*animation.window]->frame(), -margin, -margin);
+      area = CGRectInset(windowAt(*animation.window).frame(), -margin, -margin);
     }
     // The scene was checked with the window's first frame; a call may have
     // changed it since.
@@ -172,45 +245,238 @@ private:
         std::max(1, static_cast<int>(std::lround(animation.seconds * animation.framesPerSecond)));
     settle();
     std::unique_ptr<WebPAnimation> encoder;
+    // Progress overwrites itself on a terminal; elsewhere only the last line
+    // is written.
+    bool terminal = isatty(fileno(stderr));
     for (int frame = 0; frame < frames; ++frame) {
       auto image = platform::compositeScreen(*screen, area, animation.scale);
       if (!encoder)
         encoder = std::make_unique<WebPAnimation>(image.pixelWidth(), image.pixelHeight(),
                                                   animation.framesPerSecond);
       encoder->addFrame(image);
-      std::fprintf(stderr, "\r%s: frame %d of %d", animation.file.c_str(), frame + 1, frames);
+      if (terminal)
+        std::fprintf(stderr, "\r%s: frame %d of %d", animation.file.c_str(), frame + 1, frames);
       platform::testing::advanceTime(1 / animation.framesPerSecond);
     }
-    std::fprintf(stderr, "\n");
+    if (terminal)
+      std::fprintf(stderr, "\n");
+    else
+      std::fprintf(stderr, "%s: frame %d of %d\n", animation.file.c_str(), frames, frames);
     auto path = outFolder_ / animation.file;
     writeWholeFile(path, encoder->finish());
     log_.line(step.place + " wrote " + path.string());
   }
 
-  // Work the calls left on the main queue (a layout pass, say) runs before
-  // anything is read or pictured, so that no reading depends on how soon the
-  // host thread saw its call return. Manual time stands still meanwhile.
-  static void settle() { platform::testing::runUntilIdle(); }
+  void run(const SceneStep &step, const SceneResize &resize) {
+    auto &window = windowAt(resize.window);
+    auto before = snapshotOf(window);
+    std::string how;
+    if (resize.live) {
+      dragResizeCorner(window, resize.contentSize);
+      how = "dragged the resize corner";
+    } else {
+      window.setContentSize(resize.contentSize);
+      how = "set the content size";
+    }
+    settle();
+    std::ostringstream size;
+    size << resize.contentSize.width << " × " << resize.contentSize.height;
+    log_.line(step.place + " resize " + nameOf(resize.window) + " to " + size.str() + ": " + how +
+              "; " + changesOf(resize.window, before));
+  }
 
-  void write(const SceneStep &step, const platform::ScreenImage &image, const std::string &file) {
-    auto path = outFolder_ / file;
-    std::string png = image.encodePNG();
-    if (png.empty())
-      throw std::runtime_error("cannot encode " + path.string());
-    writeWholeFile(path, png);
+  void run(const SceneStep &step, const SceneMove &move) {
+    auto &window = windowAt(move.window);
+    auto before = snapshotOf(window);
+    window.setFrameOrigin(move.origin);
+    settle();
+    log_.line(step.place + " move " + nameOf(move.window) + " to " + point(move.origin) + ": " +
+              changesOf(move.window, before));
+  }
+
+  void run(const SceneStep &step, const SceneZoom &zoom) {
+    auto &window = windowAt(zoom.window);
+    auto before = snapshotOf(window);
+    std::string target = clickZoomButton(window);
+    settle();
+    log_.line(step.place + " zoom " + nameOf(zoom.window) + ": clicked " + target + "; " +
+              changesOf(zoom.window, before));
+  }
+
+  void run(const SceneStep &step, const SceneFullScreen &fullScreen) {
+    auto &window = windowAt(fullScreen.window);
+    auto before = snapshotOf(window);
+    std::string waited;
+    if (before.fullScreen != fullScreen.on) {
+      window.toggleFullScreen(nullptr);
+      waited = waitFor(fullScreen.on ? platform::NSWindowDidEnterFullScreenNotification
+                                     : platform::NSWindowDidExitFullScreenNotification,
+                       window);
+    }
+    settle();
+    log_.line(step.place + " full screen " + onOff(fullScreen.on) + " for " +
+              nameOf(fullScreen.window) + waited + ": " + changesOf(fullScreen.window, before));
+  }
+
+  void run(const SceneStep &step, const SceneMiniaturize &miniaturize) {
+    auto &window = windowAt(miniaturize.window);
+    auto before = snapshotOf(window);
+    std::string waited;
+    if (miniaturize.on) {
+      window.miniaturize(nullptr);
+      if (window.isMiniaturized() != before.miniaturized)
+        waited = waitFor(platform::NSWindowDidMiniaturizeNotification, window);
+    } else {
+      window.deminiaturize(nullptr);
+      if (window.isMiniaturized() != before.miniaturized)
+        waited = waitFor(platform::NSWindowDidDeminiaturizeNotification, window);
+    }
+    settle();
+    log_.line(step.place + " miniaturize " + onOff(miniaturize.on) + " for " +
+              nameOf(miniaturize.window) + waited + ": " + changesOf(miniaturize.window, before));
+  }
+
+  // Lets time pass until the platform's animation has announced its end, as
+  // a user watching it would; says how long that took.
+  std::string waitFor(const NSNotificationName &name, NSWindow &window) {
+    double waited = 0;
+    while (!journal_.heard(name, &window) && waited < kLongestTransition) {
+      platform::testing::advanceTime(1 / 60.0);
+      waited += 1 / 60.0;
+    }
+    std::ostringstream text;
+    if (journal_.heard(name, &window))
+      text << " (its animation took " << std::round(waited * 1000) / 1000 << " s)";
+    else
+      text << " (its animation did not end within " << kLongestTransition << " s)";
+    return text.str();
+  }
+
+  void run(const SceneStep &step, const SceneClose &close) {
+    auto &window = windowAt(close.window);
+    std::string number = std::to_string(window.windowNumber());
+    closedFrames_[close.window] = window.frame();
+    window.close();
+    settle();
+    std::string posted = journal_.describe(windows_[close.window].get());
+    // The runtime lets go of a window it closed.
+    windows_[close.window].reset();
+    log_.line(step.place + " close " + nameOf(close.window) + " (window " + number + "): posted " +
+              posted);
+  }
+
+  void run(const SceneStep &step, const SceneReopen &reopen) {
+    auto &spec = scene_.windows[reopen.window];
+    open(reopen.window,
+         NSWindow::contentRectForFrameRect(closedFrames_[reopen.window], spec.style));
+    log_.line(step.place + " reopen " + spec.name + ": " +
+              describeMainWindow(windowAt(reopen.window)));
+  }
+
+  void run(const SceneStep &step, const SceneDrag &drag) {
+    auto &window = windowAt(drag.window);
+    auto before = snapshotOf(window);
+    std::string target = dragInWindow(window, drag.from, drag.by);
+    settle();
+    log_.line(step.place + " drag " + nameOf(drag.window) + " from " + point(drag.from) + " by " +
+              point(drag.by) + ": mouse down on " + target + "; " + changesOf(drag.window, before));
+  }
+
+  void run(const SceneStep &step, const SceneActivate &activate) {
+    std::vector<WindowSnapshot> before;
+    for (auto &window : windows_)
+      before.push_back(window ? snapshotOf(*window) : WindowSnapshot{});
+    if (activate.active)
+      platform::NSApp->activate();
+    else
+      platform::NSApp->deactivate();
+    settle();
+    std::string text =
+        step.place + (activate.active ? " activate" : " deactivate") + " the application:";
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+      if (windows_[i])
+        text += " " + nameOf(i) + " " + changesOf(i, before[i]) + ";";
+    text.pop_back();
+    log_.line(text);
+  }
+
+  void run(const SceneStep &step, const SceneCover &cover) {
+    auto &window = windowAt(cover.window);
+    auto before = snapshotOf(window), coverBefore = snapshotOf(windowAt(cover.by));
+    windowAt(cover.by).orderWindow(NSWindowAbove, window.windowNumber());
+    settle();
+    log_.line(step.place + " cover " + nameOf(cover.window) + " by " + nameOf(cover.by) + ": " +
+              nameOf(cover.window) + " " + changesOf(cover.window, before) + "; " +
+              nameOf(cover.by) + " " + changesOf(cover.by, coverBefore));
+  }
+
+  void run(const SceneStep &step, const SceneScreenScale &change) {
+    std::vector<WindowSnapshot> before;
+    for (auto &window : windows_)
+      before.push_back(window ? snapshotOf(*window) : WindowSnapshot{});
+    platform::testing::setBackingScaleFactor(*NSScreen::screens().at(change.screen), change.scale);
+    settle();
+    std::ostringstream text;
+    text << step.place << " screen " << change.screen << " at scale " << change.scale << ":";
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+      if (windows_[i])
+        text << " " << nameOf(i) << " " << changesOf(i, before[i]) << ";";
+    std::string line = text.str();
+    line.pop_back();
+    log_.line(line);
+  }
+
+  void run(const SceneStep &step, const SceneState &state) {
+    settle();
+    std::vector<NamedWindow> named;
+    for (std::size_t i = 0; i < windows_.size(); ++i)
+      if (windows_[i])
+        named.push_back({nameOf(i), windows_[i]});
+    auto path = outFolder_ / state.file;
+    writeWholeFile(path, stateText(windowStates(named)));
     log_.line(step.place + " wrote " + path.string());
   }
+
+  void run(const SceneStep &step, const SceneDrawable &drawable) {
+    settle();
+    auto overlay = findGlowOverlay(windowAt(drawable.window));
+    auto metal = overlay ? findMetalLayer(*overlay) : nullptr;
+    auto pixels = metal ? platform::testing::lastPresentedPixels(*metal)
+                        : platform::testing::PresentedPixels{};
+    if (pixels.presentCount == 0) {
+      log_.line(step.place + " " + nameOf(drawable.window) +
+                "'s glow has presented no drawable; nothing written");
+      return;
+    }
+    auto path = outFolder_ / drawable.file;
+    writeDrawablePng(path.string(), pixels.bgra, pixels.width, pixels.height);
+    std::ostringstream size;
+    size << pixels.width << " × " << pixels.height;
+    log_.line(step.place + " wrote " + path.string() + " (" + size.str() + " pixels, frame " +
+              std::to_string(pixels.presentCount) + ")");
+  }
+
+  // Work the steps left on the main queue (a layout pass, an occlusion
+  // report) runs before anything is read or pictured, so that no reading
+  // depends on how soon the host thread saw its call return. Manual time
+  // stands still meanwhile.
+  static void settle() { platform::testing::runUntilIdle(); }
 
   const Scene &scene_;
   const BoundExports &exports_;
   fs::path outFolder_;
   SceneLog &log_;
+  // Each scene window while it is open.
   std::vector<std::shared_ptr<NSWindow>> windows_;
+  std::vector<NSRect> closedFrames_;
+  NotificationJournal journal_;
+  SceneOutcome outcome_;
+  std::set<std::string> toldProblems_;
 };
 
 } // namespace
 
-void playScene(const Scene &scene, const std::string &outFolder) {
+SceneOutcome playScene(const Scene &scene, const std::string &outFolder) {
   BoundExports exports(scene);
   std::error_code error;
   fs::create_directories(outFolder, error);
@@ -220,6 +486,7 @@ void playScene(const Scene &scene, const std::string &outFolder) {
   fs::path folder = fs::absolute(outFolder).lexically_normal();
   SceneLog log((folder / kLogFile).string());
   platform::testing::useManualTime();
-  Player(scene, exports, folder, log).play();
+  auto outcome = Player(scene, exports, folder, log).play();
   log.line("pictures and this log (" + std::string(kLogFile) + ") are in " + folder.string());
+  return outcome;
 }

@@ -7,9 +7,16 @@
 // The file in the out folder that keeps the lines a scene tells.
 inline constexpr const char kLogFile[] = "log.txt";
 
+// How a played scene went.
+struct SceneOutcome {
+  // A glow was switched on and its overlay never showed a frame.
+  bool glowDrewNothing = false;
+};
+
 // Plays a checked scene in manual time, so each run gives the same pictures,
-// writing its screenshots and animations into outFolder and telling each
-// call, its result and what it changed on standard output and in the log. Everything the scene
-// needs from the libraries is bound before anything is written: a missing library or export throws
-// SceneError naming the step.
-void playScene(const Scene &scene, const std::string &outFolder);
+// writing its screenshots, animations, states and drawables into outFolder
+// and telling each step, its result and what it changed on standard output
+// and in the log. Everything the scene needs from the libraries is bound
+// before anything is written: a missing library or export throws SceneError
+// naming the step.
+SceneOutcome playScene(const Scene &scene, const std::string &outFolder);

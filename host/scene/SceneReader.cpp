@@ -94,8 +94,11 @@ class Reader {
 public:
   Scene read(const json &document) {
     expectObject(document, "scene");
-    rejectUnknownFields(document, "scene", {"windows", "timeline"});
+    rejectUnknownFields(document, "scene", {"screens", "windows", "timeline"});
+    if (document.contains("screens"))
+      readScreens(document["screens"]);
     readWindows(field(document, "scene", "windows"));
+    closedAt_.resize(scene_.windows.size());
     const json &timeline = field(document, "scene", "timeline");
     if (!timeline.is_array())
       fail("timeline", "expected an array");
@@ -112,10 +115,14 @@ private:
     for (auto &[name, window] : windows.items()) {
       std::string place = "windows." + name;
       expectObject(window, place);
-      rejectUnknownFields(window, place, {"frame", "webView"});
+      rejectUnknownFields(window, place, {"frame", "webView", "style", "titlebar"});
       // The frame is the content's; the title bar adds to its height.
-      NSRect rect = readRect(field(window, place, "frame"), place + ".frame",
-                             NSWindow::contentRectForFrameRect(kLargestFrame, kTitled).size);
+      NSRect rect = readRect(field(window, place, "frame"), place + ".frame", kLargestContent);
+      SceneWindow made{name, rect, kDefaultStyle, false, false, std::nullopt};
+      if (window.contains("style"))
+        made.style = readStyle(window["style"], place + ".style");
+      if (window.contains("titlebar"))
+        readTitlebar(window["titlebar"], place + ".titlebar", made);
       std::optional<NSRect> webView = NSRect{{0, 0}, rect.size};
       if (window.contains("webView")) {
         const json &value = window["webView"];
@@ -126,7 +133,87 @@ private:
         else if (!value.get<bool>())
           webView.reset();
       }
-      scene_.windows.push_back({name, rect, webView});
+      made.webView = webView;
+      scene_.windows.push_back(made);
+    }
+  }
+
+  void readScreens(const json &screens) {
+    if (!screens.is_array() || screens.empty())
+      fail("screens", "expected an array of at least one screen");
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      std::string place = "screens[" + std::to_string(i) + "]";
+      const json &screen = screens[i];
+      expectObject(screen, place);
+      rejectUnknownFields(screen, place, {"frame", "scale"});
+      NSRect frame = readRect(field(screen, place, "frame"), place + ".frame", kLargestFrame.size);
+      if (i == 0 && frame.origin != NSPoint{0, 0})
+        fail(place + ".frame", "the main screen lies at the origin: [0, 0, width, height]");
+      for (std::size_t j = 0; j < i; ++j) {
+        CGRect overlap = CGRectIntersection(frame, scene_.screens[j].frame);
+        if (!CGRectIsNull(overlap) && !CGRectIsEmpty(overlap))
+          fail(place + ".frame", "overlaps screens[" + std::to_string(j) + "]");
+      }
+      scene_.screens.push_back({frame, readScale(field(screen, place, "scale"), place + ".scale")});
+    }
+  }
+
+  static double readScale(const json &value, const std::string &place) {
+    double scale = number(value, place);
+    if (!(scale > 0 && scale <= kLargestScale))
+      fail(place, "expected a backing scale above 0 and at most " + std::to_string(kLargestScale));
+    return scale;
+  }
+
+  std::size_t screenCount() const { return std::max<std::size_t>(1, scene_.screens.size()); }
+
+  std::size_t screenIndex(const json &value, const std::string &place) const {
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
+        value.get<std::uint64_t>() >= screenCount())
+      fail(place, "expected the index of a screen, 0 to " + std::to_string(screenCount() - 1));
+    return value.get<std::size_t>();
+  }
+
+  static NSUInteger readStyle(const json &value, const std::string &place) {
+    static const std::pair<const char *, NSUInteger> kStyles[] = {
+        {"titled", NSWindowStyleMaskTitled},
+        {"closable", NSWindowStyleMaskClosable},
+        {"miniaturizable", NSWindowStyleMaskMiniaturizable},
+        {"resizable", NSWindowStyleMaskResizable},
+        {"fullSizeContentView", NSWindowStyleMaskFullSizeContentView},
+        {"borderless", NSWindowStyleMaskBorderless}};
+    if (!value.is_array() || value.empty())
+      fail(place, "expected an array of style names");
+    NSUInteger style = 0;
+    bool borderless = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      std::string itemPlace = place + "[" + std::to_string(i) + "]";
+      const std::string &name = text(value[i], itemPlace);
+      auto found = std::find_if(std::begin(kStyles), std::end(kStyles),
+                                [&](auto &entry) { return name == entry.first; });
+      if (found == std::end(kStyles))
+        fail(itemPlace, "unknown style " + quoted(name) +
+                            "; expected titled, closable, miniaturizable, resizable, "
+                            "fullSizeContentView or borderless");
+      borderless = borderless || found->second == NSWindowStyleMaskBorderless;
+      style |= found->second;
+    }
+    if (borderless && value.size() > 1)
+      fail(place, "\"borderless\" stands alone");
+    return style;
+  }
+
+  static void readTitlebar(const json &value, const std::string &place, SceneWindow &window) {
+    if (!(window.style & NSWindowStyleMaskTitled))
+      fail(place, "the window has no title bar (its style is not \"titled\")");
+    std::vector<json> words =
+        value.is_array() ? std::vector<json>(value.begin(), value.end()) : std::vector<json>{value};
+    if (words.empty())
+      fail(place, "expected \"transparent\", \"hidden\" or both in an array");
+    for (auto &word : words) {
+      if (!word.is_string() || (word != "transparent" && word != "hidden"))
+        fail(place, "expected \"transparent\", \"hidden\" or both in an array");
+      (word == "transparent" ? window.titlebarTransparent : window.titleHidden) = true;
     }
   }
 
@@ -135,17 +222,17 @@ private:
   static NSRect readRect(const json &rect, const std::string &place, NSSize largest) {
     if (!rect.is_array() || rect.size() != 4)
       fail(place, "expected [x, y, width, height]");
-    auto coordinate = [&](int i) {
-      std::string at = place + "[" + std::to_string(i) + "]";
-      double n = number(rect[i], at);
-      if (!(std::abs(n) <= kMaxWindowSide))
-        fail(at, "expected a number from -" + std::to_string(int(kMaxWindowSide)) + " to " +
-                     std::to_string(int(kMaxWindowSide)));
-      return n;
-    };
-    return {{coordinate(0), coordinate(1)},
+    return {{coordinate(rect[0], place + "[0]"), coordinate(rect[1], place + "[1]")},
             {positiveNumberUpTo(rect[2], place + "[2]", largest.width, ""),
              positiveNumberUpTo(rect[3], place + "[3]", largest.height, "")}};
+  }
+
+  static double coordinate(const json &value, const std::string &place) {
+    double n = number(value, place);
+    if (!(std::abs(n) <= kMaxWindowSide))
+      fail(place, "expected a number from -" + std::to_string(int(kMaxWindowSide)) + " to " +
+                      std::to_string(int(kMaxWindowSide)));
+    return n;
   }
 
   std::size_t windowNamed(const json &value, const std::string &place) {
@@ -154,6 +241,18 @@ private:
       if (scene_.windows[i].name == name)
         return i;
     fail(place, "no window named " + quoted(name));
+  }
+
+  std::string windowLabel(std::size_t index) const {
+    return "window " + quoted(scene_.windows[index].name);
+  }
+
+  // A window that is open at this point of the timeline.
+  std::size_t openWindowNamed(const json &value, const std::string &place) {
+    std::size_t index = windowNamed(value, place);
+    if (closedAt_[index])
+      fail(place, windowLabel(index) + " is closed here (by " + *closedAt_[index] + ")");
+    return index;
   }
 
   std::string outputFile(const json &value, const std::string &place, const char *extension) {
@@ -186,13 +285,142 @@ private:
                                                   " seconds")}};
     }
     if (step.contains("screenshot")) {
-      rejectUnknownFields(step, place, {"screenshot"});
-      return {place,
-              SceneScreenshot{outputFile(step["screenshot"], place + ".screenshot", ".png")}};
+      rejectUnknownFields(step, place, {"screenshot", "screen"});
+      SceneScreenshot screenshot{outputFile(step["screenshot"], place + ".screenshot", ".png")};
+      if (step.contains("screen"))
+        screenshot.screen = screenIndex(step["screen"], place + ".screen");
+      return {place, screenshot};
     }
     if (step.contains("animation"))
       return {place, readAnimation(step, place)};
-    fail(place, "expected one of \"call\", \"wait\", \"screenshot\", \"animation\"");
+    for (auto &[key, read] : kWindowSteps)
+      if (step.contains(key))
+        return {place, (this->*read)(step, place)};
+    std::string expected = "expected one of \"call\", \"wait\", \"screenshot\", \"animation\"";
+    for (auto &entry : kWindowSteps)
+      expected += std::string(", ") + quoted(entry.first);
+    fail(place, expected);
+  }
+
+  using Action = decltype(SceneStep::action);
+  using StepReader = Action (Reader::*)(const json &, const std::string &);
+  static const std::pair<const char *, StepReader> kWindowSteps[13];
+
+  static NSPoint readPoint(const json &value, const std::string &place) {
+    if (!value.is_array() || value.size() != 2)
+      fail(place, "expected [x, y]");
+    return {coordinate(value[0], place + "[0]"), coordinate(value[1], place + "[1]")};
+  }
+
+  static bool flag(const json &step, const std::string &place, const char *name) {
+    const json &value = field(step, place, name);
+    if (!value.is_boolean())
+      fail(place + "." + name, "expected true or false");
+    return value.get<bool>();
+  }
+
+  // The window a step acts on, which must have the style the action needs.
+  std::size_t actedOn(const json &step, const std::string &place, const char *key,
+                      NSUInteger needs = 0, const char *needsName = nullptr) {
+    std::size_t index = openWindowNamed(step[key], place + "." + key);
+    if ((scene_.windows[index].style & needs) != needs)
+      fail(place + "." + key, windowLabel(index) + " is not " + needsName);
+    return index;
+  }
+
+  Action readResize(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"resize", "size", "live"});
+    bool live = step.contains("live") && flag(step, place, "live");
+    std::size_t window = live ? actedOn(step, place, "resize", NSWindowStyleMaskResizable,
+                                        "resizable, so its corner cannot be dragged")
+                              : actedOn(step, place, "resize");
+    const json &size = field(step, place, "size");
+    if (!size.is_array() || size.size() != 2)
+      fail(place + ".size", "expected [width, height]");
+    return SceneResize{
+        window,
+        {positiveNumberUpTo(size[0], place + ".size[0]", kLargestContent.width, ""),
+         positiveNumberUpTo(size[1], place + ".size[1]", kLargestContent.height, "")},
+        live};
+  }
+
+  Action readMove(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"move", "origin"});
+    return SceneMove{actedOn(step, place, "move"),
+                     readPoint(field(step, place, "origin"), place + ".origin")};
+  }
+
+  Action readZoom(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"zoom"});
+    return SceneZoom{
+        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button")};
+  }
+
+  Action readFullScreen(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"fullscreen", "on"});
+    return SceneFullScreen{actedOn(step, place, "fullscreen",
+                                   NSWindowStyleMaskTitled | NSWindowStyleMaskResizable,
+                                   "titled and resizable, so it cannot go full screen"),
+                           flag(step, place, "on")};
+  }
+
+  Action readMiniaturize(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"miniaturize", "on"});
+    return SceneMiniaturize{actedOn(step, place, "miniaturize"), flag(step, place, "on")};
+  }
+
+  Action readClose(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"close"});
+    std::size_t window = actedOn(step, place, "close");
+    closedAt_[window] = place;
+    return SceneClose{window};
+  }
+
+  Action readReopen(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"reopen"});
+    std::size_t window = windowNamed(step["reopen"], place + ".reopen");
+    if (!closedAt_[window])
+      fail(place + ".reopen", windowLabel(window) + " is open here");
+    closedAt_[window].reset();
+    return SceneReopen{window};
+  }
+
+  Action readDrag(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"drag", "from", "by"});
+    return SceneDrag{actedOn(step, place, "drag"),
+                     readPoint(field(step, place, "from"), place + ".from"),
+                     readPoint(field(step, place, "by"), place + ".by")};
+  }
+
+  Action readActivate(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"activate"});
+    return SceneActivate{flag(step, place, "activate")};
+  }
+
+  Action readCover(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"cover", "by"});
+    std::size_t window = actedOn(step, place, "cover");
+    std::size_t by = openWindowNamed(field(step, place, "by"), place + ".by");
+    if (by == window)
+      fail(place + ".by", "a window cannot cover itself");
+    return SceneCover{window, by};
+  }
+
+  Action readScreenScale(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"screenScale", "scale"});
+    return SceneScreenScale{screenIndex(step["screenScale"], place + ".screenScale"),
+                            readScale(field(step, place, "scale"), place + ".scale")};
+  }
+
+  Action readState(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"state"});
+    return SceneState{outputFile(step["state"], place + ".state", ".json")};
+  }
+
+  Action readDrawable(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"drawable", "file"});
+    std::size_t window = actedOn(step, place, "drawable");
+    return SceneDrawable{window, outputFile(field(step, place, "file"), place + ".file", ".png")};
   }
 
   SceneCall readCall(const json &step, const std::string &place) {
@@ -224,11 +452,11 @@ private:
     SceneArgument argument;
     switch (type) {
     case ParameterType::Window:
-      argument.window = windowNamed(value, place);
+      argument.window = openWindowNamed(value, place);
       break;
     case ParameterType::WindowNumber:
       if (value.is_string())
-        argument.window = windowNamed(value, place);
+        argument.window = openWindowNamed(value, place);
       else if (value.is_number_integer())
         argument.value.integer = integer(value, place);
       else
@@ -263,7 +491,7 @@ private:
         fail(place + ".fps", "expected a number from 1 to " + std::to_string(kMostFramesPerSecond));
     }
     if (step.contains("window"))
-      animation.window = windowNamed(step["window"], place + ".window");
+      animation.window = openWindowNamed(step["window"], place + ".window");
     if (step.contains("margin")) {
       animation.margin = number(step["margin"], place + ".margin");
       if (animation.margin < 0)
@@ -275,8 +503,8 @@ private:
       fail(place, "more than " + std::to_string(kMostFrames) + " frames");
     NSSize area = kMainScreenFrame.size;
     if (animation.window) {
-      NSRect frame =
-          NSWindow::frameRectForContentRect(scene_.windows[*animation.window].contentRect, kTitled);
+      NSRect frame = NSWindow::frameRectForContentRect(
+          scene_.windows[*animation.window].contentRect, scene_.windows[*animation.window].style);
       area = {frame.size.width + 2 * animation.margin, frame.size.height + 2 * animation.margin};
     }
     if (auto problem = WebPAnimation::sizeProblem(area, animation.scale); !problem.empty())
@@ -292,8 +520,35 @@ private:
   // stand-in bounds them.
   static constexpr NSWindowStyleMask kTitled = NSWindowStyleMaskTitled;
   static constexpr NSRect kLargestFrame{{0, 0}, {kMaxWindowSide, kMaxWindowSide}};
+  // The frame is the content's; the title bar adds to its height.
+  static inline const NSSize kLargestContent =
+      NSWindow::contentRectForFrameRect(kLargestFrame, kTitled).size;
+  static constexpr int kLargestScale = 4;
+  // What a window is when the scene does not say: titled, closable,
+  // miniaturizable and resizable, as a runtime's windows are.
+  static constexpr NSUInteger kDefaultStyle = NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                                              NSWindowStyleMaskMiniaturizable |
+                                              NSWindowStyleMaskResizable;
   Scene scene_;
   std::set<std::string> outputs_;
+  // Per window, the step that closed it while it is closed.
+  std::vector<std::optional<std::string>> closedAt_;
+};
+
+const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
+    {"resize", &Reader::readResize},
+    {"move", &Reader::readMove},
+    {"zoom", &Reader::readZoom},
+    {"fullscreen", &Reader::readFullScreen},
+    {"miniaturize", &Reader::readMiniaturize},
+    {"close", &Reader::readClose},
+    {"reopen", &Reader::readReopen},
+    {"drag", &Reader::readDrag},
+    {"activate", &Reader::readActivate},
+    {"cover", &Reader::readCover},
+    {"screenScale", &Reader::readScreenScale},
+    {"state", &Reader::readState},
+    {"drawable", &Reader::readDrawable},
 };
 
 } // namespace

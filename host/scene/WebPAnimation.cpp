@@ -9,6 +9,11 @@
 static_assert(WebPAnimation::kMaxSide == WEBP_MAX_DIMENSION);
 
 namespace {
+// How hard the lossless encoder works: a middle setting, as the files shrink
+// little beyond it for much more time.
+constexpr float kEffort = 50;
+constexpr int kMethod = 2;
+
 int timestampOf(int frame, double framesPerSecond) {
   return static_cast<int>(std::lround(frame * 1000.0 / framesPerSecond));
 }
@@ -31,6 +36,8 @@ WebPAnimation::WebPAnimation(int width, int height, double framesPerSecond)
   WebPAnimEncoderOptions options;
   WebPAnimEncoderOptionsInit(&options);
   options.anim_params.loop_count = 0;
+  // No lossy frames slip in where they would come out smaller.
+  options.allow_mixed = 0;
   encoder_ = WebPAnimEncoderNew(width, height, &options);
   if (!encoder_)
     throw std::runtime_error("cannot start a WebP animation");
@@ -41,10 +48,13 @@ WebPAnimation::~WebPAnimation() { WebPAnimEncoderDelete(encoder_); }
 void WebPAnimation::addFrame(const platform::ScreenImage &frame) {
   if (frame.pixelWidth() != width_ || frame.pixelHeight() != height_)
     throw std::runtime_error("an animation frame of another size");
+  // Lossless, so that every frame shows exactly what the screen showed; the
+  // encoder stores only the part of a frame that changed.
   WebPConfig config;
   WebPConfigInit(&config);
-  config.quality = 85;
-  config.method = 2;
+  config.lossless = 1;
+  config.quality = kEffort;
+  config.method = kMethod;
   WebPPicture picture;
   WebPPictureInit(&picture);
   picture.use_argb = 1;

@@ -6,7 +6,7 @@
 
 struct WebPAnimEncoder;
 
-// An animated WebP made of equally long frames, all of one size.
+// A lossless animated WebP made of equally long frames, all of one size.
 class WebPAnimation {
 public:
   // The largest side a WebP picture can have, in pixels.

@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowRoles.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
@@ -12,6 +13,17 @@ extern "C" {
 extern id NSApp;
 id NSApp = nullptr;
 }
+
+namespace platform {
+const NSNotificationName NSApplicationWillBecomeActiveNotification =
+    "NSApplicationWillBecomeActiveNotification";
+const NSNotificationName NSApplicationDidBecomeActiveNotification =
+    "NSApplicationDidBecomeActiveNotification";
+const NSNotificationName NSApplicationWillResignActiveNotification =
+    "NSApplicationWillResignActiveNotification";
+const NSNotificationName NSApplicationDidResignActiveNotification =
+    "NSApplicationDidResignActiveNotification";
+} // namespace platform
 
 std::shared_ptr<NSApplication> &platform::NSApp = platform::state().application;
 
@@ -52,12 +64,34 @@ std::vector<std::shared_ptr<NSWindow>> NSApplication::windows() const {
   return platform::state().windows.live();
 }
 
-std::shared_ptr<NSWindow> NSApplication::keyWindow() const {
-  return platform::state().windows.key.lock();
+std::shared_ptr<NSWindow> NSApplication::keyWindow() const { return platform::keyWindow(); }
+
+std::shared_ptr<NSWindow> NSApplication::mainWindow() const { return platform::mainWindow(); }
+
+bool NSApplication::isActive() const { return platform::isApplicationActive(); }
+
+void NSApplication::activate() {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication activate]");
+  if (isActive())
+    return;
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  center->postNotificationName(platform::NSApplicationWillBecomeActiveNotification, keep);
+  platform::setApplicationActive(true);
+  center->postNotificationName(platform::NSApplicationDidBecomeActiveNotification, keep);
 }
 
-std::shared_ptr<NSWindow> NSApplication::mainWindow() const {
-  return platform::state().windows.main.lock();
+void NSApplication::activateIgnoringOtherApps(bool) { activate(); }
+
+void NSApplication::deactivate() {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication deactivate]");
+  if (!isActive())
+    return;
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  center->postNotificationName(platform::NSApplicationWillResignActiveNotification, keep);
+  platform::setApplicationActive(false);
+  center->postNotificationName(platform::NSApplicationDidResignActiveNotification, keep);
 }
 
 std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger windowNumber) const {
@@ -122,6 +156,10 @@ NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
   method<&NSApplication::windows>(cls, "windows");
   method<&NSApplication::keyWindow>(cls, "keyWindow");
   method<&NSApplication::mainWindow>(cls, "mainWindow");
+  method<&NSApplication::isActive>(cls, "isActive");
+  method<&NSApplication::activate>(cls, "activate");
+  method<&NSApplication::activateIgnoringOtherApps>(cls, "activateIgnoringOtherApps:");
+  method<&NSApplication::deactivate>(cls, "deactivate");
   method<&NSApplication::windowWithWindowNumber>(cls, "windowWithWindowNumber:");
   method<&NSApplication::postEvent>(cls, "postEvent:atStart:");
   method<&NSApplication::sendEvent>(cls, "sendEvent:");

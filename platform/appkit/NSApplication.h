@@ -3,6 +3,7 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSResponder.h"
 #include "foundation/NSDate.h"
+#include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
 
 #include <deque>
@@ -17,6 +18,11 @@ void deliverPostedEvents();
 }
 
 namespace platform {
+extern const NSNotificationName NSApplicationWillBecomeActiveNotification;
+extern const NSNotificationName NSApplicationDidBecomeActiveNotification;
+extern const NSNotificationName NSApplicationWillResignActiveNotification;
+extern const NSNotificationName NSApplicationDidResignActiveNotification;
+
 // nil until sharedApplication creates the application. The platform's NSApp,
 // with C linkage, is the same object.
 extern std::shared_ptr<NSApplication> &NSApp;
@@ -40,8 +46,17 @@ public:
   // Every window of the application, on screen or not, in the order they
   // were created.
   std::vector<std::shared_ptr<NSWindow>> windows() const;
+  // nil while the application is not active.
   std::shared_ptr<NSWindow> keyWindow() const;
   std::shared_ptr<NSWindow> mainWindow() const;
+
+  // An application starts active, as one the user just launched. While it
+  // is not, its windows are neither key nor main; activating it gives the
+  // roles back to the windows that had them.
+  bool isActive() const;
+  void activate();
+  void activateIgnoringOtherApps(bool ignoringOtherApps);
+  void deactivate();
   std::shared_ptr<NSWindow> windowWithWindowNumber(NSInteger windowNumber) const;
 
   // The platform takes events from any thread; here they are posted on the

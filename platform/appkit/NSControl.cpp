@@ -1,5 +1,6 @@
 #include "appkit/NSControl.h"
 
+#include "appkit/NSApplication.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
@@ -8,9 +9,30 @@ void NSControl::setEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
+void NSButton::mouseDown(const std::shared_ptr<NSEvent> &) {
+  if (!isEnabled() || !platform::NSApp)
+    return;
+  auto keep = self<NSButton>();
+  for (;;) {
+    auto next = platform::NSApp->nextEventMatchingMask(
+        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
+        platform::NSEventTrackingRunLoopMode, true);
+    if (!next)
+      return;
+    if (next->type() != NSEventTypeLeftMouseUp)
+      continue;
+    NSPoint at = convertPointFromView(next->locationInWindow(), nullptr);
+    if (NSPointInRect(at, bounds()) && windowAction_)
+      windowAction_();
+    return;
+  }
+}
+
 NS_IMPLEMENT_CLASS(NSControl, NSView) {
   using namespace platform;
   method<&NSControl::isEnabled>(cls, "isEnabled");
   method<&NSControl::setEnabled>(cls, "setEnabled:");
 }
-NS_IMPLEMENT_CLASS(NSButton, NSControl) {}
+NS_IMPLEMENT_CLASS(NSButton, NSControl) {
+  platform::method<&NSButton::mouseDown>(cls, "mouseDown:");
+}

@@ -6,6 +6,11 @@
 #include <memory>
 #include <vector>
 
+class NSScreen;
+namespace platform::testing {
+void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+}
+
 class NSScreen : public NSObject {
   NS_CLASS(NSScreen, NSObject)
 
@@ -22,6 +27,8 @@ public:
   CGFloat backingScaleFactor() const { return scale_; }
 
 private:
+  friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
+
   NSRect frame_;
   NSRect visibleFrame_;
   CGFloat scale_;

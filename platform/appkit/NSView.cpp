@@ -241,6 +241,11 @@ void NSView::layoutSubtreeIfNeeded() {
     subview->layoutSubtreeIfNeeded();
 }
 
+bool NSView::inLiveResize() const {
+  auto w = window();
+  return w && w->inLiveResize();
+}
+
 std::shared_ptr<NSResponder> NSView::nextResponder() const {
   if (auto parent = superview())
     return parent;
@@ -303,6 +308,21 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
   method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
+  method<&NSView::viewDidChangeBackingProperties>(cls, "viewDidChangeBackingProperties");
+  method<&NSView::viewWillStartLiveResize>(cls, "viewWillStartLiveResize");
+  method<&NSView::viewDidEndLiveResize>(cls, "viewDidEndLiveResize");
+  method<&NSView::inLiveResize>(cls, "inLiveResize");
+}
+
+std::vector<std::shared_ptr<NSView>> platform::viewTree(const std::shared_ptr<NSView> &root) {
+  std::vector<std::shared_ptr<NSView>> views;
+  auto collect = [&](auto &&collect, const std::shared_ptr<NSView> &view) -> void {
+    views.push_back(view);
+    for (auto &subview : view->subviews())
+      collect(collect, subview);
+  };
+  collect(collect, root);
+  return views;
 }
 
 const std::string platform::NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";

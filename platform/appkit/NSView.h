@@ -8,10 +8,13 @@
 #include <vector>
 
 class CALayer;
+class NSView;
 class NSWindow;
 
 namespace platform {
 extern const std::string NSViewFrameDidChangeNotification;
+// The view and every view below it, parents before their subviews.
+std::vector<std::shared_ptr<NSView>> viewTree(const std::shared_ptr<NSView> &root);
 } // namespace platform
 
 using NSAutoresizingMaskOptions = NSUInteger;
@@ -95,6 +98,13 @@ public:
 
   virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
   virtual void viewDidMoveToWindow() {}
+  // After the window's backing scale or colour space changed.
+  virtual void viewDidChangeBackingProperties() {}
+  // Around the user's drag of a window's resize corner; inLiveResize holds
+  // in between.
+  virtual void viewWillStartLiveResize() {}
+  virtual void viewDidEndLiveResize() {}
+  bool inLiveResize() const;
 
   std::shared_ptr<NSResponder> nextResponder() const override;
 

@@ -7,6 +7,8 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindowAnimator.h"
+#include "appkit/WindowOcclusion.h"
+#include "appkit/WindowRoles.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
@@ -22,6 +24,12 @@ const NSNotificationName NSWindowDidResizeNotification = "NSWindowDidResizeNotif
 const NSNotificationName NSWindowDidChangeBackingPropertiesNotification =
     "NSWindowDidChangeBackingPropertiesNotification";
 const NSNotificationName NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
+const NSNotificationName NSWindowDidChangeScreenNotification =
+    "NSWindowDidChangeScreenNotification";
+const NSNotificationName NSWindowWillStartLiveResizeNotification =
+    "NSWindowWillStartLiveResizeNotification";
+const NSNotificationName NSWindowDidEndLiveResizeNotification =
+    "NSWindowDidEndLiveResizeNotification";
 } // namespace platform
 
 // The platform's notification name objects.
@@ -62,22 +70,52 @@ NSRect boundedFrame(NSRect frame) {
   return {{finite(frame.origin.x), finite(frame.origin.y)},
           {side(frame.size.width), side(frame.size.height)}};
 }
+
+// The title bar takes its height off the content unless the content view
+// lies under it, or the window is in full screen, where it hides.
+bool titlebarTakesHeight(NSWindowStyleMask style) {
+  return isTitled(style) &&
+         !(style & (NSWindowStyleMaskFullSizeContentView | NSWindowStyleMaskFullScreen));
+}
+
+constexpr NSWindowStyleMask kButtonStyles[3] = {
+    NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable, NSWindowStyleMaskResizable};
 } // namespace
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
-  if (isTitled(style))
+  if (titlebarTakesHeight(style))
     contentRect.size.height += kTitlebarHeight;
   return contentRect;
 }
 
 NSRect NSWindow::contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style) {
-  if (isTitled(style))
+  if (titlebarTakesHeight(style))
     frameRect.size.height = std::max<CGFloat>(frameRect.size.height - kTitlebarHeight, 0);
   return frameRect;
 }
 
 NSRect NSWindow::contentRectForFrameRect(NSRect frameRect) const {
   return contentRectForFrameRect(frameRect, styleMask_);
+}
+
+NSRect NSWindow::frameRectForContentRect(NSRect contentRect) const {
+  return frameRectForContentRect(contentRect, styleMask_);
+}
+
+NSRect NSWindow::contentLayoutRect() const {
+  NSSize size = contentRectForFrameRect(frame_).size;
+  bool under = isTitled(styleMask_) && (styleMask_ & NSWindowStyleMaskFullSizeContentView) &&
+               !(styleMask_ & NSWindowStyleMaskFullScreen);
+  if (under)
+    size.height = std::max<CGFloat>(size.height - kTitlebarHeight, 0);
+  return {{0, 0}, size};
+}
+
+void NSWindow::setContentSize(NSSize size) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentSize:]");
+  NSSize frameSize = frameRectForContentRect({{0, 0}, size}).size;
+  CGFloat top = frame_.origin.y + frame_.size.height;
+  setFrame({{frame_.origin.x, top - frameSize.height}, frameSize}, true);
 }
 
 std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
@@ -97,6 +135,7 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
     installTitlebar();
 
   windows.add(self<NSWindow>());
+  lastScreen_ = screen();
   return self<NSWindow>();
 }
 
@@ -109,19 +148,81 @@ void NSWindow::installTitlebar() {
   titlebar->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
   container->addSubview(titlebar);
 
-  const NSWindowStyleMask enabling[3] = {NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable,
-                                         NSWindowStyleMaskResizable};
   for (int i = 0; i < 3; ++i) {
     auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(
         {{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
           (kTitlebarHeight - kWindowButtonHeight) / 2},
          {kWindowButtonWidth, kWindowButtonHeight}}));
     button->setAutoresizingMask(NSViewMaxXMargin | NSViewMinYMargin);
-    button->setEnabled(styleMask_ & enabling[i]);
+    button->setEnabled(styleMask_ & kButtonStyles[i]);
     titlebar->addSubview(button);
     buttons_[i] = button;
   }
+  std::weak_ptr<NSWindow> weak = self<NSWindow>();
+  auto sendToWindow = [weak](void (NSWindow::*action)(const NSObjectRef &)) {
+    return [weak, action] {
+      if (auto window = weak.lock())
+        ((*window).*action)(nullptr);
+    };
+  };
+  buttons_[NSWindowCloseButton]->windowAction_ = sendToWindow(&NSWindow::performClose);
+  buttons_[NSWindowMiniaturizeButton]->windowAction_ = sendToWindow(&NSWindow::performMiniaturize);
+  buttons_[NSWindowZoomButton]->windowAction_ = sendToWindow(&NSWindow::performZoom);
   rootView_->addSubview(container);
+  updateTitlebarVisibility();
+}
+
+void NSWindow::removeTitlebar() {
+  if (auto close = buttons_[NSWindowCloseButton])
+    if (auto titlebar = close->superview())
+      if (auto container = titlebar->superview())
+        container->removeFromSuperview();
+  buttons_ = {};
+}
+
+// In full screen the title bar shows only while the pointer is at the top of
+// the screen, which never happens here.
+void NSWindow::updateTitlebarVisibility() {
+  if (auto close = buttons_[NSWindowCloseButton])
+    if (auto titlebar = close->superview())
+      if (auto container = titlebar->superview())
+        container->setHidden(styleMask_ & NSWindowStyleMaskFullScreen);
+}
+
+void NSWindow::setStyleMask(NSWindowStyleMask style) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setStyleMask:]");
+  NSWindowStyleMask old = styleMask_;
+  styleMask_ = style;
+  if (isTitled(style) && !isTitled(old))
+    installTitlebar();
+  else if (!isTitled(style) && isTitled(old))
+    removeTitlebar();
+  for (int i = 0; i < 3; ++i)
+    if (buttons_[i] && (old & kButtonStyles[i]) != (style & kButtonStyles[i]))
+      buttons_[i]->setEnabled(style & kButtonStyles[i]);
+  updateTitlebarVisibility();
+  fitContentView();
+  platform::windowGeometryChanged();
+}
+
+void NSWindow::setTitle(std::string title) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitle:]");
+  title_ = std::move(title);
+}
+
+void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitleVisibility:]");
+  titleVisibility_ = visibility;
+}
+
+// The content view always fills the content area; a full-size one is
+// layer-backed, as the style opts in to layers.
+void NSWindow::fitContentView() {
+  if (!contentView_)
+    return;
+  contentView_->setFrame({{0, 0}, contentRectForFrameRect(frame_).size});
+  if (styleMask_ & NSWindowStyleMaskFullSizeContentView)
+    contentView_->setWantsLayer(true);
 }
 
 std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) const {
@@ -138,8 +239,7 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
   if (!view)
     return;
   // The platform sizes a new content view to the window's content area.
-  NSRect content = contentRectForFrameRect(frame_);
-  view->setFrame({{0, 0}, content.size});
+  fitContentView();
   view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
   rootView_->addSubview(view, NSWindowBelow, nullptr);
 }
@@ -161,13 +261,26 @@ void NSWindow::setFrame(NSRect frame, bool) {
           {origin.x + frame.origin.x - old.origin.x, origin.y + frame.origin.y - old.origin.y});
     }
   }
+  platform::windowGeometryChanged();
   auto center = NSNotificationCenter::defaultCenter();
   if (moved)
     center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
   if (frame.size != old.size)
     center->postNotificationName(platform::NSWindowDidResizeNotification, keep);
+  if (auto now = screen(); now && now != lastScreen_.lock()) {
+    lastScreen_ = now;
+    center->postNotificationName(platform::NSWindowDidChangeScreenNotification, keep);
+  }
   if (backingScaleFactor() != oldScale)
-    center->postNotificationName(platform::NSWindowDidChangeBackingPropertiesNotification, keep);
+    backingPropertiesDidChange();
+}
+
+void NSWindow::backingPropertiesDidChange() {
+  auto keep = self<NSWindow>();
+  for (auto &view : platform::viewTree(rootView_))
+    platform::sendMessage(*view, "viewDidChangeBackingProperties");
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      platform::NSWindowDidChangeBackingPropertiesNotification, keep);
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
@@ -185,6 +298,7 @@ void NSWindow::invalidateShadow() {
 void NSWindow::setOpaque(bool opaque) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow setOpaque:]");
   opaque_ = opaque;
+  platform::windowGeometryChanged();
 }
 
 void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
@@ -238,6 +352,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
 void NSWindow::setAlphaValue(CGFloat alpha) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow setAlphaValue:]");
   alphaValue_ = alpha;
+  platform::windowGeometryChanged();
 }
 
 std::shared_ptr<NSScreen> NSWindow::screen() const {
@@ -265,18 +380,18 @@ bool NSWindow::canBecomeKeyWindow() const { return isTitled(styleMask_); }
 
 bool NSWindow::canBecomeMainWindow() const { return isTitled(styleMask_); }
 
-bool NSWindow::isKeyWindow() const { return platform::state().windows.key.lock().get() == this; }
+bool NSWindow::isKeyWindow() const { return platform::keyWindow().get() == this; }
 
-bool NSWindow::isMainWindow() const { return platform::state().windows.main.lock().get() == this; }
+bool NSWindow::isMainWindow() const { return platform::mainWindow().get() == this; }
 
 void NSWindow::makeKeyWindow() {
   if (canBecomeKeyWindow())
-    platform::state().windows.key = self<NSWindow>();
+    platform::setKeyWindow(self<NSWindow>());
 }
 
 void NSWindow::makeMainWindow() {
   if (canBecomeMainWindow())
-    platform::state().windows.main = self<NSWindow>();
+    platform::setMainWindow(self<NSWindow>());
 }
 
 void NSWindow::makeKeyAndOrderFront(const NSObjectRef &sender) {
@@ -295,6 +410,20 @@ void NSWindow::orderOut(const NSObjectRef &) {
   platform::orderWindow(*this, NSWindowOut, nullptr);
 }
 
+void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumber) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderWindow:relativeTo:]");
+  std::shared_ptr<NSWindow> other;
+  for (auto &weak : platform::state().windows.all)
+    if (auto window = weak.lock();
+        window && otherWindowNumber != 0 && window->windowNumber() == otherWindowNumber)
+      other = window;
+  if (other.get() == this)
+    other.reset();
+  if (other && !other->isVisible())
+    return;
+  platform::orderWindow(*this, place, other.get());
+}
+
 void NSWindow::close() {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
@@ -303,6 +432,19 @@ void NSWindow::close() {
   if (auto parent = parentWindow())
     parent->removeChildWindow(keep);
   orderOut(nullptr);
+}
+
+void NSWindow::performClose(const NSObjectRef &) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow performClose:]");
+  if (standardWindowButton(NSWindowCloseButton) && (styleMask_ & NSWindowStyleMaskClosable))
+    close();
+}
+
+void NSWindow::performMiniaturize(const NSObjectRef &sender) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow performMiniaturize:]");
+  if (standardWindowButton(NSWindowMiniaturizeButton) &&
+      (styleMask_ & NSWindowStyleMaskMiniaturizable))
+    miniaturize(sender);
 }
 
 void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOrderingMode place) {
@@ -343,6 +485,12 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
   id object = event->objcObject();
   switch (event->type()) {
   case NSEventTypeLeftMouseDown: {
+    // The frame's resize corner comes before the views under it.
+    if (startsLiveResize(*event)) {
+      mouseDownView_.reset();
+      trackLiveResize(event);
+      break;
+    }
     auto view = rootView_->hitTest(event->locationInWindow());
     mouseDownView_ = view;
     if (view)
@@ -399,6 +547,11 @@ void NSWindow::layoutIfNeeded() {
   rootView_->layoutSubtreeIfNeeded();
 }
 
+void NSTitlebarView::mouseDown(const std::shared_ptr<NSEvent> &event) {
+  if (auto w = window())
+    w->performWindowDragWithEvent(event);
+}
+
 int platform::testing::shadowInvalidationCount(const NSWindow &window) {
   return window.shadowInvalidations_;
 }
@@ -422,6 +575,22 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::windowNumber>(cls, "windowNumber");
   method<&NSWindow::styleMask>(cls, "styleMask");
   method<&NSWindow::frame>(cls, "frame");
+  method<&NSWindow::setStyleMask>(cls, "setStyleMask:");
+  method<&NSWindow::title>(cls, "title");
+  method<&NSWindow::setTitle>(cls, "setTitle:");
+  method<&NSWindow::titleVisibility>(cls, "titleVisibility");
+  method<&NSWindow::setTitleVisibility>(cls, "setTitleVisibility:");
+  method<&NSWindow::setContentSize>(cls, "setContentSize:");
+  method<&NSWindow::contentLayoutRect>(cls, "contentLayoutRect");
+  method<&NSWindow::occlusionState>(cls, "occlusionState");
+  method<&NSWindow::orderWindow>(cls, "orderWindow:relativeTo:");
+  method<&NSWindow::performClose>(cls, "performClose:");
+  method<&NSWindow::performMiniaturize>(cls, "performMiniaturize:");
+  method<&NSWindow::miniaturize>(cls, "miniaturize:");
+  method<&NSWindow::deminiaturize>(cls, "deminiaturize:");
+  method<&NSWindow::isMiniaturized>(cls, "isMiniaturized");
+  method<&NSWindow::toggleFullScreen>(cls, "toggleFullScreen:");
+  method<&NSWindow::inLiveResize>(cls, "inLiveResize");
   method<&NSWindow::setFrame>(cls, "setFrame:display:");
   method<&NSWindow::setFrameOrigin>(cls, "setFrameOrigin:");
   method<&NSWindow::contentView>(cls, "contentView");

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class NSButton;
@@ -25,11 +26,32 @@ extern const NSNotificationName NSWindowDidMoveNotification;
 extern const NSNotificationName NSWindowDidResizeNotification;
 extern const NSNotificationName NSWindowDidChangeBackingPropertiesNotification;
 extern const NSNotificationName NSWindowWillCloseNotification;
+extern const NSNotificationName NSWindowDidChangeScreenNotification;
+extern const NSNotificationName NSWindowDidBecomeKeyNotification;
+extern const NSNotificationName NSWindowDidResignKeyNotification;
+extern const NSNotificationName NSWindowDidBecomeMainNotification;
+extern const NSNotificationName NSWindowDidResignMainNotification;
+extern const NSNotificationName NSWindowDidChangeOcclusionStateNotification;
+extern const NSNotificationName NSWindowWillEnterFullScreenNotification;
+extern const NSNotificationName NSWindowDidEnterFullScreenNotification;
+extern const NSNotificationName NSWindowWillExitFullScreenNotification;
+extern const NSNotificationName NSWindowDidExitFullScreenNotification;
+extern const NSNotificationName NSWindowWillMiniaturizeNotification;
+extern const NSNotificationName NSWindowDidMiniaturizeNotification;
+extern const NSNotificationName NSWindowDidDeminiaturizeNotification;
+extern const NSNotificationName NSWindowWillStartLiveResizeNotification;
+extern const NSNotificationName NSWindowDidEndLiveResizeNotification;
 } // namespace platform
 
+namespace platform {
+void updateOcclusionStates();
+}
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);
-}
+struct ScreenSetup;
+void setScreens(const std::vector<ScreenSetup> &screens);
+void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+} // namespace platform::testing
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
@@ -37,6 +59,16 @@ inline constexpr NSWindowStyleMask NSWindowStyleMaskTitled = 1 << 0;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskClosable = 1 << 1;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskMiniaturizable = 1 << 2;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskResizable = 1 << 3;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskFullSizeContentView = 1 << 15;
+
+enum NSWindowTitleVisibility : NSInteger {
+  NSWindowTitleVisible = 0,
+  NSWindowTitleHidden = 1,
+};
+
+using NSWindowOcclusionState = NSUInteger;
+inline constexpr NSWindowOcclusionState NSWindowOcclusionStateVisible = 1 << 1;
 
 enum NSBackingStoreType : NSUInteger {
   NSBackingStoreRetained = 0,
@@ -74,8 +106,12 @@ class NSTitlebarContainerView : public NSView {
   NS_CLASS(NSTitlebarContainerView, NSView)
 };
 
+// A mouse-down on the title bar drags the window.
 class NSTitlebarView : public NSView {
   NS_CLASS(NSTitlebarView, NSView)
+
+public:
+  void mouseDown(const std::shared_ptr<NSEvent> &event) override;
 };
 
 class NSWindow : public NSResponder {
@@ -90,6 +126,15 @@ public:
 
   NSInteger windowNumber() const { return windowNumber_; }
   NSWindowStyleMask styleMask() const { return styleMask_; }
+  // Re-lays out the frame's views for the new style: the title bar comes or
+  // goes with the titled style, the content view takes the new content area
+  // and the buttons' enabling follows the style.
+  void setStyleMask(NSWindowStyleMask style);
+
+  const std::string &title() const { return title_; }
+  void setTitle(std::string title);
+  NSWindowTitleVisibility titleVisibility() const { return titleVisibility_; }
+  void setTitleVisibility(NSWindowTitleVisibility visibility);
 
   NSRect frame() const { return frame_; }
   // Posts did-move when the origin changes, did-resize when the size does and
@@ -98,6 +143,13 @@ public:
   void setFrame(NSRect frame, bool display);
   void setFrameOrigin(NSPoint origin);
   NSRect contentRectForFrameRect(NSRect frameRect) const;
+  NSRect frameRectForContentRect(NSRect contentRect) const;
+  // Resizes the window around a content area of that size, its top-left
+  // corner staying where it is.
+  void setContentSize(NSSize size);
+  // The part of the content view no title bar lies over, in window
+  // coordinates: smaller than the content view for a full-size content view.
+  NSRect contentLayoutRect() const;
 
   std::shared_ptr<NSView> contentView() const { return contentView_; }
   void setContentView(const std::shared_ptr<NSView> &view);
@@ -154,6 +206,10 @@ public:
   CGFloat backingScaleFactor() const;
 
   bool isVisible() const;
+  // Visible while some of the window shows on a screen, as the window server
+  // last reported; windows in front cover it where they are opaque. Changes
+  // arrive asynchronously on the main thread, each with a notification.
+  NSWindowOcclusionState occlusionState() const { return occlusionState_; }
   virtual bool canBecomeKeyWindow() const;
   virtual bool canBecomeMainWindow() const;
   bool isKeyWindow() const;
@@ -163,8 +219,30 @@ public:
   void makeKeyAndOrderFront(const NSObjectRef &sender);
   void orderFront(const NSObjectRef &sender);
   void orderOut(const NSObjectRef &sender);
+  // Above or below the window of that number, or at the front or back of
+  // the level for 0; NSWindowOut takes it off screen.
+  void orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumber);
   // Posts will-close, leaves its parent and the screen.
   void close();
+  // As a click on the close or minimise button: nothing without the button.
+  void performClose(const NSObjectRef &sender);
+  void performMiniaturize(const NSObjectRef &sender);
+
+  // Minimising takes the window and its children off screen into the Dock;
+  // the notification that it is done comes when the animation has run.
+  void miniaturize(const NSObjectRef &sender);
+  void deminiaturize(const NSObjectRef &sender);
+  bool isMiniaturized() const { return miniaturized_; }
+
+  // Takes a titled, resizable window into a full-screen space of its screen
+  // and back: the style gains NSWindowStyleMaskFullScreen, the frame becomes
+  // the screen's, the title bar hides. Will-notifications come at once,
+  // did-notifications when the transition's animation has run; requests
+  // during a transition are ignored, as on the platform.
+  void toggleFullScreen(const NSObjectRef &sender);
+
+  // While the user drags a resize corner.
+  bool inLiveResize() const { return inLiveResize_; }
 
   // A mouse-down goes to the view the root view's hit test finds; the drags
   // and the mouse-up that follow go to that same view.
@@ -182,7 +260,21 @@ private:
   friend class NSView;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
   friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
+  friend void platform::updateOcclusionStates();
+  friend void platform::testing::setScreens(const std::vector<platform::testing::ScreenSetup> &);
+  friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
+
   void installTitlebar();
+  void removeTitlebar();
+  void updateTitlebarVisibility();
+  void fitContentView();
+  // The views learn of a new backing scale first, then the observers.
+  void backingPropertiesDidChange();
+  // Posts the did-notification when the transition's animation has run.
+  void finishTransition(double duration, NSNotificationName done);
+  bool startsLiveResize(const NSEvent &mouseDown) const;
+  void trackLiveResize(const std::shared_ptr<NSEvent> &mouseDown);
+  void setInLiveResize(bool inLiveResize);
   // Called when a view of this window asks for layout: the pass runs before
   // the run loop next waits.
   void setViewsNeedLayout();
@@ -190,6 +282,16 @@ private:
   NSInteger windowNumber_ = 0;
   NSWindowStyleMask styleMask_ = NSWindowStyleMaskBorderless;
   NSRect frame_{};
+  std::string title_;
+  NSWindowTitleVisibility titleVisibility_ = NSWindowTitleVisible;
+  std::weak_ptr<NSScreen> lastScreen_;
+  NSWindowOcclusionState occlusionState_ = 0;
+  bool miniaturized_ = false;
+  // A full-screen or minimising animation is running.
+  bool inTransition_ = false;
+  // The frame to return to when leaving full screen.
+  NSRect windowedFrame_{};
+  bool inLiveResize_ = false;
   std::shared_ptr<NSView> rootView_;
   std::shared_ptr<NSView> contentView_;
   std::array<std::shared_ptr<NSButton>, 3> buttons_;

@@ -2,6 +2,8 @@
 
 #include "ProcessState.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowOcclusion.h"
+#include "appkit/WindowRoles.h"
 
 #include <algorithm>
 
@@ -12,22 +14,16 @@ namespace {
 // can take the role gets it.
 void reassignRoles(const NSWindow &leaving) {
   auto &windows = state().windows;
-  if (windows.key.lock().get() == &leaving) {
-    windows.key.reset();
+  auto successor = [&](bool (NSWindow::*can)() const) -> std::shared_ptr<NSWindow> {
     for (auto &w : windows.onScreen)
-      if (w->canBecomeKeyWindow()) {
-        windows.key = w;
-        break;
-      }
-  }
-  if (windows.main.lock().get() == &leaving) {
-    windows.main.reset();
-    for (auto &w : windows.onScreen)
-      if (w->canBecomeMainWindow()) {
-        windows.main = w;
-        break;
-      }
-  }
+      if (((*w).*can)())
+        return w;
+    return nullptr;
+  };
+  if (windows.key.lock().get() == &leaving)
+    setKeyWindow(successor(&NSWindow::canBecomeKeyWindow));
+  if (windows.main.lock().get() == &leaving)
+    setMainWindow(successor(&NSWindow::canBecomeMainWindow));
 }
 } // namespace
 
@@ -35,6 +31,7 @@ void orderWindow(NSWindow &window, NSWindowOrderingMode place, const NSWindow *r
   auto &list = state().windows.onScreen;
   auto strong = window.self<NSWindow>();
   auto children = window.childWindows_;
+  windowGeometryChanged();
   std::erase(list, strong);
   if (place == NSWindowOut) {
     reassignRoles(window);

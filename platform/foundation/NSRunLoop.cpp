@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
@@ -110,7 +111,9 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
     if (!timer->isValid())
       continue;
     platform::AutoreleaseScope pool;
+    auto outer = std::exchange(firing_, timer);
     timer->fire();
+    firing_ = outer;
     if (timer->isValid())
       timer->advanceAfterFiring(now);
   }
@@ -137,6 +140,11 @@ void NSRunLoop::runObservers(const NSRunLoopMode &mode) {
     platform::AutoreleaseScope pool;
     observer();
   }
+}
+
+std::shared_ptr<NSTimer> platform::timerFiringNow() {
+  auto &loop = platform::state().mainRunLoop;
+  return loop ? loop->firing_ : nullptr;
 }
 
 const NSRunLoopMode &NSRunLoop::currentMode() const {

@@ -10,6 +10,11 @@
 
 class NSTimer;
 
+namespace platform {
+// The timer whose block the main run loop is running now, or nil.
+std::shared_ptr<NSTimer> timerFiringNow();
+} // namespace platform
+
 using NSRunLoopMode = std::string;
 
 // The modes as the stand-in's C++ side names them; the platform's string
@@ -67,6 +72,8 @@ private:
     Observer observer;
   };
 
+  friend std::shared_ptr<NSTimer> platform::timerFiringNow();
+
   static bool modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running);
   bool fireDueTimers(const NSRunLoopMode &mode);
   void runObservers(const NSRunLoopMode &mode);
@@ -78,4 +85,5 @@ private:
   // Modes of the runs in progress, innermost last; each outlives its run.
   std::vector<const NSRunLoopMode *> modeStack_;
   bool stopRequested_ = false;
+  std::shared_ptr<NSTimer> firing_;
 };

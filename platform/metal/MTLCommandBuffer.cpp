@@ -82,7 +82,7 @@ void MTLCommandBuffer::execute() {
   }
   for (auto &drawable : presented_)
     if (auto layer = drawable->layer())
-      layer->present(drawable);
+      layer->present(drawable, lastFragmentBytesInto(*drawable->texture()));
   std::vector<std::function<void(MTLCommandBuffer &)>> handlers;
   {
     std::lock_guard lock(mutex_);
@@ -100,6 +100,21 @@ void MTLCommandBuffer::addCompletedHandler(std::function<void(MTLCommandBuffer &
   requireNotCommitted("addCompletedHandler:");
   if (handler)
     completedHandlers_.push_back(std::move(handler));
+}
+
+std::vector<std::vector<std::uint8_t>>
+MTLCommandBuffer::lastFragmentBytesInto(const MTLTexture &texture) const {
+  std::vector<std::vector<std::uint8_t>> bytes;
+  for (auto pass = passes_.rbegin(); pass != passes_.rend(); ++pass) {
+    if (pass->texture.get() != &texture || pass->draws.empty())
+      continue;
+    for (auto &buffer : pass->draws.back().fragmentBytes)
+      bytes.push_back(buffer ? *buffer : std::vector<std::uint8_t>{});
+    while (!bytes.empty() && bytes.back().empty())
+      bytes.pop_back();
+    break;
+  }
+  return bytes;
 }
 
 void MTLCommandBuffer::waitUntilCompleted() {

@@ -50,6 +50,8 @@ private:
   void record(platform::testing::RecordedCommand command);
   void requireNotCommitted(const char *message) const;
   void execute();
+  // The bytes at each fragment buffer index of the last draw into texture.
+  std::vector<std::vector<std::uint8_t>> lastFragmentBytesInto(const MTLTexture &texture) const;
 
   mutable std::mutex mutex_;
   MTLCommandBufferStatus status_ = MTLCommandBufferStatusNotEnqueued;

@@ -15,6 +15,15 @@ std::shared_ptr<T> fail(std::shared_ptr<NSError> *error, NSInteger code, std::st
   return nullptr;
 }
 
+std::shared_ptr<MTLLibrary> failToBuild(std::shared_ptr<NSError> *error, std::string message) {
+  auto &metal = platform::state().metal;
+  {
+    std::lock_guard lock(metal.mutex);
+    metal.libraryErrors.push_back(message);
+  }
+  return fail<MTLLibrary>(error, MTLLibraryErrorCompileFailure, std::move(message));
+}
+
 std::string checkBlendState(const MTLBlendState &blend) {
   if (blend.pixelFormat != MTLPixelFormatBGRA8Unorm)
     return "colour attachment 0 must be MTLPixelFormatBGRA8Unorm, the one format rendered here";
@@ -86,10 +95,10 @@ MTLDevice::newLibraryWithSource(const std::string &source,
                                 std::shared_ptr<NSError> *error) {
   auto prepared = platform::metal::prepareShaderSource(source);
   if (!prepared.source)
-    return fail<MTLLibrary>(error, MTLLibraryErrorCompileFailure, prepared.error);
+    return failToBuild(error, prepared.error);
   auto compiled = platform::metal::compileShader(prepared.source->translationUnit);
   if (!compiled.module)
-    return fail<MTLLibrary>(error, MTLLibraryErrorCompileFailure, compiled.error);
+    return failToBuild(error, compiled.error);
   return alloc<MTLLibrary>(compiled.module, prepared.source->entryPoints);
 }
 

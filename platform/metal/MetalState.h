@@ -22,6 +22,8 @@ struct MetalState {
   // Refusals of the shader cache already told on stderr.
   std::set<std::string> refusalsSaid;
   testing::FragmentCounts fragments;
+  // The messages of the libraries that failed to build, oldest first.
+  std::vector<std::string> libraryErrors;
 
   void reset() {
     std::lock_guard lock(mutex);
@@ -31,6 +33,7 @@ struct MetalState {
     compilerRuns = 0;
     refusalsSaid.clear();
     fragments = {};
+    libraryErrors.clear();
   }
 };
 

@@ -3,6 +3,7 @@
 #include "ProcessState.h"
 #include "metal/ContentHash.h"
 #include "metal/ShaderCacheDirectory.h"
+#include "metal/ShaderToolchain.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
@@ -29,7 +29,7 @@ namespace {
 // for vectorisation; the math library of the header is branch-free and
 // written for IEEE arithmetic, so only errno, trap and exception semantics,
 // which shaders never observe, are given up.
-std::vector<std::string> compilerFlags() {
+std::vector<std::string> compilerFlags(bool isClang) {
   std::vector<std::string> flags = {
       "-std=c++20",
       "-O3",
@@ -47,24 +47,21 @@ std::vector<std::string> compilerFlags() {
   // Each compiler's limits on inlining and unrolling, raised so that the
   // shader's functions and its fixed-count loops dissolve into the row loop.
   const std::vector<std::string> limits =
-      METAL_SHADER_COMPILER_IS_CLANG
-          ? std::vector<std::string>{"-mllvm", "-inline-threshold=100000", "-mllvm",
-                                     "-unroll-threshold=100000"}
-          : std::vector<std::string>{
-                "--param=max-inline-insns-auto=10000",
-                "--param=max-inline-insns-single=10000",
-                "--param=large-function-growth=100000",
-                "--param=large-function-insns=100000",
-                "--param=inline-unit-growth=100000",
-                "--param=large-stack-frame-growth=100000",
-                "--param=max-completely-peeled-insns=100000",
-                "--param=max-completely-peel-times=64",
-            };
+      isClang ? std::vector<std::string>{"-mllvm", "-inline-threshold=100000", "-mllvm",
+                                         "-unroll-threshold=100000"}
+              : std::vector<std::string>{
+                    "--param=max-inline-insns-auto=10000",
+                    "--param=max-inline-insns-single=10000",
+                    "--param=large-function-growth=100000",
+                    "--param=large-function-insns=100000",
+                    "--param=inline-unit-growth=100000",
+                    "--param=large-stack-frame-growth=100000",
+                    "--param=max-completely-peeled-insns=100000",
+                    "--param=max-completely-peel-times=64",
+                };
   flags.insert(flags.end(), limits.begin(), limits.end());
   return flags;
 }
-
-const std::vector<std::string> kCompilerFlags = compilerFlags();
 
 std::string readFile(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
@@ -94,29 +91,20 @@ std::string processorDescription() {
 
 // Everything the object depends on: the unit, each header it may include,
 // the compiler binary, the flags and the processor.
-std::string cacheKey(const std::string &translationUnit) {
+std::string cacheKey(const std::string &translationUnit, const ShaderCompilerChoice &compiler) {
   ContentHash hash;
   hash.add(translationUnit);
-  std::vector<std::string> headers;
-  if (DIR *dir = opendir(METAL_INCLUDE_DIR)) {
-    while (auto *entry = readdir(dir))
-      if (entry->d_name[0] != '.')
-        headers.push_back(entry->d_name);
-    closedir(dir);
-  }
-  std::sort(headers.begin(), headers.end());
-  for (auto &name : headers) {
+  for (auto &[name, text] : shaderHeaders()) {
     hash.add(name);
-    hash.add(readFile(std::string(METAL_INCLUDE_DIR) + "/" + name));
+    hash.add(text);
   }
-  hash.add(METAL_SHADER_COMPILER);
-  struct stat compiler {};
-  if (stat(METAL_SHADER_COMPILER, &compiler) == 0) {
-    hash.add(std::to_string(compiler.st_size));
-    hash.add(std::to_string(compiler.st_mtim.tv_sec) + "." +
-             std::to_string(compiler.st_mtim.tv_nsec));
+  hash.add(compiler.path);
+  struct stat binary {};
+  if (stat(compiler.path.c_str(), &binary) == 0) {
+    hash.add(std::to_string(binary.st_size));
+    hash.add(std::to_string(binary.st_mtim.tv_sec) + "." + std::to_string(binary.st_mtim.tv_nsec));
   }
-  for (auto &flag : kCompilerFlags)
+  for (auto &flag : compilerFlags(compiler.isClang))
     hash.add(flag);
   hash.add(processorDescription());
   return hash.hex();
@@ -126,11 +114,13 @@ std::string cacheKey(const std::string &translationUnit) {
 // directory, its output and errors collected. The unit comes in on standard
 // input, so that no file name of this process's own ends up in the object
 // and every process builds the same bytes.
-bool runCompiler(int directory, const std::string &input, const std::string &output,
-                 std::string &messages) {
-  std::vector<std::string> args = {METAL_SHADER_COMPILER};
-  args.insert(args.end(), kCompilerFlags.begin(), kCompilerFlags.end());
-  args.insert(args.end(), {"-I", METAL_INCLUDE_DIR, "-x", "c++", "-", "-o", output});
+bool runCompiler(const ShaderCompilerChoice &compiler, int directory,
+                 const std::string &includeDirectory, const std::string &input,
+                 const std::string &output, std::string &messages) {
+  std::vector<std::string> args = {compiler.path};
+  auto flags = compilerFlags(compiler.isClang);
+  args.insert(args.end(), flags.begin(), flags.end());
+  args.insert(args.end(), {"-I", includeDirectory, "-x", "c++", "-", "-o", output});
   std::vector<char *> argv;
   for (auto &arg : args)
     argv.push_back(arg.data());
@@ -200,7 +190,10 @@ CompileResult compileShader(const std::string &translationUnit) {
     sayOnce(problem);
     return {nullptr, problem};
   }
-  std::string key = cacheKey(translationUnit);
+  auto &compiler = shaderCompiler();
+  if (!compiler.error.empty())
+    return {nullptr, compiler.error};
+  std::string key = cacheKey(translationUnit, compiler);
   if (auto module = directory->load(key, problem))
     return {module, {}};
   if (!problem.empty())
@@ -211,10 +204,14 @@ CompileResult compileShader(const std::string &translationUnit) {
   static std::atomic<unsigned> counter{0};
   std::string stem = key + "." + std::to_string(getpid()) + "." + std::to_string(counter++);
   std::string input = stem + ".cpp", output = stem + ".so";
+  std::string includeDirectory = shaderHeaderDirectory(directory->path(), problem);
+  if (includeDirectory.empty())
+    return {nullptr, problem};
   if (!directory->create(input, translationUnit, problem))
     return {nullptr, problem};
   std::string messages;
-  bool built = runCompiler(directory->descriptor(), input, output, messages);
+  bool built =
+      runCompiler(compiler, directory->descriptor(), includeDirectory, input, output, messages);
   directory->remove(input);
   if (!built) {
     directory->remove(output);

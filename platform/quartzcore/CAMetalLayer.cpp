@@ -1,5 +1,6 @@
 #include "quartzcore/CAMetalLayer.h"
 
+#include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
@@ -49,6 +50,9 @@ void CAMetalLayer::setDrawableSize(CGSize size) {
 }
 
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
+  if (NSThread::isMainThread())
+    if (auto timer = platform::timerFiringNow())
+      drawableTimer_ = timer;
   CGSize size = drawableSize();
   // No texture can be made of a size beyond the platform's limit.
   constexpr double kMaxSide = platform::metal::kMaxTextureSide;
@@ -75,8 +79,10 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
   return pool_.back();
 }
 
-void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable) {
+void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
+                           std::vector<std::vector<std::uint8_t>> fragmentBytes) {
   std::lock_guard lock(mutex_);
+  screenFragmentBytes_ = std::move(fragmentBytes);
   auto &texture = *drawable->texture();
   // A presented drawable's contents are undefined until it is drawn again,
   // so its bytes go on screen without a copy and the screen's last ones

@@ -18,9 +18,11 @@ extern const std::string kCAGravityResize;
 extern "C" id const kCAGravityResize;
 
 class CAMetalLayer;
+class NSTimer;
 namespace platform::testing {
 struct PresentedPixels;
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
+std::shared_ptr<NSTimer> lastDrawableTimer(const CAMetalLayer &layer);
 } // namespace platform::testing
 namespace platform {
 struct DrawingContext;
@@ -55,13 +57,15 @@ public:
   std::shared_ptr<CAMetalDrawable> nextDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that
-  // presents it completes.
-  void present(const std::shared_ptr<CAMetalDrawable> &drawable);
+  // presents it completes, with the fragment bytes of the last draw into it.
+  void present(const std::shared_ptr<CAMetalDrawable> &drawable,
+               std::vector<std::vector<std::uint8_t>> fragmentBytes);
 
 private:
   friend platform::testing::PresentedPixels
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
   friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
+  friend std::shared_ptr<NSTimer> platform::testing::lastDrawableTimer(const CAMetalLayer &);
 
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;
@@ -76,4 +80,7 @@ private:
   std::vector<std::uint8_t> screenPixels_;
   NSUInteger screenWidth_ = 0, screenHeight_ = 0;
   int presentCount_ = 0;
+  std::vector<std::vector<std::uint8_t>> screenFragmentBytes_;
+  // The timer during whose firing a drawable was last asked for.
+  std::weak_ptr<NSTimer> drawableTimer_;
 };

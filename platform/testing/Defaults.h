@@ -9,8 +9,12 @@
 namespace platform::testing {
 
 inline constexpr CGRect kMainScreenFrame{{0, 0}, {1728, 1117}};
-// Menu bar of 37 points at the top, dock of 62 at the bottom.
-inline constexpr CGRect kMainScreenVisibleFrame{{0, 62}, {1728, 1018}};
+// Every screen has a menu bar at its top; the main one also has the Dock at
+// its bottom.
+inline constexpr CGFloat kMenuBarHeight = 37;
+inline constexpr CGFloat kDockHeight = 62;
+inline constexpr CGRect kMainScreenVisibleFrame{{0, kDockHeight},
+                                                {1728, 1117 - kMenuBarHeight - kDockHeight}};
 inline constexpr CGFloat kMainScreenBackingScale = 2.0;
 
 // The stand-in's own bound on a window's frame, in points a side: a larger
@@ -26,6 +30,14 @@ inline constexpr CGFloat kFirstWindowButtonX = 7;
 inline constexpr CGFloat kWindowButtonGap = 6;
 
 inline constexpr std::int64_t kFirstWindowNumber = 4211;
+
+// How long the window server animates before it reports a transition done.
+inline constexpr double kFullScreenTransitionDuration = 0.55;
+inline constexpr double kMiniaturizeDuration = 0.35;
+
+// The square at the lower-right corner of a resizable window where a drag
+// resizes it.
+inline constexpr CGFloat kResizeCornerSize = 12;
 
 // The desktop picture: a vertical gradient, sRGB, from the bottom of the
 // screen to its top.

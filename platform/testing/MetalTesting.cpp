@@ -1,6 +1,7 @@
 #include "testing/MetalTesting.h"
 
 #include "ProcessState.h"
+#include "foundation/NSThread.h"
 #include "metal/RasterizerPool.h"
 #include "metal/ShaderCompiler.h"
 #include "quartzcore/CAMetalLayer.h"
@@ -14,12 +15,23 @@ std::vector<std::vector<RecordedCommand>> committedCommandBuffers() {
 
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {
   std::lock_guard lock(layer.mutex_);
-  return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_};
+  return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_,
+          layer.screenFragmentBytes_};
+}
+
+std::shared_ptr<NSTimer> lastDrawableTimer(const CAMetalLayer &layer) {
+  requireMainThread("platform::testing::lastDrawableTimer");
+  return layer.drawableTimer_.lock();
 }
 
 int shaderCompilerRuns() {
   std::lock_guard lock(state().metal.mutex);
   return state().metal.compilerRuns;
+}
+
+std::vector<std::string> libraryBuildErrors() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.libraryErrors;
 }
 
 void setShaderCacheRoot(const std::string &path) {

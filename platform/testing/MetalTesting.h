@@ -3,10 +3,12 @@
 #include "metal/MTLCommandRecord.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CAMetalLayer;
+class NSTimer;
 
 // Read-backs and controls of the Metal stand-in, for tests.
 namespace platform::testing {
@@ -21,6 +23,9 @@ struct PresentedPixels {
   std::vector<std::uint8_t> bgra;
   std::size_t width = 0, height = 0;
   int presentCount = 0;
+  // The bytes each fragment buffer index held in the last draw into the
+  // drawable on screen, by index; empty for an index nothing was set at.
+  std::vector<std::vector<std::uint8_t>> fragmentBytes;
   // Bytes of the pixel x, y counted from the lower-left corner, as AppKit
   // counts points: blue, green, red, alpha.
   const std::uint8_t *at(std::size_t x, std::size_t y) const {
@@ -29,8 +34,15 @@ struct PresentedPixels {
 };
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
 
+// The timer during whose firing the layer last gave out a drawable, while
+// it exists: a valid repeating one redraws the layer on its own.
+std::shared_ptr<NSTimer> lastDrawableTimer(const CAMetalLayer &layer);
+
 // Times the shader compiler ran since the last reset.
 int shaderCompilerRuns();
+// What newLibraryWithSource reported for each library it could not build
+// since the last reset, oldest first.
+std::vector<std::string> libraryBuildErrors();
 // What stands for XDG_CACHE_HOME: compiled shaders are cached in folders
 // the stand-in makes below it. Empty returns to the user's own.
 void setShaderCacheRoot(const std::string &path);

@@ -4,6 +4,7 @@
 #include "appkit/Animations.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
+#include "appkit/NSWindow.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
@@ -95,6 +96,48 @@ std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat s
   auto screen = alloc<NSScreen>(frame, visibleFrame, scale);
   state().screens.push_back(screen);
   return screen;
+}
+
+namespace {
+// The windows whose backing scale a change of the screens changes.
+std::vector<std::shared_ptr<NSWindow>> windowsRescaledBy(const std::function<void()> &change) {
+  std::vector<std::pair<std::shared_ptr<NSWindow>, CGFloat>> before;
+  for (auto &weak : state().windows.all)
+    if (auto window = weak.lock())
+      before.emplace_back(window, window->backingScaleFactor());
+  change();
+  std::vector<std::shared_ptr<NSWindow>> rescaled;
+  for (auto &[window, scale] : before)
+    if (window->backingScaleFactor() != scale)
+      rescaled.push_back(window);
+  return rescaled;
+}
+} // namespace
+
+void setScreens(const std::vector<ScreenSetup> &screens) {
+  requireMainThread("platform::testing::setScreens");
+  auto rescaled = windowsRescaledBy([&] {
+    auto &list = state().screens;
+    list.clear();
+    for (auto &setup : screens) {
+      CGRect visible = setup.frame;
+      visible.size.height -= kMenuBarHeight;
+      if (list.empty()) {
+        visible.origin.y += kDockHeight;
+        visible.size.height -= kDockHeight;
+      }
+      list.push_back(alloc<NSScreen>(setup.frame, visible, setup.scale));
+    }
+  });
+  for (auto &window : rescaled)
+    window->backingPropertiesDidChange();
+}
+
+void setBackingScaleFactor(NSScreen &screen, CGFloat scale) {
+  requireMainThread("platform::testing::setBackingScaleFactor");
+  auto rescaled = windowsRescaledBy([&] { screen.scale_ = scale; });
+  for (auto &window : rescaled)
+    window->backingPropertiesDidChange();
 }
 
 void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !available; }

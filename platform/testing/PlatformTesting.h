@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CALayer;
 class NSWindow;
@@ -55,6 +56,21 @@ void setNextWindowNumber(std::int64_t base);
 
 // Adds a screen after the main one.
 std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale);
+
+// Replaces the screens, the first being the main one. Each keeps a menu bar
+// at its top out of its visible frame, and the main one the Dock at its
+// bottom.
+struct ScreenSetup {
+  CGRect frame;
+  CGFloat scale;
+};
+void setScreens(const std::vector<ScreenSetup> &screens);
+
+// What a user's change of a display's resolution does: the screen takes the
+// new backing scale, and each window whose scale changes with it tells its
+// views (viewDidChangeBackingProperties), then posts
+// NSWindowDidChangeBackingPropertiesNotification.
+void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 
 // Fault switches.
 void setMetalDeviceAvailable(bool available);

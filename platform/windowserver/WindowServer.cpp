@@ -3,7 +3,7 @@
 #include "ProcessState.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
-#include "appkit/WindowOrdering.h"
+#include "appkit/WindowOcclusion.h"
 #include "foundation/NSThread.h"
 #include "windowserver/BackdropBlurs.h"
 #include "windowserver/DesktopDrawing.h"
@@ -43,7 +43,7 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
   cairo_destroy(desktop);
   // Each window on a context of its own: whatever one window's drawing does
   // to its context cannot stop the others from being drawn.
-  auto windows = orderedWindows();
+  auto windows = windowsShownOn(screen);
   for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
     cairo_t *cr = screenSpace();
     drawWindow(cr, **window, image.surface(), *shadows);

@@ -36,7 +36,10 @@ std::set<std::string> declaredExports(const Library &library) {
   text << file.rdbuf();
   std::string source = text.str();
   // Declarations start a line with the macro; its definition does not.
-  std::regex declaration("\n" + std::string(library.exportMacro) + R"(\s+[^;(]*?\b(\w+)\s*\()");
+  std::string pattern = "\n";
+  pattern += library.exportMacro;
+  pattern += R"(\s+[^;(]*?\b(\w+)\s*\()";
+  std::regex declaration(pattern);
   std::set<std::string> names;
   for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it)
     names.insert((*it)[1]);

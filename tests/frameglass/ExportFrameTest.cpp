@@ -21,15 +21,17 @@ std::atomic<bool> countingAllocations{false};
 std::atomic<int> allocations{0};
 } // namespace
 
-void *operator new(std::size_t size) {
+// Not inlined, so that the optimiser pairs calls of new with calls of
+// delete, and not the malloc inside one with the free inside the other.
+[[gnu::noinline]] void *operator new(std::size_t size) {
   if (countingAllocations.load(std::memory_order_relaxed))
     allocations.fetch_add(1, std::memory_order_relaxed);
   if (void *p = std::malloc(size ? size : 1))
     return p;
   throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void *p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 // Every export of the library with a window handle, called with neutral

@@ -69,7 +69,7 @@ TEST_F(MetalLayer, KeepsTheDrawableOnScreenInUse) {
   layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setDrawableSize({4, 4});
   auto shown = layer->nextDrawable();
-  layer->present(shown);
+  layer->present(shown, {});
   auto shownTexture = shown->texture().get();
   shown.reset();
   for (int i = 0; i < 2; ++i) {

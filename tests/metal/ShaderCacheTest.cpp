@@ -94,11 +94,16 @@ TEST_F(ShaderCache, CompilesEachSourceOnceAndReusesTheCachedLibrary) {
   ASSERT_TRUE(compile(kOther));
   EXPECT_EQ(shaderCompilerRuns(), 2) << "other text, other library";
   std::vector<std::string> files;
+  std::vector<std::string> folders;
   for (auto &entry : fs::directory_iterator(cacheFolder()))
-    files.push_back(entry.path().extension());
+    if (entry.is_directory())
+      folders.push_back(entry.path().filename().string().substr(0, 8));
+    else
+      files.push_back(entry.path().extension());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{".so", ".so", ".sum", ".sum"}))
       << "each object with its record, and no temporary files";
+  EXPECT_EQ(folders, std::vector<std::string>{"headers-"}) << "the shading-language headers";
 }
 
 // Processes that build one source at once file the same bytes, so that an

@@ -36,6 +36,16 @@ TEST_F(ShaderLibrary, ReportsTheCompilersMessageForBadSource) {
   EXPECT_NE(error->localizedDescription().find("undeclared"), std::string::npos);
 }
 
+TEST_F(ShaderLibrary, KeepsTheMessageOfEachLibraryThatFailedToBuild) {
+  std::shared_ptr<NSError> error;
+  compile("fragment float4 f(float4 p [[color(0)]]) { return p; }\n", &error);
+  compile("#include <metal_stdlib>\nfragment float4 broken() { return undeclared; }\n");
+  auto errors = platform::testing::libraryBuildErrors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], error->localizedDescription());
+  EXPECT_NE(errors[1].find("undeclared"), std::string::npos);
+}
+
 TEST_F(ShaderLibrary, RejectsBindingsThePlatformDoesNotProvide) {
   std::shared_ptr<NSError> error;
   EXPECT_FALSE(compile("fragment float4 f(float4 p [[color(0)]]) { return p; }\n", &error));

@@ -13,7 +13,12 @@ namespace {
 
 CommandRun run(const std::string &command) { return runCommand(command); }
 
-std::string quoted(const fs::path &path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path &path) {
+  std::string text = "'";
+  text += path.string();
+  text += "'";
+  return text;
+}
 
 class TemporaryFolder {
 public:
@@ -45,7 +50,10 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
   EXPECT_TRUE(fs::is_regular_file(lib / "libframeglass.so.1.0.0"));
   EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so.1"), "libframeglass.so.1.0.0");
   EXPECT_EQ(fs::read_symlink(lib / "libframeglass.so"), "libframeglass.so.1");
-  EXPECT_TRUE(fs::is_regular_file(lib / "frameglass" / "libplatform.so"));
+  // The stand-in platform under a name of its own, with its version.
+  EXPECT_TRUE(fs::is_regular_file(lib / "frameglass" / "libframeglass-platform.so.1.0.0"));
+  EXPECT_EQ(fs::read_symlink(lib / "frameglass" / "libframeglass-platform.so.1"),
+            "libframeglass-platform.so.1.0.0");
   EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "buttonbridge.h"));
   EXPECT_TRUE(fs::is_regular_file(lib / "libbuttonbridge.so.1.0.0"));
   EXPECT_EQ(fs::read_symlink(lib / "libbuttonbridge.so"), "libbuttonbridge.so.1");
@@ -55,8 +63,13 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
 
   auto soname = run("readelf -d " + quoted(lib / "libframeglass.so.1.0.0"));
   EXPECT_NE(soname.output.find("[libframeglass.so.1]"), std::string::npos) << soname.output;
+  auto platformName =
+      run("readelf -d " + quoted(lib / "frameglass" / "libframeglass-platform.so.1"));
+  EXPECT_NE(platformName.output.find("[libframeglass-platform.so.1]"), std::string::npos)
+      << platformName.output;
   auto loader = run("ldd " + quoted(lib / "libframeglass.so.1"));
-  EXPECT_NE(loader.output.find((lib / "frameglass" / "libplatform.so").string()), std::string::npos)
+  EXPECT_NE(loader.output.find((lib / "frameglass" / "libframeglass-platform.so.1").string()),
+            std::string::npos)
       << loader.output;
   EXPECT_EQ(loader.output.find("not found"), std::string::npos) << loader.output;
 
@@ -83,6 +96,34 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
                                 (moved / "lib").string() + "/lib" + library + ".so.1.0.0"),
               std::string::npos)
         << cmake.output;
+}
+
+// The installed libraries draw a glow with the source and build trees out
+// of sight: the platform's shader headers come from inside it and its
+// compiler from the system. The trees are hidden by empty file systems
+// mounted over them in a mount namespace of the test's own.
+TEST(Install, TheInstalledTreeDrawsAGlowWithTheTreesMovedAway) {
+  if (run("unshare --user --map-root-user --mount true").status != 0)
+    GTEST_SKIP() << "no user and mount namespaces here to hide the source and build trees in";
+  TemporaryFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  fs::path prefix = folder.path() / "prefix";
+  auto install = run(quoted(CMAKE_COMMAND) + " --install " + quoted(BUILD_DIR) + " --prefix " +
+                     quoted(prefix));
+  ASSERT_EQ(install.status, 0) << install.output;
+  fs::path check = folder.path() / "installed_glow_check";
+  fs::copy_file(INSTALLED_GLOW_CHECK, check);
+
+  std::string hidden =
+      "mount -t tmpfs none " + quoted(BUILD_DIR) + " && mount -t tmpfs none " + quoted(SOURCE_DIR);
+  std::string program = "LD_LIBRARY_PATH=" + quoted(prefix / "lib" / "frameglass") +
+                        " XDG_CACHE_HOME=" + quoted(folder.path() / "cache") + " " + quoted(check) +
+                        " " + quoted(prefix / "lib" / "libframeglass.so.1") + " " +
+                        quoted(BUILD_DIR) + " " + quoted(SOURCE_DIR);
+  auto drawn =
+      run("unshare --user --map-root-user --mount sh -c \"" + hidden + " && " + program + "\"");
+  EXPECT_EQ(drawn.status, 0) << drawn.output;
+  EXPECT_NE(drawn.output.find("setWindowGlow true, frames "), std::string::npos) << drawn.output;
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "CommandRun.h"
+#include "SceneFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CommandRun runHost(const std::string &arguments) {
-  return runCommand(std::string(HOST_EXECUTABLE) + " " + arguments);
-}
-
 std::string head(const fs::path &file, std::size_t bytes) {
   std::ifstream in(file, std::ios::binary);
   std::string text(bytes, '\0');
@@ -22,23 +18,7 @@ std::string head(const fs::path &file, std::size_t bytes) {
   return text;
 }
 
-class ScenePlay : public ::testing::Test {
-protected:
-  void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "scene-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path writeScene(const std::string &text) {
-    auto path = folder_ / "scene.json";
-    std::ofstream(path) << text;
-    return path;
-  }
-
-  fs::path folder_;
-};
+using ScenePlay = SceneFolder;
 
 TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
   auto scene = writeScene(R"({
@@ -98,6 +78,17 @@ TEST_F(ScenePlay, ShippedExamplePlays) {
   EXPECT_EQ(run.output.find("-> false"), std::string::npos) << run.output;
   for (const char *file : {"plain.png", "shaped.png", "window.webp"})
     EXPECT_TRUE(fs::is_regular_file(out / file)) << file;
+}
+
+TEST_F(ScenePlay, TheReadmeShowsTheShippedExampleAsItIs) {
+  std::string readme = readFile(README_FILE);
+  const std::string opening = "`host/scenes/example.json`:\n\n```json\n";
+  auto start = readme.find(opening);
+  ASSERT_NE(start, std::string::npos);
+  start += opening.size();
+  auto end = readme.find("```", start);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(readme.substr(start, end - start), readFile(EXAMPLE_SCENE));
 }
 
 TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {

@@ -1,4 +1,5 @@
 #include "SceneReader.h"
+#include "appkit/NSWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,135 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0]: more than 3600 frames"},
         BadScene{withTimeline(R"({"sleep": 1})"),
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
-                 "\"animation\""}));
+                 "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
+                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", \"cover\", "
+                 "\"screenScale\", \"state\", \"drawable\""},
+        BadScene{withTimeline(R"({"close": "main"},
+                                 {"call": "ensureWindowShadow", "args": {"window": "main"}})"),
+                 "timeline[1].args.window: window \"main\" is closed here (by timeline[0])"},
+        BadScene{withTimeline(R"({"close": "main"}, {"reopen": "main"}, {"close": "main"},
+                                 {"zoom": "main"})"),
+                 "timeline[3].zoom: window \"main\" is closed here (by timeline[2])"},
+        BadScene{withTimeline(R"({"reopen": "main"})"),
+                 "timeline[0].reopen: window \"main\" is open here"},
+        BadScene{withTimeline(R"({"cover": "main", "by": "main"})"),
+                 "timeline[0].by: a window cannot cover itself"},
+        BadScene{withTimeline(R"({"drag": "main", "from": [1], "by": [0, 0]})"),
+                 "timeline[0].from: expected [x, y]"},
+        BadScene{withTimeline(R"({"resize": "main", "size": [0, 10]})"),
+                 "timeline[0].size[0]: expected a number greater than 0"},
+        BadScene{withTimeline(R"({"fullscreen": "main", "on": 1})"),
+                 "timeline[0].on: expected true or false"},
+        BadScene{withTimeline(R"({"screenScale": 1, "scale": 2})"),
+                 "timeline[0].screenScale: expected the index of a screen, 0 to 0"},
+        BadScene{withTimeline(R"({"screenshot": "a.png", "screen": -1})"),
+                 "timeline[0].screen: expected the index of a screen, 0 to 0"},
+        BadScene{withTimeline(R"({"state": "state.txt"})"),
+                 "timeline[0].state: expected a file name ending in .json, without a folder"},
+        BadScene{withTimeline(R"({"drawable": "main", "file": "a.png"}, {"screenshot": "a.png"})"),
+                 "timeline[1].screenshot: \"a.png\" is written by an earlier step"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["titled", "glass"]}},
+                    "timeline": []})",
+                 "windows.main.style[1]: unknown style \"glass\"; expected titled, closable, "
+                 "miniaturizable, resizable, fullSizeContentView or borderless"},
+        BadScene{
+            R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["borderless", "titled"]}},
+                    "timeline": []})",
+            "windows.main.style: \"borderless\" stands alone"},
+        BadScene{
+            R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["borderless"],
+                                          "titlebar": "transparent"}}, "timeline": []})",
+            "windows.main.titlebar: the window has no title bar (its style is not \"titled\")"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "titlebar": "clear"}},
+                    "timeline": []})",
+                 "windows.main.titlebar: expected \"transparent\", \"hidden\" or both in an array"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["titled"]}},
+                    "timeline": [{"resize": "main", "size": [5, 5], "live": true}]})",
+                 "timeline[0].resize: window \"main\" is not resizable, so its corner cannot be "
+                 "dragged"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["borderless"]}},
+                    "timeline": [{"zoom": "main"}]})",
+                 "timeline[0].zoom: window \"main\" is not titled, so it has no zoom button"},
+        BadScene{R"({"screens": [{"frame": [10, 0, 800, 600], "scale": 1}],
+                    "windows": {"main": {"frame": [0, 0, 9, 9]}}, "timeline": []})",
+                 "screens[0].frame: the main screen lies at the origin: [0, 0, width, height]"},
+        BadScene{R"({"screens": [{"frame": [0, 0, 800, 600], "scale": 1},
+                                 {"frame": [700, 0, 800, 600], "scale": 1}],
+                    "windows": {"main": {"frame": [0, 0, 9, 9]}}, "timeline": []})",
+                 "screens[1].frame: overlaps screens[0]"},
+        BadScene{R"({"screens": [{"frame": [0, 0, 800, 600], "scale": 0}],
+                    "windows": {"main": {"frame": [0, 0, 9, 9]}}, "timeline": []})",
+                 "screens[0].scale: expected a backing scale above 0 and at most 4"}));
+
+TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
+  Scene scene = readSceneText(
+      R"({"screens": [{"frame": [0, 0, 1440, 900], "scale": 2},
+                      {"frame": [1440, 0, 1920, 1080], "scale": 1}],
+          "windows": {"main": {"frame": [100, 100, 640, 400],
+                               "style": ["titled", "resizable", "fullSizeContentView"],
+                               "titlebar": ["transparent", "hidden"]},
+                      "other": {"frame": [0, 0, 300, 200], "titlebar": "hidden"}},
+          "timeline": [{"resize": "main", "size": [500, 300], "live": true},
+                       {"move": "main", "origin": [10, 20]},
+                       {"zoom": "main"},
+                       {"fullscreen": "main", "on": true},
+                       {"miniaturize": "other", "on": false},
+                       {"close": "other"},
+                       {"reopen": "other"},
+                       {"drag": "main", "from": [5, 6], "by": [-7, 8]},
+                       {"activate": false},
+                       {"cover": "main", "by": "other"},
+                       {"screenScale": 1, "scale": 1.5},
+                       {"state": "state.json"},
+                       {"drawable": "main", "file": "glow.png"},
+                       {"screenshot": "second.png", "screen": 1}]})",
+      "scene.json");
+  ASSERT_EQ(scene.screens.size(), 2u);
+  EXPECT_EQ(scene.screens[1].frame, NSMakeRect(1440, 0, 1920, 1080));
+  EXPECT_EQ(scene.screens[1].scale, 1);
+  auto &main = scene.windows[0];
+  EXPECT_EQ(main.style, NSWindowStyleMaskTitled | NSWindowStyleMaskResizable |
+                            NSWindowStyleMaskFullSizeContentView);
+  EXPECT_TRUE(main.titlebarTransparent);
+  EXPECT_TRUE(main.titleHidden);
+  auto &other = scene.windows[1];
+  EXPECT_EQ(other.style, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                             NSWindowStyleMaskMiniaturizable | NSWindowStyleMaskResizable);
+  EXPECT_FALSE(other.titlebarTransparent);
+  EXPECT_TRUE(other.titleHidden);
+
+  ASSERT_EQ(scene.timeline.size(), 14u);
+  auto &resize = std::get<SceneResize>(scene.timeline[0].action);
+  EXPECT_EQ(resize.contentSize, NSMakeSize(500, 300));
+  EXPECT_TRUE(resize.live);
+  EXPECT_EQ(std::get<SceneMove>(scene.timeline[1].action).origin, NSMakePoint(10, 20));
+  EXPECT_EQ(std::get<SceneZoom>(scene.timeline[2].action).window, 0u);
+  EXPECT_TRUE(std::get<SceneFullScreen>(scene.timeline[3].action).on);
+  EXPECT_FALSE(std::get<SceneMiniaturize>(scene.timeline[4].action).on);
+  EXPECT_EQ(std::get<SceneClose>(scene.timeline[5].action).window, 1u);
+  EXPECT_EQ(std::get<SceneReopen>(scene.timeline[6].action).window, 1u);
+  auto &drag = std::get<SceneDrag>(scene.timeline[7].action);
+  EXPECT_EQ(drag.from, NSMakePoint(5, 6));
+  EXPECT_EQ(drag.by, NSMakePoint(-7, 8));
+  EXPECT_FALSE(std::get<SceneActivate>(scene.timeline[8].action).active);
+  auto &cover = std::get<SceneCover>(scene.timeline[9].action);
+  EXPECT_EQ(cover.window, 0u);
+  EXPECT_EQ(cover.by, 1u);
+  auto &scale = std::get<SceneScreenScale>(scene.timeline[10].action);
+  EXPECT_EQ(scale.screen, 1u);
+  EXPECT_EQ(scale.scale, 1.5);
+  EXPECT_EQ(std::get<SceneState>(scene.timeline[11].action).file, "state.json");
+  EXPECT_EQ(std::get<SceneDrawable>(scene.timeline[12].action).file, "glow.png");
+  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[13].action).screen, 1u);
+}
+
+TEST(SceneReader, WithoutScreensTheSceneHasThePlatformsOne) {
+  Scene scene = readSceneText(withTimeline(R"({"screenshot": "a.png", "screen": 0})"), "s.json");
+  EXPECT_TRUE(scene.screens.empty());
+  EXPECT_EQ(scene.windows[0].style, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable |
+                                        NSWindowStyleMaskMiniaturizable |
+                                        NSWindowStyleMaskResizable);
+}
 
 TEST(SceneReader, ReadsEveryKindOfStep) {
   Scene scene = readSceneText(

@@ -46,7 +46,7 @@ protected:
         p[2] = top ? 255 : 0;
         p[3] = top ? 255 : 128;
       }
-    metal->present(drawable);
+    metal->present(drawable, {});
   }
 
   Pixel at(CGFloat x, CGFloat y) {
@@ -92,7 +92,7 @@ TEST_F(MetalLayerTest, ShowsTheDrawableLastPresented) {
     bytes[i + 3] = 255;
   }
   EXPECT_TRUE(looksLike(at(70, 90), rgb(1, 0, 0))) << "not on screen until presented";
-  metal->present(drawable);
+  metal->present(drawable, {});
   EXPECT_TRUE(looksLike(at(70, 90), rgb(0, 0, 1)));
 }
 

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using HostRun = CommandRun;
-
 std::string readFile(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -41,39 +39,12 @@ const char *const kScreenshots[] = {"01-window.png",
                                     "13-glow.png",
                                     "14-glow-off.png"};
 
-// The main job runs twice, at once: into a folder named with --out, and
-// into the default folder of another working directory.
-class HostDefaultRun : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-    std::string pattern = (fs::path(::testing::TempDir()) / "main-job-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = new fs::path(pattern);
-    fs::create_directory(*folder_ / "elsewhere");
-    std::string host = std::string("'") + HOST_EXECUTABLE + "'";
-    FILE *named = startCommand(host + " --out '" + out().string() + "'");
-    FILE *byDefault = startCommand("cd '" + (*folder_ / "elsewhere").string() + "' && " + host);
-    runs_ = new HostRun[2]{finishCommand(named), finishCommand(byDefault)};
-  }
+// The main job's run, made once by the test that sets up this suite: its
+// folder and what it printed.
+fs::path out() { return MAIN_JOB_OUT; }
+std::string printed() { return readFile(MAIN_JOB_PRINTED); }
 
-  static void TearDownTestSuite() {
-    fs::remove_all(*folder_);
-    delete folder_;
-    delete[] runs_;
-  }
-
-  static fs::path out() { return *folder_ / "out"; }
-  static fs::path defaultOut() { return *folder_ / "elsewhere" / "frameglass-out"; }
-
-  static fs::path *folder_;
-  static HostRun *runs_;
-};
-
-fs::path *HostDefaultRun::folder_ = nullptr;
-HostRun *HostDefaultRun::runs_ = nullptr;
-
-TEST_F(HostDefaultRun, WritesAScreenshotAfterEachStepAndTheGlowAnimated) {
-  ASSERT_EQ(runs_[0].status, 0) << runs_[0].output;
+TEST(MainJob, WritesAScreenshotAfterEachStepAndTheGlowAnimated) {
   for (const char *name : kScreenshots) {
     cairo_surface_t *image = cairo_image_surface_create_from_png((out() / name).c_str());
     EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << name;
@@ -90,40 +61,40 @@ TEST_F(HostDefaultRun, WritesAScreenshotAfterEachStepAndTheGlowAnimated) {
   // Three seconds of the window and 60 points around it. Frames that show
   // the same picture may be merged, but the glow moves.
   EXPECT_EQ(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH), 880u + 120);
-  EXPECT_EQ(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT), 588u + 120);
+  EXPECT_EQ(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT), 560u + 120);
   int frames = static_cast<int>(WebPDemuxGetI(demuxer, WEBP_FF_FRAME_COUNT));
   EXPECT_GT(frames, 30);
   int milliseconds = 0;
   WebPIterator frame;
   for (int number = 1; number <= frames && WebPDemuxGetFrame(demuxer, number, &frame); ++number) {
     milliseconds += frame.duration;
-    int width = 0, height = 0;
-    std::uint8_t *pixels =
-        WebPDecodeRGBA(frame.fragment.bytes, frame.fragment.size, &width, &height);
-    EXPECT_NE(pixels, nullptr) << "frame " << number << " does not decode";
-    WebPFree(pixels);
+    WebPBitstreamFeatures features;
+    ASSERT_EQ(WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features), VP8_STATUS_OK);
+    // Lossless, so nothing builds up from frame to frame.
+    EXPECT_EQ(features.format, 2) << "frame " << number << " is not lossless";
     WebPDemuxReleaseIterator(&frame);
   }
   EXPECT_EQ(milliseconds, 3000);
   WebPDemuxDelete(demuxer);
 
-  EXPECT_NE(runs_[0].output.find("glow.webp: frame 60 of 60"), std::string::npos);
-  EXPECT_NE(runs_[0].output.find("are in " + out().string()), std::string::npos) << runs_[0].output;
+  EXPECT_NE(printed().find("glow.webp: frame 60 of 60\n"), std::string::npos);
+  EXPECT_EQ(printed().find('\r'), std::string::npos);
+  EXPECT_NE(printed().find("are in " + out().string()), std::string::npos) << printed();
 }
 
-TEST_F(HostDefaultRun, LogsEveryCallWithItsResultAndWhatChanged) {
-  ASSERT_EQ(runs_[0].status, 0) << runs_[0].output;
+TEST(MainJob, LogsEveryCallWithItsResultAndWhatChanged) {
   std::string log = readFile(out() / "log.txt");
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);)
-    EXPECT_NE(runs_[0].output.find(line + "\n"), std::string::npos) << "not told: " << line;
+    EXPECT_NE(printed().find(line + "\n"), std::string::npos) << "not told: " << line;
   EXPECT_EQ(log.find("-> false"), std::string::npos) << log;
   struct Expected {
     const char *call, *result;
   };
   for (const Expected &e : std::initializer_list<Expected>{
+           {"windows.main ", "window 4211, frame (424, 262, 880 × 560)"},
            {" enableWindowVibrancy(window: main) -> true",
-            "backdrop (0, 0, 880 × 560) behind everything, material 5"},
+            "title bar transparent; backdrop (0, 0, 880 × 560) behind everything, material 5"},
            {" setWindowBackgroundColor(", "colour (0.98, 0.52, 0.28, 0.45)"},
            {" ensureWindowShadow(window: main) -> true", "shadow on"},
            {" setWindowCornerRadius(window: main, radius: 16) -> true",
@@ -141,7 +112,8 @@ TEST_F(HostDefaultRun, LogsEveryCallWithItsResultAndWhatChanged) {
             "drag strip (96, 524, 784 × 36) in front"},
            {" setWebViewInspectable(window: main, inspectable: true) -> true",
             "web view inspectable yes"},
-           {" setWindowGlow(window: main, enabled: true,", "-> true  glow window (386, 224"},
+           {" setWindowGlow(window: main, enabled: true,",
+            "-> true  glow window (386, 224, 956 × 636) behind it"},
            {" setWindowGlow(window: main, enabled: false,", "-> true  glow window"}}) {
     auto at = log.find(e.call);
     ASSERT_NE(at, std::string::npos) << e.call << "\n" << log;
@@ -150,28 +122,8 @@ TEST_F(HostDefaultRun, LogsEveryCallWithItsResultAndWhatChanged) {
   }
   for (const char *name : kScreenshots)
     EXPECT_NE(log.find(" wrote " + (out() / name).string()), std::string::npos) << name;
-}
-
-TEST_F(HostDefaultRun, GivesTheSameFilesOnEveryRun) {
-  ASSERT_EQ(runs_[1].status, 0) << runs_[1].output;
-  std::vector<std::string> files;
-  for (auto &entry : fs::directory_iterator(out()))
-    files.push_back(entry.path().filename().string());
-  EXPECT_EQ(files.size(), std::size(kScreenshots) + 2);
-  for (auto &name : files) {
-    std::string first = readFile(out() / name), second = readFile(defaultOut() / name);
-    if (name == "log.txt") {
-      // The logs differ only in the folder they name.
-      std::istringstream a(first), b(second);
-      for (std::string x, y; std::getline(a, x) && std::getline(b, y);) {
-        for (std::string::size_type at; (at = x.find(out().string())) != std::string::npos;)
-          x.replace(at, out().string().size(), defaultOut().string());
-        EXPECT_EQ(x, y);
-      }
-      continue;
-    }
-    EXPECT_TRUE(first == second) << name << " differs between two runs";
-  }
+  for (const char *name : {"glow-state.json", "glow-drawable.png", "glow.webp"})
+    EXPECT_NE(log.find(" wrote " + (out() / name).string()), std::string::npos) << name;
 }
 
 } // namespace

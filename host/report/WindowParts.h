@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+class CAMetalLayer;
+class NSView;
+class NSWindow;
+class WKWebView;
+
+// The parts of a window the host looks at, found as the platform shows
+// them. Main thread only.
+
+// A direct subview carrying the identifier, as the libraries tag theirs.
+std::shared_ptr<NSView> findTaggedSubview(const std::shared_ptr<NSView> &view,
+                                          const char *identifier);
+std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view);
+
+// The glow's overlay: a child window whose content shows a Metal layer.
+std::shared_ptr<NSWindow> findGlowOverlay(const NSWindow &window);
+std::shared_ptr<CAMetalLayer> findMetalLayer(const NSWindow &overlay);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/CGGeometry.h"
+
+#include <string>
+
+class NSWindow;
+
+// What a user does with the mouse: events posted to the application's queue
+// and delivered as its event loop would, a sixtieth of a second apart in
+// manual time. Each returns what the mouse went down on. Main thread only.
+
+// Mouse down at from, drags in steps by the given distance, mouse up; both
+// in the window's coordinates.
+std::string dragInWindow(NSWindow &window, NSPoint from, NSPoint by);
+// Drags the window's lower-right resize corner until its content has the
+// given size, in steps.
+std::string dragResizeCorner(NSWindow &window, NSSize contentSize);
+// Clicks the middle of the zoom button; nothing when it has none.
+std::string clickZoomButton(NSWindow &window);

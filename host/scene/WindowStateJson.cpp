@@ -1,0 +1,244 @@
+#include "WindowStateJson.h"
+
+#include "WindowParts.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSControl.h"
+#include "appkit/NSScreen.h"
+#include "appkit/NSVisualEffectView.h"
+#include "appkit/NSWindow.h"
+#include "foundation/NSTimer.h"
+#include "quartzcore/CAMetalLayer.h"
+#include "testing/MetalTesting.h"
+#include "webkit/WKWebView.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+json rect(NSRect r) { return json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
+
+json nameOf(const NSWindow *window, const std::vector<NamedWindow> &named) {
+  for (auto &entry : named)
+    if (entry.window.get() == window)
+      return entry.name;
+  return nullptr;
+}
+
+json styleNames(NSWindowStyleMask style) {
+  static const std::pair<const char *, NSWindowStyleMask> kNames[] = {
+      {"titled", NSWindowStyleMaskTitled},
+      {"closable", NSWindowStyleMaskClosable},
+      {"miniaturizable", NSWindowStyleMaskMiniaturizable},
+      {"resizable", NSWindowStyleMaskResizable},
+      {"fullSizeContentView", NSWindowStyleMaskFullSizeContentView},
+      {"fullScreen", NSWindowStyleMaskFullScreen}};
+  json names = json::array();
+  for (auto &[name, bit] : kNames)
+    if (style & bit)
+      names.push_back(name);
+  if (names.empty())
+    names.push_back("borderless");
+  return names;
+}
+
+json buttons(const NSWindow &window) {
+  static const char *const kKinds[] = {"close", "miniaturize", "zoom"};
+  json list = json::array();
+  for (NSWindowButton which :
+       {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton}) {
+    auto button = window.standardWindowButton(which);
+    if (!button)
+      continue;
+    auto &layer = button->layer();
+    CATransform3D t = layer ? layer->transform() : CATransform3DIdentity;
+    CGPoint anchor = layer ? layer->anchorPoint() : CGPoint{0, 0};
+    list.push_back(
+        {{"kind", kKinds[which]},
+         {"frame", rect(button->frame())},
+         {"enabled", button->isEnabled()},
+         {"hidden", button->isHidden()},
+         {"opacity", layer ? layer->opacity() : 1.0f},
+         {"transform", json::array({t.m11, t.m12, t.m13, t.m14, t.m21, t.m22, t.m23, t.m24, t.m31,
+                                    t.m32, t.m33, t.m34, t.m41, t.m42, t.m43, t.m44})},
+         {"anchor", json::array({anchor.x, anchor.y})}});
+  }
+  return list;
+}
+
+json vibrancy(const NSWindow &window) {
+  auto backdrop =
+      objc_cast<NSVisualEffectView>(findTaggedSubview(window.contentView(), "VantorVibrancyView"));
+  if (!backdrop)
+    return nullptr;
+  return {{"frame", rect(backdrop->frame())},
+          {"material", backdrop->material()},
+          {"blendingMode", backdrop->blendingMode()},
+          {"state", backdrop->state()}};
+}
+
+json tint(const NSWindow &window) {
+  auto backdrop = findTaggedSubview(window.contentView(), "VantorVibrancyView");
+  auto view = findTaggedSubview(backdrop, "VantorTintView");
+  if (!view)
+    return nullptr;
+  json color = nullptr;
+  if (view->layer() && view->layer()->backgroundColor()) {
+    auto &c = view->layer()->backgroundColor()->components;
+    color = json::array({c[0], c[1], c[2], c[3]});
+  }
+  return {{"frame", rect(view->frame())}, {"color", color}};
+}
+
+json dragStrip(const NSWindow &window) {
+  auto strip = findTaggedSubview(window.contentView(), "VantorNativeDragView");
+  return strip ? rect(strip->frame()) : json(nullptr);
+}
+
+json inspectable(const NSWindow &window) {
+  auto webView = findWebView(window.contentView());
+  if (!webView || !webView->respondsToSelector("isInspectable"))
+    return nullptr;
+  return webView->isInspectable();
+}
+
+// The first count floats of a fragment buffer, or null when the frame had
+// none that long.
+json floats(const std::vector<std::vector<std::uint8_t>> &buffers, std::size_t index,
+            std::size_t count) {
+  if (index >= buffers.size() || buffers[index].size() < count * sizeof(float))
+    return nullptr;
+  std::vector<float> values(count);
+  std::memcpy(values.data(), buffers[index].data(), count * sizeof(float));
+  // Each as the shortest decimal that reads back as the same float.
+  json list = json::array();
+  for (float value : values) {
+    char digits[32];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    list.push_back(std::strtod(std::string(digits, end).c_str(), nullptr));
+  }
+  return list;
+}
+
+// The glow's shader takes its uniform block at buffer 0 (11 floats) and its
+// colours at buffer 1 (four RGBA colours).
+json glow(const NSWindow &window) {
+  auto overlay = findGlowOverlay(window);
+  if (!overlay)
+    return nullptr;
+  auto metal = findMetalLayer(*overlay);
+  auto frame = platform::testing::lastPresentedPixels(*metal);
+  auto timer = platform::testing::lastDrawableTimer(*metal);
+  return {{"present", overlay->isVisible()},
+          {"frame", rect(overlay->frame())},
+          {"alpha", overlay->alphaValue()},
+          {"framesDrawn", frame.presentCount},
+          {"animating", timer && timer->isValid()},
+          {"uniforms", floats(frame.fragmentBytes, 0, 11)},
+          {"colors", floats(frame.fragmentBytes, 1, 16)}};
+}
+
+json screenIndexOf(const NSWindow &window) {
+  auto screens = NSScreen::screens();
+  auto found = std::find(screens.begin(), screens.end(), window.screen());
+  return found == screens.end() ? json(nullptr) : json(found - screens.begin());
+}
+
+json stateOf(const NSWindow &window, const std::vector<NamedWindow> &named) {
+  json children = json::array();
+  for (auto &child : window.childWindows())
+    children.push_back(child->windowNumber());
+  auto parent = window.parentWindow();
+  json state = {
+      {"name", nameOf(&window, named)},
+      {"number", window.windowNumber()},
+      {"frame", rect(window.frame())},
+      {"contentRect", rect(window.contentRectForFrameRect(window.frame()))},
+      {"contentLayoutRect", rect(window.contentLayoutRect())},
+      {"style", styleNames(window.styleMask())},
+      {"titlebarTransparent", window.titlebarAppearsTransparent()},
+      {"titleVisible", window.titleVisibility() == NSWindowTitleVisible},
+      {"level", window.level()},
+      {"alpha", window.alphaValue()},
+      {"opaque", window.isOpaque()},
+      {"key", window.isKeyWindow()},
+      {"main", window.isMainWindow()},
+      {"visible", window.isVisible()},
+      {"occluded", !(window.occlusionState() & NSWindowOcclusionStateVisible)},
+      {"miniaturized", window.isMiniaturized()},
+      {"screen", screenIndexOf(window)},
+      {"backingScale", window.backingScaleFactor()},
+      {"parent", parent ? nameOf(parent.get(), named) : json(nullptr)},
+      {"parentNumber", parent ? json(parent->windowNumber()) : json(nullptr)},
+      {"children", children},
+      {"buttons", buttons(window)},
+      {"dragStrip", dragStrip(window)},
+      {"vibrancy", vibrancy(window)},
+      {"tint", tint(window)},
+      {"inspectable", inspectable(window)},
+      {"glow", glow(window)},
+  };
+  return state;
+}
+
+} // namespace
+
+json windowStates(const std::vector<NamedWindow> &named) {
+  json windows = json::array();
+  if (platform::NSApp)
+    for (auto &window : platform::NSApp->windows())
+      windows.push_back(stateOf(*window, named));
+  json screens = json::array();
+  for (auto &screen : NSScreen::screens())
+    screens.push_back({{"frame", rect(screen->frame())},
+                       {"visibleFrame", rect(screen->visibleFrame())},
+                       {"scale", screen->backingScaleFactor()}});
+  return {{"active", platform::NSApp && platform::NSApp->isActive()},
+          {"screens", screens},
+          {"windows", windows}};
+}
+
+namespace {
+bool isFlat(const json &array) {
+  return std::none_of(array.begin(), array.end(),
+                      [](const json &v) { return v.is_object() || v.is_array(); });
+}
+
+void print(std::ostream &out, const json &value, int depth) {
+  std::string indent(2 * (depth + 1), ' ');
+  if (value.is_object() && !value.empty()) {
+    out << "{\n";
+    bool first = true;
+    for (auto &[key, member] : value.items()) {
+      out << (first ? "" : ",\n") << indent << json(key).dump() << ": ";
+      print(out, member, depth + 1);
+      first = false;
+    }
+    out << "\n" << std::string(2 * depth, ' ') << "}";
+  } else if (value.is_array() && !value.empty()) {
+    bool flat = isFlat(value);
+    out << "[" << (flat ? "" : "\n");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      out << (i == 0 ? "" : flat ? ", " : ",\n") << (flat ? "" : indent);
+      print(out, value[i], depth + 1);
+    }
+    if (!flat)
+      out << "\n" << std::string(2 * depth, ' ');
+    out << "]";
+  } else {
+    out << value.dump();
+  }
+}
+} // namespace
+
+std::string stateText(const json &state) {
+  std::ostringstream out;
+  print(out, state, 0);
+  out << "\n";
+  return out.str();
+}

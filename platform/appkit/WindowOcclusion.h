@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class NSScreen;
+class NSWindow;
+
+namespace platform {
+
+// Something that decides what shows of each window changed (order, frame,
+// opacity, alpha, style): the window server reports occlusion again once the
+// main thread has finished its current work.
+void windowGeometryChanged();
+
+// Works out every window's occlusion state and posts the change
+// notification for each window whose state changed.
+void updateOcclusionStates();
+
+// The on-screen windows a screen shows, front to back: a full-screen window
+// has the screen to itself and its child windows.
+std::vector<std::shared_ptr<NSWindow>> windowsShownOn(const NSScreen &screen);
+
+} // namespace platform

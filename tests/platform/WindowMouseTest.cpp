@@ -1,0 +1,200 @@
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "appkit/NSScreen.h"
+#include "foundation/NSNotificationCenter.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/Defaults.h"
+#include "testing/EventTesting.h"
+
+#include <string>
+#include <vector>
+
+using namespace platform::testing;
+
+namespace {
+std::vector<std::string> *journal = nullptr;
+
+// Notes the live resize as a view hears of it.
+class ResizeWatchingView : public NSView {
+public:
+  void viewWillStartLiveResize() override {
+    journal->push_back(std::string("view will start, in live resize ") +
+                       (inLiveResize() ? "yes" : "no"));
+  }
+  void viewDidEndLiveResize() override {
+    journal->push_back(std::string("view did end, in live resize ") +
+                       (inLiveResize() ? "yes" : "no"));
+  }
+};
+
+// The user's mouse on the frame of a window: what the window server posts.
+class WindowMouse : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    journal = &heard;
+  }
+  void TearDown() override {
+    for (auto &token : tokens)
+      NSNotificationCenter::defaultCenter()->removeObserver(token);
+    journal = nullptr;
+    PlatformTest::TearDown();
+  }
+
+  void listen(const std::shared_ptr<NSWindow> &window, const NSNotificationName &name) {
+    tokens.push_back(NSNotificationCenter::defaultCenter()->addObserverForName(
+        name, window, nullptr, [this, raw = window.get()](NSNotification &n) {
+          NSSize size = raw->frame().size;
+          heard.push_back(n.name() + " " + std::to_string(int(size.width)) + "x" +
+                          std::to_string(int(size.height)) + (raw->inLiveResize() ? " live" : ""));
+        }));
+  }
+
+  // A press, drags in steps and a release, in window coordinates.
+  void drag(const NSWindow &window, NSPoint from, NSPoint by, int steps = 4) {
+    double t = CACurrentMediaTime();
+    postMouseEvent(NSEventTypeLeftMouseDown, window, from, t);
+    for (int i = 1; i <= steps; ++i)
+      postMouseEvent(NSEventTypeLeftMouseDragged, window,
+                     {from.x + by.x * i / steps, from.y + by.y * i / steps}, t + i / 60.0);
+    postMouseEvent(NSEventTypeLeftMouseUp, window, {from.x + by.x, from.y + by.y},
+                   t + (steps + 1) / 60.0);
+    deliverPostedEvents();
+  }
+
+  static NSPoint centreOf(const NSView &view) {
+    NSRect b = view.bounds();
+    return view.convertPointToView({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2},
+                                   nullptr);
+  }
+
+  void click(const NSWindow &window, NSPoint at, NSPoint releasedAt) {
+    double t = CACurrentMediaTime();
+    postMouseEvent(NSEventTypeLeftMouseDown, window, at, t);
+    postMouseEvent(NSEventTypeLeftMouseUp, window, releasedAt, t + 0.1);
+    deliverPostedEvents();
+  }
+
+  std::vector<std::string> heard;
+  std::vector<NSObjectRef> tokens;
+};
+} // namespace
+
+TEST_F(WindowMouse, DraggingTheCornerResizesLiveAroundTheTopLeftCorner) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  auto view = alloc<ResizeWatchingView>();
+  view->initWithFrame(NSMakeRect(0, 0, 10, 10));
+  window->contentView()->addSubview(view);
+  for (auto *name :
+       {&platform::NSWindowWillStartLiveResizeNotification,
+        &platform::NSWindowDidResizeNotification, &platform::NSWindowDidEndLiveResizeNotification})
+    listen(window, *name);
+
+  drag(*window, {798, 2}, {-200, -100}, 2);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 200, 600, 728));
+  EXPECT_FALSE(window->inLiveResize());
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       platform::NSWindowWillStartLiveResizeNotification + " 800x628 live",
+                       "view will start, in live resize yes",
+                       platform::NSWindowDidResizeNotification + " 700x678 live",
+                       platform::NSWindowDidResizeNotification + " 600x728 live",
+                       "view did end, in live resize no",
+                       platform::NSWindowDidEndLiveResizeNotification + " 600x728"}));
+}
+
+TEST_F(WindowMouse, ALiveResizeStopsAtTheMinimumContentSize) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->setContentMinSize(NSMakeSize(500, 400));
+  drag(*window, {795, 5}, {-600, 600});
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 500, 500, 428));
+}
+
+struct CornerPress {
+  const char *what;
+  NSPoint from;
+  bool resizes;
+};
+
+class CornerPresses : public WindowMouse, public ::testing::WithParamInterface<CornerPress> {};
+
+// The corner is the square of kResizeCornerSize points at the lower right.
+TEST_P(CornerPresses, ResizeOnlyInsideTheCornerSquare) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  listen(window, platform::NSWindowWillStartLiveResizeNotification);
+  drag(*window, GetParam().from, {-50, -50});
+  EXPECT_EQ(heard.size(), GetParam().resizes ? 1u : 0u) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CornerPresses,
+    ::testing::Values(CornerPress{"InnerCorner", {800 - kResizeCornerSize, 0}, true},
+                      CornerPress{"JustInsideTheTop", {799, kResizeCornerSize - 0.5}, true},
+                      CornerPress{"LeftOfIt", {800 - kResizeCornerSize - 0.5, 5}, false},
+                      CornerPress{"AboveIt", {795, kResizeCornerSize}, false}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+struct NoResize {
+  const char *what;
+  NSWindowStyleMask style;
+  NSPoint from;
+};
+
+class PressesThatDoNotResize : public WindowMouse,
+                               public ::testing::WithParamInterface<NoResize> {};
+
+TEST_P(PressesThatDoNotResize, LeaveTheSizeAlone) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600), GetParam().style);
+  listen(window, platform::NSWindowWillStartLiveResizeNotification);
+  drag(*window, GetParam().from, {-100, -100});
+  EXPECT_EQ(window->frame().size, window->frameRectForContentRect({{0, 0}, {800, 600}}).size)
+      << GetParam().what;
+  EXPECT_TRUE(heard.empty()) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressesThatDoNotResize,
+                         ::testing::Values(NoResize{"BesideTheCorner", kStandardStyle, {780, 20}},
+                                           NoResize{
+                                               "NotResizable", NSWindowStyleMaskTitled, {798, 2}}),
+                         [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(WindowMouse, TheTitleBarDragsTheWindow) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  drag(*window, {400, 614}, {50, -30});
+  EXPECT_EQ(window->frame().origin, NSMakePoint(150, 270));
+}
+
+TEST_F(WindowMouse, AClickOnTheZoomButtonZoomsTheWindow) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  click(*window, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_EQ(window->frame(), kMainScreenVisibleFrame);
+  click(*window, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+}
+
+TEST_F(WindowMouse, AButtonActsOnlyWhenEnabledAndReleasedOverIt) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->orderFront(nullptr);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  NSPoint centre = centreOf(*zoom);
+  click(*window, centre, {centre.x + 40, centre.y});
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+  zoom->setEnabled(false);
+  click(*window, centre, centre);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+
+  auto minimise = window->standardWindowButton(NSWindowMiniaturizeButton);
+  click(*window, centreOf(*minimise), centreOf(*minimise));
+  EXPECT_TRUE(window->isMiniaturized());
+}
+
+TEST_F(WindowMouse, TheCloseButtonClosesTheWindow) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->orderFront(nullptr);
+  listen(window, platform::NSWindowWillCloseNotification);
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  click(*window, centreOf(*close), centreOf(*close));
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(heard.size(), 1u);
+}

@@ -1,0 +1,87 @@
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "quartzcore/CALayer.h"
+#include "testing/Defaults.h"
+
+using namespace platform::testing;
+using WindowStyle = PlatformTest;
+
+namespace {
+constexpr NSWindowStyleMask kFullSizeStyle = kStandardStyle | NSWindowStyleMaskFullSizeContentView;
+
+std::shared_ptr<NSView> titlebarContainer(const NSWindow &window) {
+  return window.standardWindowButton(NSWindowCloseButton)->superview()->superview();
+}
+} // namespace
+
+TEST_F(WindowStyle, FullSizeContentViewFillsTheFrameUnderTheTitleBar) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600), kFullSizeStyle);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 100, 800, 600));
+  auto content = window->contentView();
+  EXPECT_EQ(content->frame(), NSMakeRect(0, 0, 800, 600));
+  EXPECT_TRUE(content->wantsLayer());
+  // The title bar lies over the top of the content, in front of it.
+  auto container = titlebarContainer(*window);
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 600 - kTitlebarHeight, 800, kTitlebarHeight));
+  auto &layers = window->rootView()->subviews();
+  EXPECT_EQ(layers.front(), content);
+  EXPECT_EQ(layers.back(), container);
+  EXPECT_EQ(window->contentLayoutRect(), NSMakeRect(0, 0, 800, 600 - kTitlebarHeight));
+  EXPECT_EQ(window->contentRectForFrameRect(window->frame()), window->frame());
+}
+
+TEST_F(WindowStyle, ContentLayoutRectIsTheContentViewWithoutAFullSizeContentView) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  EXPECT_EQ(window->contentLayoutRect(), NSMakeRect(0, 0, 800, 600));
+  EXPECT_FALSE(window->contentView()->wantsLayer());
+}
+
+TEST_F(WindowStyle, ChangingTheStyleRelaysOutTheFrame) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto content = window->contentView();
+  auto child = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 800, 600));
+  child->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  content->addSubview(child);
+
+  window->setStyleMask(kFullSizeStyle);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 100, 800, 628));
+  EXPECT_EQ(content->frame(), NSMakeRect(0, 0, 800, 628));
+  EXPECT_EQ(child->frame(), NSMakeRect(0, 0, 800, 628));
+
+  window->setStyleMask(NSWindowStyleMaskBorderless);
+  EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton), nullptr);
+  EXPECT_EQ(window->rootView()->subviews().size(), 1u);
+
+  window->setStyleMask(NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  EXPECT_EQ(content->frame(), NSMakeRect(0, 0, 800, 600));
+  ASSERT_NE(window->standardWindowButton(NSWindowCloseButton), nullptr);
+  EXPECT_TRUE(window->standardWindowButton(NSWindowCloseButton)->isEnabled());
+  EXPECT_FALSE(window->standardWindowButton(NSWindowZoomButton)->isEnabled());
+}
+
+TEST_F(WindowStyle, AStyleChangeKeepsTheEnablingOfButtonsItDoesNotConcern) {
+  auto window = makeWindow();
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  close->setEnabled(false);
+  window->setStyleMask(kFullSizeStyle);
+  EXPECT_FALSE(close->isEnabled());
+  window->setStyleMask(kFullSizeStyle & ~NSWindowStyleMaskResizable);
+  EXPECT_FALSE(window->standardWindowButton(NSWindowZoomButton)->isEnabled());
+}
+
+TEST_F(WindowStyle, SetContentSizeKeepsTheTopLeftCorner) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->setContentSize(NSMakeSize(500, 400));
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 500, 428));
+  EXPECT_EQ(window->contentView()->frame(), NSMakeRect(0, 0, 500, 400));
+}
+
+TEST_F(WindowStyle, TitleAndItsVisibilityAreKept) {
+  auto window = makeWindow();
+  EXPECT_EQ(window->titleVisibility(), NSWindowTitleVisible);
+  window->setTitle("Notes");
+  window->setTitleVisibility(NSWindowTitleHidden);
+  EXPECT_EQ(window->title(), "Notes");
+  EXPECT_EQ(window->titleVisibility(), NSWindowTitleHidden);
+}

@@ -1,0 +1,40 @@
+#include "GlowReport.h"
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+#include "testing/MetalTesting.h"
+
+using namespace platform::testing;
+
+namespace {
+class GlowProblem : public PlatformTest {
+protected:
+  bool glowOn(NSWindow &window) {
+    return callFromHostThread([&] {
+      return frameglass().setWindowGlow(window.handle(), true, 1, 0.5, 0.2, 1, 1, 0.5, 0.2, 1, 1,
+                                        0.5, 0.2, 1, 1, 0.5, 0.2, 1, 20, 1, 12, 1, 0.5, 1, true,
+                                        0.3, 0.3);
+    });
+  }
+};
+} // namespace
+
+TEST_F(GlowProblem, IsToldWhenThereIsNoMetalDevice) {
+  setMetalDeviceAvailable(false);
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->orderFront(nullptr);
+  ASSERT_TRUE(glowOn(*window));
+  EXPECT_EQ(glowProblem(*window), "there is no Metal device");
+  EXPECT_NE(describeGlow(*window).find("frames shown 0; the glow draws nothing: there is no Metal "
+                                       "device"),
+            std::string::npos)
+      << describeGlow(*window);
+}
+
+TEST_F(GlowProblem, IsNothingWhileTheGlowDraws) {
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->orderFront(nullptr);
+  EXPECT_EQ(glowProblem(*window), "");
+  ASSERT_TRUE(glowOn(*window));
+  EXPECT_EQ(glowProblem(*window), "");
+  EXPECT_EQ(describeGlow(*window).find("draws nothing"), std::string::npos);
+}
