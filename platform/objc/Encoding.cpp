@@ -87,7 +87,9 @@ std::string tableNotation(const char *encoding) {
       ++p;
     if (!*p)
       break;
-    result += (first ? "" : ",") + readType(p);
+    if (!first)
+      result += ',';
+    result += readType(p);
     first = false;
   }
   return result + ")";

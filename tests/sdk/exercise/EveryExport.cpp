@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace {
 
