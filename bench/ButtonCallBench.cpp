@@ -5,7 +5,7 @@
 #include "HostThreadRun.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<NSWindow>> windows;
 // and returns the number of the last window.
 std::int32_t windowsUpTo(std::int64_t count) {
   std::int32_t last = 0;
-  dispatch_sync(dispatch_get_main_queue(), [&] {
+  platform::dispatchSync(dispatch_get_main_queue(), [&] {
     while (static_cast<std::int64_t>(windows.size()) < count)
       windows.push_back(alloc<NSWindow>()->initWithContentRect(
           NSMakeRect(100, 100, 800, 600), NSWindowStyleMaskTitled, NSBackingStoreBuffered, false));

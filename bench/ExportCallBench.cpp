@@ -5,7 +5,7 @@
 #include "HostThreadRun.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -70,7 +70,7 @@ void BareSynchronousHop(benchmark::State &state) {
 BENCHMARK(BareSynchronousHop)->UseRealTime();
 
 void ExportCallOnMainThread(benchmark::State &state) {
-  dispatch_sync(dispatch_get_main_queue(), [&] {
+  platform::dispatchSync(dispatch_get_main_queue(), [&] {
     for (auto _ : state)
       benchmark::DoNotOptimize(api->setWindowContentMinSize(window->handle(), 320, 240));
   });

@@ -1,7 +1,9 @@
 // Frame time of the glow renderer on the stand-in's CPU rasterizer, by
 // drawable size and by the number of threads the rasterizer may use.
+#include "GlowRendererMessages.h"
+#include "SharedLibrary.h"
 #include "glow/QuorClamp.h"
-#include "glow/QuorGlowRenderer.h"
+#include "metal/MTLDevice.h"
 #include "testing/MetalTesting.h"
 
 #include <benchmark/benchmark.h>
@@ -14,9 +16,10 @@ void GlowFrame(benchmark::State &state) {
   const auto width = static_cast<double>(state.range(0));
   const auto height = static_cast<double>(state.range(1));
   platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(2)));
-  auto renderer = alloc<QuorGlowRenderer>()->init();
+  static const SharedLibrary library(FRAMEGLASS_LIBRARY);
+  GlowRendererMessages renderer;
   auto layer = CAMetalLayer::layer();
-  layer->setDevice(renderer->device());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setContentsScale(2);
   layer->setDrawableSize({width, height});
   const double colors[16] = {1, 0.3, 0.2, 1, 0.2, 1, 0.3, 1, 0.3, 0.2, 1, 1, 1, 1, 0.2, 1};
@@ -24,7 +27,7 @@ void GlowFrame(benchmark::State &state) {
   QuorGlowGeometry geometry{CGRectMake(30, 30, width / 2 - 60, height / 2 - 60), 12, 1};
   double time = 0;
   for (auto _ : state) {
-    renderer->renderLayer(layer, geometry, options, time);
+    renderer.renderLayer(layer, geometry, options, time);
     time += 1.0 / 60;
   }
   const double pixels = width * height * static_cast<double>(state.iterations());

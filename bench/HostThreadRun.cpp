@@ -1,7 +1,7 @@
 #include "HostThreadRun.h"
 
 #include "appkit/NSApplication.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,8 +11,8 @@ void runBenchmarksFromHostThread() {
   NSApplication::sharedApplication();
   std::thread host([] {
     benchmark::RunSpecifiedBenchmarks();
-    dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
+    platform::dispatchAsync(dispatch_get_main_queue(), [] { platform::NSApp->stop(nullptr); });
   });
-  NSApp->run();
+  platform::NSApp->run();
   host.join();
 }

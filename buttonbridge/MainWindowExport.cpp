@@ -2,27 +2,26 @@
 
 #include "CodeExport.h"
 #include "WindowNumber.h"
-#include "appkit/NSApplication.h"
-#include "appkit/NSWindow.h"
+#include "frameworks/AppKit.h"
 
 namespace {
 
-constexpr std::int32_t kNoWindow = -1;
-
-bool hasCloseButton(const NSWindow &window) {
-  return window.standardWindowButton(NSWindowCloseButton) != nullptr;
+bool qualifies(NS::Window *window) {
+  return hasUsableNumber(window->windowNumber()) &&
+         window->standardWindowButton(NSWindowCloseButton) != nullptr;
 }
 
 // The key window, else the main window, else the first window with a close
-// button, shown or not.
-std::shared_ptr<NSWindow> findMainWindow() {
+// button, shown or not; only windows with a usable number count.
+NS::Window *findMainWindow() {
   if (!NSApp)
     return nullptr;
-  for (const NSObjectRef &candidate : {NSObjectRef(NSApp->keyWindow()), NSObjectRef(NSApp->mainWindow())})
-    if (auto window = objc_cast<NSWindow>(candidate); window && hasCloseButton(*window))
-      return window;
-  for (auto &window : NSApp->windows())
-    if (hasCloseButton(*window))
+  for (NS::Window *candidate : {NSApp->keyWindow(), NSApp->mainWindow()})
+    if (candidate && candidate->isKindOfClass(NS::Window::cls()) && qualifies(candidate))
+      return candidate;
+  NS::Array *windows = NSApp->windows();
+  for (NSUInteger i = 0, n = windows->count(); i < n; ++i)
+    if (auto *window = windows->objectAtIndex<NS::Window>(i); qualifies(window))
       return window;
   return nullptr;
 }
@@ -30,8 +29,8 @@ std::shared_ptr<NSWindow> findMainWindow() {
 } // namespace
 
 std::int32_t traffic_lights_main_window_id(void) {
-  return codeExport(kNoWindow, [](std::int32_t &result) {
-    if (auto window = findMainWindow())
+  return codeExport(kNoWindowNumber, [](std::int32_t &result) {
+    if (NS::Window *window = findMainWindow())
       result = lowWindowNumber(window->windowNumber());
   });
 }

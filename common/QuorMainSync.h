@@ -1,14 +1,15 @@
 #pragma once
 
-#include "dispatch/dispatch.h"
-#include "foundation/NSThread.h"
+#include "frameworks/Dispatch.h"
+#include "frameworks/Foundation.h"
 
 // Runs the closure on the main thread and returns once it has run: at once
 // when the caller already is the main thread, otherwise by a synchronous hop
 // onto the main queue. The closure stays on the caller's stack.
 template <class Closure> void QuorMainSync(Closure &closure) {
-  if (NSThread::isMainThread())
+  if (NS::Thread::isMainThread())
     closure();
   else
-    dispatch_sync(dispatch_get_main_queue(), closure);
+    dispatch_sync_f(dispatch_get_main_queue(), &closure,
+                    [](void *context) { (*static_cast<Closure *>(context))(); });
 }

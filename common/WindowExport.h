@@ -1,21 +1,21 @@
 #pragma once
 
 #include "QuorMainSync.h"
-#include "appkit/NSWindow.h"
+#include "frameworks/AppKit.h"
 
 // The frame of every export that takes a window handle: false at once for a
-// null handle; otherwise the work runs on the main thread with the handle as
-// a strong window reference, and only its success makes the result true.
-// Work: bool(NSWindow &).
+// null handle; otherwise the work runs on the main thread with the handle
+// held as a strong reference, only if it names a window, and only its
+// success makes the result true. Work: bool(NS::Window *).
 template <class Work> bool windowExport(void *handle, Work &&work) {
   if (!handle)
     return false;
   bool result = false;
   auto closure = [&] {
-    auto window = objc_cast<NSWindow>(NSObject::fromHandle(handle));
-    if (!window)
+    auto object = objc::Owned<NS::Object>::retain(objc::as<NS::Object>(handle));
+    if (!object->isKindOfClass(NS::Window::cls()))
       return;
-    if (work(*window))
+    if (work(objc::as<NS::Window>(object.get())))
       result = true;
   };
   QuorMainSync(closure);

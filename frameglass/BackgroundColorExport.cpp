@@ -2,41 +2,41 @@
 
 #include "VibrancyView.h"
 #include "WindowExport.h"
-#include "appkit/NSColor.h"
-#include "appkit/NSVisualEffectView.h"
-#include "quartzcore/CALayer.h"
+#include "frameworks/QuartzCore.h"
 
 namespace {
 constexpr char kTintViewIdentifier[] = "VantorTintView";
 
 // Any direct subview carrying the tint's identifier is the tint, whatever its
 // class.
-std::shared_ptr<NSView> findTintView(const NSView &vibrancy) {
-  for (auto &subview : vibrancy.subviews())
-    if (subview->identifier() == kTintViewIdentifier)
+NS::View *findTintView(NS::View *vibrancy) {
+  NS::Array *subviews = vibrancy->subviews();
+  for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
+    if (NS::View *subview = subviewAt(subviews, i); hasIdentifier(subview, kTintViewIdentifier))
       return subview;
   return nullptr;
 }
 } // namespace
 
 bool setWindowBackgroundColor(void *window, double red, double green, double blue, double alpha) {
-  return windowExport(window, [=](NSWindow &w) {
-    auto content = w.contentView();
+  return windowExport(window, [=](NS::Window *w) {
+    NS::View *content = w->contentView();
     if (!content)
       return false;
-    auto vibrancy = findVibrancyView(*content);
+    NS::VisualEffectView *vibrancy = findVibrancyView(content);
     if (!vibrancy)
       return false;
-    auto tint = findTintView(*vibrancy);
+    NS::View *tint = findTintView(vibrancy);
     if (!tint) {
-      tint = alloc<NSView>()->initWithFrame(vibrancy->bounds());
-      tint->setIdentifier(kTintViewIdentifier);
+      auto created = NS::makeView<NS::View>(NS::View::cls(), vibrancy->bounds());
+      tint = created.get();
+      tint->setIdentifier(NS::String::stringWithUTF8String(kTintViewIdentifier));
       tint->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
       tint->setWantsLayer(true);
       vibrancy->addSubview(tint);
     }
-    auto colour = NSColor::colorWithSRGBRed(red, green, blue, alpha);
-    if (auto &layer = tint->layer())
+    NS::Color *colour = NS::Color::colorWithSRGBRed(red, green, blue, alpha);
+    if (CA::Layer *layer = tint->layer())
       layer->setBackgroundColor(colour->CGColor());
     return true;
   });

@@ -1,42 +1,49 @@
 #include "frameglass.h"
 
 #include "VantorNativeDragView.h"
+#include "VibrancyView.h"
 #include "WindowExport.h"
+
+#include <cmath>
 
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
 
 // Both the class and the identifier must match; only direct subviews count.
-std::shared_ptr<VantorNativeDragView> findNativeDragView(const NSView &view) {
-  for (auto &subview : view.subviews())
-    if (auto dragView = objc_cast<VantorNativeDragView>(subview);
-        dragView && dragView->identifier() == kNativeDragViewIdentifier)
-      return dragView;
+NS::View *findNativeDragView(NS::View *view) {
+  NS::Array *subviews = view->subviews();
+  for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
+    if (NS::View *subview = subviewAt(subviews, i);
+        subview->isKindOfClass(VantorNativeDragViewClass()) &&
+        hasIdentifier(subview, kNativeDragViewIdentifier))
+      return subview;
   return nullptr;
 }
 } // namespace
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
-  return windowExport(window, [leftInset, height](NSWindow &w) {
-    auto content = w.contentView();
+  return windowExport(window, [leftInset, height](NS::Window *w) {
+    NS::View *content = w->contentView();
     if (!content)
       return false;
     // Written as "greater than 0" so that NaN counts as 0.
     CGFloat inset = leftInset > 0 ? leftInset : 0;
     CGFloat h = height > 0 ? height : 0;
-    NSRect bounds = content->bounds();
+    CGRect bounds = content->bounds();
     CGFloat width = bounds.size.width - inset > 0 ? bounds.size.width - inset : 0;
-    if (!(h > 0) || !(width > 0))
+    // A strip of infinite height is no frame the platform takes.
+    if (!(h > 0) || !(width > 0) || !std::isfinite(h))
       return false;
     CGFloat y = 0;
     if (!content->isFlipped() && bounds.size.height - h > 0)
       y = bounds.size.height - h;
 
-    auto dragView = findNativeDragView(*content);
+    NS::View *dragView = findNativeDragView(content);
+    objc::Owned<NS::View> created;
     if (!dragView) {
-      dragView = alloc<VantorNativeDragView>();
-      dragView->initWithFrame(NSZeroRect);
-      dragView->setIdentifier(kNativeDragViewIdentifier);
+      created = NS::makeView<NS::View>(VantorNativeDragViewClass(), CGRectZero);
+      dragView = created.get();
+      dragView->setIdentifier(NS::String::stringWithUTF8String(kNativeDragViewIdentifier));
     }
     dragView->setFrame({{inset, y}, {width, h}});
     dragView->setAutoresizingMask(NSViewWidthSizable);

@@ -1,15 +1,28 @@
 #include "VantorNativeDragView.h"
 
-#include "appkit/NSWindow.h"
+#include "frameworks/AppKit.h"
 
-bool VantorNativeDragView::isOpaque() const { return false; }
+namespace {
+bool isOpaque(id, SEL) { return false; }
 
-void VantorNativeDragView::drawRect(NSRect) {}
+void drawRect(id, SEL, CGRect) {}
 
-void VantorNativeDragView::mouseDown(const std::shared_ptr<NSEvent> &event) {
-  auto w = window();
-  if (w && event)
-    w->performWindowDragWithEvent(event);
+void mouseDown(id self, SEL, NS::Event *event) {
+  NS::Window *window = objc::as<NS::View>(self)->window();
+  if (window && event)
+    window->performWindowDragWithEvent(event);
+}
+} // namespace
+
+Class VantorNativeDragViewClass() {
+  static const Class cls = objc::ClassBuilder("VantorNativeDragView", NS::View::cls())
+                               .method("isOpaque", &isOpaque)
+                               .method("drawRect:", &drawRect)
+                               .method("mouseDown:", &mouseDown)
+                               .registerClass();
+  return cls;
 }
 
-NS_IMPLEMENT_CLASS(VantorNativeDragView, NSView) {}
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class VantorNativeDragViewRegistered = VantorNativeDragViewClass();

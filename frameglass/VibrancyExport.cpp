@@ -1,39 +1,98 @@
 #include "frameglass.h"
 
+#include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
-#include "appkit/NSColor.h"
-#include "appkit/NSVisualEffectView.h"
+
+namespace {
+bool isSemanticMaterial(std::int32_t material) {
+  switch (material) {
+  case NSVisualEffectMaterialTitlebar:
+  case NSVisualEffectMaterialSelection:
+  case NSVisualEffectMaterialMenu:
+  case NSVisualEffectMaterialPopover:
+  case NSVisualEffectMaterialSidebar:
+  case NSVisualEffectMaterialHeaderView:
+  case NSVisualEffectMaterialSheet:
+  case NSVisualEffectMaterialWindowBackground:
+  case NSVisualEffectMaterialHUDWindow:
+  case NSVisualEffectMaterialFullScreenUI:
+  case NSVisualEffectMaterialToolTip:
+  case NSVisualEffectMaterialContentBackground:
+  case NSVisualEffectMaterialUnderWindowBackground:
+  case NSVisualEffectMaterialUnderPageBackground:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool isState(std::int32_t state) {
+  return state == NSVisualEffectStateFollowsWindowActiveState ||
+         state == NSVisualEffectStateActive || state == NSVisualEffectStateInactive;
+}
+
+NS::VisualEffectView *findWindowVibrancyView(NS::Window *window) {
+  NS::View *content = window->contentView();
+  return content ? findVibrancyView(content) : nullptr;
+}
+} // namespace
 
 bool enableWindowVibrancy(void *window) {
-  return windowExport(window, [](NSWindow &w) {
-    w.setOpaque(false);
-    w.setBackgroundColor(NSColor::clearColor());
-    w.setTitlebarAppearsTransparent(true);
-    w.setHasShadow(true);
-    auto content = w.contentView();
+  return windowExport(window, [](NS::Window *w) {
+    rememberWindowLook(w);
+    w->setOpaque(false);
+    w->setBackgroundColor(NS::Color::clearColor());
+    w->setTitlebarAppearsTransparent(true);
+    w->setHasShadow(true);
+    NS::View *content = w->contentView();
     if (!content)
       return false;
-    auto vibrancy = findVibrancyView(*content);
+    NS::VisualEffectView *vibrancy = findVibrancyView(content);
+    objc::Owned<NS::VisualEffectView> created;
     if (!vibrancy) {
-      vibrancy = alloc<NSVisualEffectView>();
-      vibrancy->initWithFrame(content->bounds());
-      vibrancy->setIdentifier(kVibrancyViewIdentifier);
+      created = NS::makeView<NS::VisualEffectView>(NS::VisualEffectView::cls(), content->bounds());
+      vibrancy = created.get();
+      vibrancy->setIdentifier(NS::String::stringWithUTF8String(kVibrancyViewIdentifier));
       vibrancy->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
     }
     vibrancy->setMaterial(NSVisualEffectMaterialMenu);
     vibrancy->setBlendingMode(NSVisualEffectBlendingModeBehindWindow);
     vibrancy->setState(NSVisualEffectStateActive);
     if (!vibrancy->superview()) {
-      if (content->subviews().empty()) {
+      NS::Array *subviews = content->subviews();
+      if (subviews->count() == 0)
         content->addSubview(vibrancy);
-      } else {
-        // A copy: inserting changes the array the reference would point into.
-        auto backMost = content->subviews().front();
-        content->addSubview(vibrancy, NSWindowBelow, backMost);
-      }
+      else
+        content->addSubview(vibrancy, NSWindowBelow, subviewAt(subviews, 0));
     }
-    w.invalidateShadow();
+    w->invalidateShadow();
+    return true;
+  });
+}
+
+bool setWindowVibrancyMaterial(void *window, std::int32_t material, std::int32_t state) {
+  return windowExport(window, [material, state](NS::Window *w) {
+    if (!isSemanticMaterial(material) || !isState(state))
+      return false;
+    NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
+    if (!vibrancy)
+      return false;
+    vibrancy->setMaterial(static_cast<NSVisualEffectMaterial>(material));
+    vibrancy->setState(static_cast<NSVisualEffectState>(state));
+    return true;
+  });
+}
+
+bool disableWindowVibrancy(void *window) {
+  return windowExport(window, [](NS::Window *w) {
+    NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
+    if (!vibrancy)
+      return false;
+    // The tint lives inside the backdrop and goes with it.
+    vibrancy->removeFromSuperview();
+    restoreWindowLook(w);
+    w->invalidateShadow();
     return true;
   });
 }

@@ -1,30 +1,32 @@
 #include "frameglass.h"
 
+#include "VibrancyView.h"
 #include "WindowExport.h"
-#include "webkit/WKWebView.h"
+#include "frameworks/WebKit.h"
 
 namespace {
 // Depth first, pre-order, subviews back to front; a web view's own subviews
 // are not searched.
-std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view) {
+WK::WebView *findWebView(NS::View *view) {
   if (!view)
     return nullptr;
-  if (auto webView = objc_cast<WKWebView>(view))
-    return webView;
-  for (auto &subview : view->subviews())
-    if (auto found = findWebView(subview))
+  if (view->isKindOfClass(WK::WebView::cls()))
+    return objc::as<WK::WebView>(view);
+  NS::Array *subviews = view->subviews();
+  for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
+    if (WK::WebView *found = findWebView(subviewAt(subviews, i)))
       return found;
   return nullptr;
 }
 } // namespace
 
 bool setWebViewInspectable(void *window, bool inspectable) {
-  return windowExport(window, [inspectable](NSWindow &w) {
-    auto webView = findWebView(w.contentView());
+  return windowExport(window, [inspectable](NS::Window *w) {
+    WK::WebView *webView = findWebView(w->contentView());
     if (!webView)
       return false;
     // Systems before the property existed leave the web view as it is.
-    if (webView->respondsToSelector("setInspectable:"))
+    if (webView->respondsToSelector(objc::selector<"setInspectable:">()))
       webView->setInspectable(inspectable);
     return true;
   });

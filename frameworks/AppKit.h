@@ -33,9 +33,32 @@ using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
 
-enum NSVisualEffectMaterial : NSInteger { NSVisualEffectMaterialMenu = 5 };
+// The semantic materials.
+enum NSVisualEffectMaterial : NSInteger {
+  NSVisualEffectMaterialTitlebar = 3,
+  NSVisualEffectMaterialSelection = 4,
+  NSVisualEffectMaterialMenu = 5,
+  NSVisualEffectMaterialPopover = 6,
+  NSVisualEffectMaterialSidebar = 7,
+  NSVisualEffectMaterialHeaderView = 10,
+  NSVisualEffectMaterialSheet = 11,
+  NSVisualEffectMaterialWindowBackground = 12,
+  NSVisualEffectMaterialHUDWindow = 13,
+  NSVisualEffectMaterialFullScreenUI = 15,
+  NSVisualEffectMaterialToolTip = 17,
+  NSVisualEffectMaterialContentBackground = 18,
+  NSVisualEffectMaterialUnderWindowBackground = 21,
+  NSVisualEffectMaterialUnderPageBackground = 22,
+};
+using NSWindowOcclusionState = NSUInteger;
+inline constexpr NSWindowOcclusionState NSWindowOcclusionStateVisible = 1 << 1;
+
 enum NSVisualEffectBlendingMode : NSInteger { NSVisualEffectBlendingModeBehindWindow = 0 };
-enum NSVisualEffectState : NSInteger { NSVisualEffectStateActive = 1 };
+enum NSVisualEffectState : NSInteger {
+  NSVisualEffectStateFollowsWindowActiveState = 0,
+  NSVisualEffectStateActive = 1,
+  NSVisualEffectStateInactive = 2,
+};
 
 namespace NS {
 
@@ -46,11 +69,23 @@ class Color : public Object {
 public:
   static Class cls() { return objc::classNamed<"NSColor">(); }
   static Color *clearColor() { return objc::msg<Color *, "clearColor">(cls()); }
+  static Color *windowBackgroundColor() {
+    return objc::msg<Color *, "windowBackgroundColor">(cls());
+  }
   static Color *colorWithSRGBRed(CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
     return objc::msg<Color *, "colorWithSRGBRed:green:blue:alpha:">(cls(), red, green, blue, alpha);
   }
   // A Core Graphics colour, an object as far as messages go.
   Object *CGColor() const { return objc::msg<Object *, "CGColor">(this); }
+};
+
+class Appearance : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSAppearance">(); }
+  static Appearance *appearanceNamed(String *name) {
+    return objc::msg<Appearance *, "appearanceNamed:">(cls(), name);
+  }
+  String *name() const { return objc::msg<String *, "name">(this); }
 };
 
 class Screen : public Object {
@@ -90,7 +125,17 @@ public:
   void setWantsLayer(bool wantsLayer) { objc::msg<void, "setWantsLayer:">(this, wantsLayer); }
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
+  void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }
+  void setPostsFrameChangedNotifications(bool posts) {
+    objc::msg<void, "setPostsFrameChangedNotifications:">(this, posts);
+  }
+  void removeFromSuperview() { objc::msg<void, "removeFromSuperview">(this); }
 };
+
+// [[cls alloc] initWithFrame:frame], owned.
+template <class T> objc::Owned<T> makeView(Class cls, CGRect frame) {
+  return objc::Owned<T>::adopt(objc::as<T>(alloc<View>(cls)->initWithFrame(frame)));
+}
 
 class Control : public View {
 public:
@@ -109,6 +154,10 @@ public:
     objc::msg<void, "setBlendingMode:">(this, mode);
   }
   void setState(NSVisualEffectState state) { objc::msg<void, "setState:">(this, state); }
+  NSVisualEffectMaterial material() const {
+    return objc::msg<NSVisualEffectMaterial, "material">(this);
+  }
+  NSVisualEffectState state() const { return objc::msg<NSVisualEffectState, "state">(this); }
 };
 
 class Event : public Object {};
@@ -135,10 +184,19 @@ public:
 
   void setHasShadow(bool hasShadow) { objc::msg<void, "setHasShadow:">(this, hasShadow); }
   void invalidateShadow() { objc::msg<void, "invalidateShadow">(this); }
+  bool isOpaque() const { return objc::msg<bool, "isOpaque">(this); }
   void setOpaque(bool opaque) { objc::msg<void, "setOpaque:">(this, opaque); }
+  Color *backgroundColor() const { return objc::msg<Color *, "backgroundColor">(this); }
   void setBackgroundColor(Color *color) { objc::msg<void, "setBackgroundColor:">(this, color); }
+  bool titlebarAppearsTransparent() const {
+    return objc::msg<bool, "titlebarAppearsTransparent">(this);
+  }
   void setTitlebarAppearsTransparent(bool transparent) {
     objc::msg<void, "setTitlebarAppearsTransparent:">(this, transparent);
+  }
+  // nil follows the system's appearance.
+  void setAppearance(Appearance *appearance) {
+    objc::msg<void, "setAppearance:">(this, appearance);
   }
   void setContentMinSize(CGSize size) { objc::msg<void, "setContentMinSize:">(this, size); }
   void performZoom(Object *sender) { objc::msg<void, "performZoom:">(this, sender); }
@@ -165,6 +223,10 @@ public:
   // animation context.
   Window *animator() { return objc::msg<Window *, "animator">(this); }
   void close() { objc::msg<void, "close">(this); }
+  NSWindowOcclusionState occlusionState() const {
+    return objc::msg<NSWindowOcclusionState, "occlusionState">(this);
+  }
+  bool isMiniaturized() const { return objc::msg<bool, "isMiniaturized">(this); }
   void performWindowDragWithEvent(Event *event) {
     objc::msg<void, "performWindowDragWithEvent:">(this, event);
   }
@@ -199,4 +261,10 @@ extern NS::String *const NSWindowDidMoveNotification;
 extern NS::String *const NSWindowDidResizeNotification;
 extern NS::String *const NSWindowDidChangeBackingPropertiesNotification;
 extern NS::String *const NSWindowWillCloseNotification;
+extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
+extern NS::String *const NSWindowDidMiniaturizeNotification;
+extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSViewFrameDidChangeNotification;
+extern NS::String *const NSAppearanceNameAqua;
+extern NS::String *const NSAppearanceNameDarkAqua;
 }

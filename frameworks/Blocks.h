@@ -66,6 +66,28 @@ private:
   Literal literal_;
 };
 
+// A block kept beyond the call that passed it: a heap copy, released when
+// the last holder goes.
+class CopiedBlock {
+public:
+  explicit CopiedBlock(BlockLiteral *block)
+      : block_(static_cast<BlockLiteral *>(_Block_copy(block))) {}
+  CopiedBlock(const CopiedBlock &other)
+      : block_(static_cast<BlockLiteral *>(_Block_copy(other.block_))) {}
+  CopiedBlock &operator=(const CopiedBlock &) = delete;
+  ~CopiedBlock() { _Block_release(block_); }
+
+  explicit operator bool() const { return block_ != nullptr; }
+  // Calls a block that takes no arguments and returns nothing.
+  void operator()() const {
+    if (block_)
+      reinterpret_cast<void (*)(BlockLiteral *)>(block_->invoke)(block_);
+  }
+
+private:
+  BlockLiteral *block_;
+};
+
 // makeBlock<void(NS::Timer *)>([](NS::Timer *timer) { ... })
 template <class Signature, class Callable>
 StackBlock<Signature, Callable> makeBlock(Callable callable) {

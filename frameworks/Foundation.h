@@ -15,6 +15,7 @@ class String;
 
 class Object : public objc::Object {
 public:
+  static Class cls() { return objc::classNamed<"NSObject">(); }
   Object *retain() { return objc::msg<Object *, "retain">(this); }
   void release() { objc::msg<void, "release">(this); }
   Object *autorelease() { return objc::msg<Object *, "autorelease">(this); }
@@ -24,6 +25,9 @@ public:
   }
   bool isEqual(const Object *other) const { return objc::msg<bool, "isEqual:">(this, other); }
 };
+
+// An uninitialised instance the caller owns; its initialiser comes next.
+template <class T> T *alloc(Class cls) { return objc::msg<T *, "alloc">(cls); }
 
 // alloc and init in one, for the classes whose plain init is their
 // initialiser: an owned, initialised instance.
@@ -45,11 +49,19 @@ public:
 
 class Number : public Object {
 public:
+  static Number *numberWithDouble(double value) {
+    return objc::msg<Number *, "numberWithDouble:">(cls(), value);
+  }
+  double doubleValue() const { return objc::msg<double, "doubleValue">(this); }
   static Class cls() { return objc::classNamed<"NSNumber">(); }
   static Number *numberWithInteger(Integer value) {
     return objc::msg<Number *, "numberWithInteger:">(cls(), value);
   }
+  static Number *numberWithBool(bool value) {
+    return objc::msg<Number *, "numberWithBool:">(cls(), value);
+  }
   Integer integerValue() const { return objc::msg<Integer, "integerValue">(this); }
+  bool boolValue() const { return objc::msg<bool, "boolValue">(this); }
 };
 
 class Array : public Object {

@@ -12,10 +12,12 @@
 #include <objc/NSObjCRuntime.h>
 #include <objc/message.h>
 #include <objc/runtime.h>
+#include <simd/simd.h>
 #else
 #include "Block.h"
 #include "dispatch/dispatch.h"
 #include "foundation/CGGeometry.h"
+#include "metal/simd.h"
 #include "objc/message.h"
 #include "objc/runtime.h"
 #endif

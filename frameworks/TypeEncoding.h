@@ -27,9 +27,18 @@ template <std::size_t N> struct FixedString {
   static constexpr std::size_t length = N - 1;
 };
 
+// A structure of the caller's own names its encoding in a static member
+// objcEncoding.
+template <class T>
+concept HasOwnEncoding = requires {
+  T::objcEncoding;
+};
+
 template <class T> constexpr auto encodingOf() {
   using U = std::remove_cv_t<T>;
-  if constexpr (std::is_void_v<U>)
+  if constexpr (HasOwnEncoding<U>)
+    return U::objcEncoding;
+  else if constexpr (std::is_void_v<U>)
     return FixedString("v");
   else if constexpr (std::is_same_v<U, bool>)
     return FixedString("B");
@@ -84,8 +93,9 @@ template <class T> constexpr auto encodingOf() {
 }
 
 template <class R, class... A> struct MethodEncoding {
-  static constexpr std::size_t length =
-      ((decltype(encodingOf<R>())::length + 2) + ... + decltype(encodingOf<A>())::length);
+  // The result, then the receiver and the selector ("@:"), then each argument.
+  static constexpr std::size_t head = decltype(encodingOf<R>())::length + 2;
+  static constexpr std::size_t length = (head + ... + decltype(encodingOf<A>())::length);
   static constexpr auto text = [] {
     FixedString<length + 1> result;
     std::size_t at = 0;

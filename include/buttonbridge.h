@@ -19,7 +19,8 @@ extern "C" {
 
 /* Gives the number of the window whose buttons to work on: the key window, else the
  * main window, else the first window of the application that has a close button
- * (on screen or not).
+ * (on screen or not); a window not on screen yet or any more (number 0 or less) does
+ * not count.
  * Returns the low 32 bits of that window's number; -1 when no window qualifies or
  * there is no application yet.
  * Any thread; blocks until the main thread has done the work.
@@ -29,10 +30,12 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
 /* Draws one button with the given opacity, scaled by `scale` about its centre and
  * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
  * opacity and transform. The button's frame does not change.
- * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Returns 0; 1 when no window has that number; 2 when the window has no such button;
+ * 3 when a translation or the scale is not finite (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
  * Nothing is clamped: `opacity` reaches the layer in single precision as given, and
- * any `button` other than 0, 1 or 2 gives 2. */
+ * any `button` other than 0, 1 or 2 gives 2. Windows not on screen yet or any more
+ * (number 0 or less) have no number here, and -1 names no window. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32_t button,
                                                         double opacity, double translate_x,
                                                         double translate_y, double scale);
@@ -43,6 +46,14 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32
  * Any non-zero `enabled` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id, int32_t button,
                                                               int32_t enabled);
+
+/* Hides the button when `hidden` is non-zero, shows it again when zero; a hidden button
+ * is not drawn and takes no clicks.
+ * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Any thread; blocks until the main thread has done the work.
+ * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
+BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
+                                                             int32_t hidden);
 
 #ifdef __cplusplus
 }

@@ -66,6 +66,36 @@ FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
 FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double green, double blue,
                                                 double alpha);
 
+/* Chooses the material of the window's backdrop (the one enableWindowVibrancy made) and
+ * whether it follows the window's active state: `material` is a semantic
+ * NSVisualEffectMaterial (titlebar 3, selection 4, menu 5, popover 6, sidebar 7, header
+ * view 10, sheet 11, window background 12, HUD window 13, full-screen UI 15, tool tip 17,
+ * content background 18, under-window background 21, under-page background 22), `state`
+ * an NSVisualEffectState (0 follows the window's active state, 1 active, 2 inactive).
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without the backdrop, or a value not in those lists (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * Other numbers, the deprecated materials among them, give false. */
+FRAMEGLASS_EXPORT bool setWindowVibrancyMaterial(void *window, int32_t material, int32_t state);
+
+/* Takes the backdrop, and the tint inside it, out of the content view and gives the window
+ * back the opacity, background colour and title-bar transparency it had before the first
+ * enableWindowVibrancy (a titled window's defaults when none were kept), then has the
+ * shadow recomputed. A later enableWindowVibrancy works as the first did.
+ * Returns true; false for a null handle, an object that is not a window, or a window
+ * without the backdrop (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
+
+/* Sets the window's appearance: 0 follows the system's, 1 the light appearance, 2 the
+ * dark one.
+ * Returns true; false for a null handle, an object that is not a window, or another
+ * `appearance` (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * Only 0, 1 and 2 are taken. */
+FRAMEGLASS_EXPORT bool setWindowAppearance(void *window, int32_t appearance);
+
 /* Lets the web inspector attach to the first web view in the window's content view (the
  * content view itself first, then its subviews depth first, back to front), or not.
  * Returns true when a web view was found, also on a system whose web views have no such
@@ -77,13 +107,16 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
 
 /* Moves the close, minimise and zoom buttons as a row: the close button's left edge to
  * `x` points, the row's vertical centre `y` points below the window's top edge, keeping
- * the present spacing between the buttons; then has the shadow recomputed. Applied once:
- * the window does not keep the placement through later title-bar layouts.
- * Returns true; false for a null handle, an object that is not a window, or a window
- * without the three buttons in a title bar (nothing changes then).
+ * the present spacing between the buttons; then has the shadow recomputed. The window
+ * keeps the placement: after each later layout of its title bar (a resize, zoom, full
+ * screen, a new title) it is applied again, until the window closes or another call
+ * replaces it.
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without the three buttons in a title bar, or an `x` or `y` that is not finite (nothing
+ * changes then).
  * Any thread; blocks until the main thread has done the work.
- * `x` and `y` are used as given: a `y` below half the button height puts part of the
- * buttons above the top edge. */
+ * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
+ * the buttons above the top edge. */
 FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
 
 /* Makes a strip along the top of the content view, from `leftInset` points from its left
@@ -91,10 +124,10 @@ FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, do
  * resize the same strip; it widens with the window, while its height and distance from
  * the bottom stay until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or a strip without area (nothing changes then).
+ * a content view, or a strip without area or of infinite height (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
- * A `leftInset` or `height` below 0, or NaN, counts as 0; a `height` beyond the content
- * view's is kept, the strip then covering all of it. */
+ * A `leftInset` or `height` below 0, or NaN, counts as 0; a finite `height` beyond the
+ * content view's is kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,

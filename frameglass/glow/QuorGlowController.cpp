@@ -1,13 +1,10 @@
 #include "glow/QuorGlowController.h"
 
-#include "appkit/NSAnimationContext.h"
-#include "appkit/NSColor.h"
-#include "appkit/NSWindow.h"
-#include "appkit/NSWindowAnimator.h"
-#include "foundation/NSNotificationCenter.h"
+#include "frameworks/AppKit.h"
+#include "frameworks/QuartzCore.h"
 #include "glow/QuorClamp.h"
+#include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowView.h"
-#include "quartzcore/CAMediaTimingFunction.h"
 
 namespace {
 // The outline lies this far outside the parent's frame.
@@ -16,107 +13,186 @@ constexpr double kOutlineOutset = 2.0;
 double QuorGlowFadeDuration() { return 0.32; }
 
 // Fade-ins start fast and settle; fade-outs start slowly and end fast.
-std::shared_ptr<CAMediaTimingFunction> QuorGlowTimingFunction(double alpha) {
+CA::MediaTimingFunction *QuorGlowTimingFunction(double alpha) {
   if (alpha > 0)
-    return CAMediaTimingFunction::functionWithControlPoints(0.0f, 0.0f, 0.58f, 1.0f);
-  return CAMediaTimingFunction::functionWithControlPoints(0.42f, 0.0f, 1.0f, 1.0f);
-}
-} // namespace
-
-std::shared_ptr<QuorGlowController>
-QuorGlowController::initWithWindow(const std::shared_ptr<NSWindow> &window) {
-  _window = window;
-  _view = std::static_pointer_cast<QuorGlowView>(alloc<QuorGlowView>()->initWithFrame(NSZeroRect));
-  _overlay = alloc<NSWindow>()->initWithContentRect(NSZeroRect, NSWindowStyleMaskBorderless,
-                                                    NSBackingStoreBuffered, false);
-  _overlay->setReleasedWhenClosed(false);
-  _overlay->setAnimationBehavior(NSWindowAnimationBehaviorNone);
-  _overlay->setBackgroundColor(NSColor::clearColor());
-  _overlay->setOpaque(false);
-  _overlay->setHasShadow(false);
-  _overlay->setIgnoresMouseEvents(true);
-  _overlay->setLevel(window->level());
-  _overlay->setAlphaValue(0.0);
-  _overlay->setContentView(_view);
-  window->addChildWindow(_overlay, NSWindowBelow);
-
-  auto center = NSNotificationCenter::defaultCenter();
-  std::weak_ptr<QuorGlowController> weakController = weakSelf<QuorGlowController>();
-  auto observe = [&](const NSNotificationName &name, void (QuorGlowController::*action)()) {
-    return center->addObserverForName(name, window, nullptr,
-                                      [weakController, action](NSNotification &) {
-                                        if (auto controller = weakController.lock())
-                                          (controller.get()->*action)();
-                                      });
-  };
-  _move = observe(NSWindowDidMoveNotification, &QuorGlowController::sync);
-  _resize = observe(NSWindowDidResizeNotification, &QuorGlowController::sync);
-  _scale = observe(NSWindowDidChangeBackingPropertiesNotification, &QuorGlowController::sync);
-  _close = observe(NSWindowWillCloseNotification, &QuorGlowController::close);
-  return self<QuorGlowController>();
+    return CA::MediaTimingFunction::functionWithControlPoints(0.0f, 0.0f, 0.58f, 1.0f);
+  return CA::MediaTimingFunction::functionWithControlPoints(0.42f, 0.0f, 1.0f, 1.0f);
 }
 
-QuorGlowController::~QuorGlowController() { close(); }
+struct QuorGlowControllerState {
+  objc::Weak<NS::Window> _window;
+  objc::Owned<NS::Window> _overlay;
+  objc::Owned<NS::View> _view;
+  QuorGlowOptions _options{};
+  objc::Owned<NS::Object> _move;
+  objc::Owned<NS::Object> _resize;
+  objc::Owned<NS::Object> _scale;
+  objc::Owned<NS::Object> _close;
+  objc::Owned<NS::Object> _occlusion;
+  objc::Owned<NS::Object> _miniaturize;
+  objc::Owned<NS::Object> _deminiaturize;
+  bool _visible = false;
+};
 
-void QuorGlowController::setOptions(QuorGlowOptions options) {
-  _options = options;
-  _visible = true;
-  sync();
-  setAlpha(1.0, options.fadeIn, nullptr);
+QuorGlowControllerState &state(id self) {
+  return *objc::instanceState<QuorGlowControllerState>(self, "_state");
 }
 
-void QuorGlowController::hide(double duration, Completion completion) {
-  _visible = false;
-  setAlpha(0.0, duration, std::move(completion));
+template <objc::FixedString Action>
+objc::Owned<NS::Object> observe(id self, NS::String *name, NS::Window *window) {
+  objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
+  auto block = objc::makeBlock<void(NS::Notification *)>([weakController](NS::Notification *) {
+    if (NS::Object *controller = weakController.load())
+      objc::msg<void, Action>(controller);
+  });
+  return objc::Owned<NS::Object>::retain(
+      NS::NotificationCenter::defaultCenter()->addObserverForName(name, window, nullptr, block));
 }
 
-bool QuorGlowController::visible() const { return _visible; }
+id initWithWindow(id self, SEL, NS::Window *window) {
+  self = objc::sendSuper<id>(self, NS::Object::cls(), objc::selector<"init">());
+  if (!self)
+    return nullptr;
+  auto *fields = new QuorGlowControllerState;
+  objc::instanceState<QuorGlowControllerState>(self, "_state") = fields;
+  fields->_window = objc::Weak<NS::Window>(window);
+  fields->_view = NS::makeView<NS::View>(QuorGlowViewClass(), CGRectZero);
+  fields->_overlay = objc::Owned<NS::Window>::adopt(
+      NS::alloc<NS::Window>(NS::Window::cls())
+          ->initWithContentRect(CGRectZero, NSWindowStyleMaskBorderless, NSBackingStoreBuffered,
+                                false));
+  NS::Window *overlay = fields->_overlay;
+  overlay->setReleasedWhenClosed(false);
+  overlay->setAnimationBehavior(NSWindowAnimationBehaviorNone);
+  overlay->setBackgroundColor(NS::Color::clearColor());
+  overlay->setOpaque(false);
+  overlay->setHasShadow(false);
+  overlay->setIgnoresMouseEvents(true);
+  overlay->setLevel(window->level());
+  overlay->setAlphaValue(0.0);
+  overlay->setContentView(fields->_view);
+  window->addChildWindow(overlay, NSWindowBelow);
 
-void QuorGlowController::setAlpha(double alpha, double duration, Completion completion) {
-  auto overlay = _overlay;
+  fields->_move = observe<"sync">(self, NSWindowDidMoveNotification, window);
+  fields->_resize = observe<"sync">(self, NSWindowDidResizeNotification, window);
+  fields->_scale = observe<"sync">(self, NSWindowDidChangeBackingPropertiesNotification, window);
+  fields->_close = observe<"close">(self, NSWindowWillCloseNotification, window);
+  fields->_occlusion =
+      observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification, window);
+  fields->_miniaturize =
+      observe<"parentVisibilityChanged">(self, NSWindowDidMiniaturizeNotification, window);
+  fields->_deminiaturize =
+      observe<"parentVisibilityChanged">(self, NSWindowDidDeminiaturizeNotification, window);
+  return self;
+}
+
+void close(id self, SEL) {
+  QuorGlowControllerState &fields = state(self);
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  for (objc::Owned<NS::Object> *token :
+       {&fields._move, &fields._resize, &fields._scale, &fields._close, &fields._occlusion,
+        &fields._miniaturize, &fields._deminiaturize})
+    if (*token) {
+      center->removeObserver(*token);
+      *token = nullptr;
+    }
+  NS::Window *parent = fields._window.load();
+  if (parent && fields._overlay)
+    parent->removeChildWindow(fields._overlay);
+  if (fields._overlay)
+    fields._overlay->close();
+  fields._overlay = nullptr;
+  fields._view = nullptr;
+}
+
+void dealloc(id self, SEL) {
+  if (auto *fields = objc::instanceState<QuorGlowControllerState>(self, "_state")) {
+    close(self, nullptr);
+    delete fields;
+  }
+  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
+}
+
+void sync(id self, SEL) {
+  QuorGlowControllerState &fields = state(self);
+  NS::Window *parent = fields._window.load();
+  if (!parent || !fields._overlay)
+    return;
+  double pad = QuorClamp(fields._options.padding, 0, 360);
+  CGRect frame = parent->frame();
+  CGRect outline = CGRectInset(frame, -kOutlineOutset, -kOutlineOutset);
+  CGRect overlayFrame = CGRectInset(outline, -pad, -pad);
+  fields._overlay->setFrame(overlayFrame, true);
+  QuorGlowGeometry geometry{
+      {{pad, pad}, outline.size}, fields._options.radius, fields._options.scale};
+  objc::msg<void, "setOptions:geometry:">(fields._view.get(), fields._options, geometry);
+}
+
+void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *completion) {
+  objc::Owned<NS::Window> overlay = state(self)._overlay;
+  objc::CopiedBlock done(completion);
   if (!overlay) {
-    if (completion)
-      completion();
+    done();
     return;
   }
-  NSAnimationContext::runAnimationGroup(
-      [overlay, duration, alpha](NSAnimationContext &context) {
-        context.setDuration(duration > 0 ? duration : QuorGlowFadeDuration());
-        context.setTimingFunction(QuorGlowTimingFunction(alpha));
+  auto changes = objc::makeBlock<void(NS::AnimationContext *)>(
+      [overlay, duration, alpha](NS::AnimationContext *context) {
+        context->setDuration(duration > 0 ? duration : QuorGlowFadeDuration());
+        context->setTimingFunction(QuorGlowTimingFunction(alpha));
         overlay->animator()->setAlphaValue(alpha);
-      },
-      [completion] {
-        if (completion)
-          completion();
       });
+  auto completionHandler = objc::makeBlock<void()>([done] { done(); });
+  NS::AnimationContext::runAnimationGroup(changes, completionHandler);
 }
 
-void QuorGlowController::sync() {
-  auto parent = _window.lock();
-  if (!parent || !_overlay)
+void setOptions(id self, SEL, QuorGlowOptions options) {
+  QuorGlowControllerState &fields = state(self);
+  fields._options = options;
+  fields._visible = true;
+  objc::msg<void, "sync">(self);
+  objc::msg<void, "setAlpha:duration:completion:">(self, 1.0, options.fadeIn,
+                                                   static_cast<objc::BlockLiteral *>(nullptr));
+}
+
+void hide(id self, SEL, double duration, objc::BlockLiteral *completion) {
+  state(self)._visible = false;
+  objc::msg<void, "setAlpha:duration:completion:">(self, 0.0, duration, completion);
+}
+
+bool visible(id self, SEL) { return state(self)._visible; }
+
+NS::Window *parentWindow(id self, SEL) { return state(self)._window.load(); }
+
+// The glow costs nothing while its parent is miniaturized or hidden from view.
+void parentVisibilityChanged(id self, SEL) {
+  QuorGlowControllerState &fields = state(self);
+  NS::Window *parent = fields._window.load();
+  if (!parent || !fields._view)
     return;
-  double pad = QuorClamp(_options.padding, 0, 360);
-  NSRect frame = parent->frame();
-  NSRect outline = CGRectInset(frame, -kOutlineOutset, -kOutlineOutset);
-  NSRect overlayFrame = CGRectInset(outline, -pad, -pad);
-  _overlay->setFrame(overlayFrame, true);
-  QuorGlowGeometry geometry{{{pad, pad}, outline.size}, _options.radius, _options.scale};
-  _view->setOptions(_options, geometry);
+  bool seen =
+      !parent->isMiniaturized() && (parent->occlusionState() & NSWindowOcclusionStateVisible) != 0;
+  objc::msg<void, "setPaused:">(fields._view.get(), !seen);
 }
 
-void QuorGlowController::close() {
-  auto center = NSNotificationCenter::defaultCenter();
-  for (NSObjectRef *token : {&_move, &_resize, &_scale, &_close})
-    if (*token)
-      center->removeObserver(*token);
-  _move = _resize = _scale = _close = nullptr;
-  auto parent = _window.lock();
-  if (parent && _overlay)
-    parent->removeChildWindow(_overlay);
-  if (_overlay)
-    _overlay->close();
-  _overlay = nullptr;
-  _view = nullptr;
+} // namespace
+
+Class QuorGlowControllerClass() {
+  static const Class cls = objc::ClassBuilder("QuorGlowController", NS::Object::cls())
+                               .pointerIvar("_state")
+                               .method("initWithWindow:", &initWithWindow)
+                               .method("dealloc", &dealloc)
+                               .method("setOptions:", &setOptions)
+                               .method("hide:completion:", &hide)
+                               .method("visible", &visible)
+                               .method("parentWindow", &parentWindow)
+                               .method("parentVisibilityChanged", &parentVisibilityChanged)
+                               .method("setAlpha:duration:completion:", &setAlpha)
+                               .method("sync", &sync)
+                               .method("close", &close)
+                               .registerClass();
+  return cls;
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowController, NSObject) {}
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowControllerRegistered = QuorGlowControllerClass();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/CGGeometry.h"
-#include "metal/simd.h"
+#include "frameworks/CoreGraphics.h"
+#include "frameworks/Simd.h"
 
 #include <cstddef>
 
@@ -12,6 +12,8 @@ struct QuorGlowOptions {
   double padding, scale, radius, intensity, activity, speed;
   bool animated;
   double fadeIn, fadeOut;
+
+  static constexpr objc::FixedString objcEncoding{"{QuorGlowOptions=[4[4f]]ddddddBdd}"};
 };
 static_assert(offsetof(QuorGlowOptions, colors) == 0 && sizeof(QuorGlowOptions::colors) == 64);
 
@@ -20,4 +22,7 @@ struct QuorGlowGeometry {
   CGRect inner;
   double radius;
   double scale;
+
+  static constexpr objc::FixedString objcEncoding{
+      "{QuorGlowGeometry={CGRect={CGPoint=dd}{CGSize=dd}}dd}"};
 };

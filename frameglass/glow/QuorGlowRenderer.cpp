@@ -1,8 +1,8 @@
 #include "glow/QuorGlowRenderer.h"
 
 #include "QuorGlowShaderSource.h"
-#include "metal/MTLRenderCommandEncoder.h"
-#include "metal/MTLRenderPass.h"
+#include "frameworks/Metal.h"
+#include "glow/QuorGlowOptions.h"
 
 namespace {
 
@@ -20,25 +20,47 @@ struct QuorGlowUniforms {
 };
 static_assert(sizeof(QuorGlowUniforms) == 48);
 
-} // namespace
+struct QuorGlowRendererState {
+  objc::Owned<MTL::CommandQueue> _queue;
+  objc::Owned<MTL::RenderPipelineState> _pipeline;
+  objc::Owned<MTL::Device> _device;
+};
 
-std::string QuorGlowRenderer::shader() { return kQuorGlowShaderSource; }
+QuorGlowRendererState &state(id self) {
+  return *objc::instanceState<QuorGlowRendererState>(self, "_state");
+}
 
-std::shared_ptr<QuorGlowRenderer> QuorGlowRenderer::init() {
-  _device = MTLCreateSystemDefaultDevice();
-  if (!_device)
-    return self<QuorGlowRenderer>();
-  _queue = _device->newCommandQueue();
-  std::shared_ptr<NSError> error;
-  auto library = _device->newLibraryWithSource(shaderOfClass(), nullptr, &error);
-  auto vertex = library ? library->newFunctionWithName("quor_glow_vertex") : nullptr;
-  auto fragment = library ? library->newFunctionWithName("quor_glow_fragment") : nullptr;
+NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
+
+id init(id self, SEL) {
+  self = objc::sendSuper<id>(self, NS::Object::cls(), objc::selector<"init">());
+  if (!self)
+    return nullptr;
+  auto *fields = new QuorGlowRendererState;
+  objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
+  fields->_device = objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
+  MTL::Device *device = fields->_device.get();
+  if (!device)
+    return self;
+  fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
+  NS::Error *error = nullptr;
+  auto *source = objc::msg<NS::String *, "shader">(object_getClass(self));
+  auto library =
+      objc::Owned<MTL::Library>::adopt(device->newLibraryWithSource(source, nullptr, &error));
+  objc::Owned<MTL::Function> vertex, fragment;
+  if (library) {
+    vertex = objc::Owned<MTL::Function>::adopt(
+        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_vertex")));
+    fragment = objc::Owned<MTL::Function>::adopt(
+        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_fragment")));
+  }
   if (!vertex || !fragment)
-    return self<QuorGlowRenderer>();
-  auto descriptor = alloc<MTLRenderPipelineDescriptor>();
+    return self;
+  auto descriptor = NS::make<MTL::RenderPipelineDescriptor>(MTL::RenderPipelineDescriptor::cls());
   descriptor->setVertexFunction(vertex);
   descriptor->setFragmentFunction(fragment);
-  const auto &attachment = descriptor->colorAttachments()[0];
+  MTL::RenderPipelineColorAttachmentDescriptor *attachment =
+      descriptor->colorAttachments()->object(0);
   attachment->setPixelFormat(MTLPixelFormatBGRA8Unorm);
   attachment->setBlendingEnabled(true);
   attachment->setRgbBlendOperation(MTLBlendOperationAdd);
@@ -47,16 +69,24 @@ std::shared_ptr<QuorGlowRenderer> QuorGlowRenderer::init() {
   attachment->setDestinationRGBBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
   attachment->setSourceAlphaBlendFactor(MTLBlendFactorOne);
   attachment->setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  _pipeline = _device->newRenderPipelineStateWithDescriptor(descriptor, &error);
-  return self<QuorGlowRenderer>();
+  fields->_pipeline = objc::Owned<MTL::RenderPipelineState>::adopt(
+      device->newRenderPipelineStateWithDescriptor(descriptor, &error));
+  return self;
 }
 
-void QuorGlowRenderer::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
-                                   QuorGlowGeometry geometry, QuorGlowOptions options,
-                                   double time) {
-  if (!_queue || !_pipeline || !layer)
+void dealloc(id self, SEL) {
+  delete objc::instanceState<QuorGlowRendererState>(self, "_state");
+  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
+}
+
+MTL::Device *device(id self, SEL) { return state(self)._device; }
+
+void renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
+                 QuorGlowOptions options, double time) {
+  QuorGlowRendererState &fields = state(self);
+  if (!fields._queue || !fields._pipeline || !layer)
     return;
-  auto drawable = layer->nextDrawable();
+  CA::MetalDrawable *drawable = layer->nextDrawable();
   if (!drawable)
     return;
   CGSize size = layer->drawableSize();
@@ -77,18 +107,18 @@ void QuorGlowRenderer::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
   uniforms.activity = static_cast<float>(options.activity);
   uniforms.time = static_cast<float>(time);
 
-  auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
-  const auto &attachment = pass->colorAttachments()[0];
+  MTL::RenderPassDescriptor *pass = MTL::RenderPassDescriptor::renderPassDescriptor();
+  MTL::RenderPassColorAttachmentDescriptor *attachment = pass->colorAttachments()->object(0);
   attachment->setTexture(drawable->texture());
   attachment->setLoadAction(MTLLoadActionClear);
   attachment->setStoreAction(MTLStoreActionStore);
   attachment->setClearColor(MTLClearColorMake(0, 0, 0, 0));
 
-  auto commandBuffer = _queue->commandBuffer();
-  auto encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
+  MTL::CommandBuffer *commandBuffer = fields._queue->commandBuffer();
+  MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return;
-  encoder->setRenderPipelineState(_pipeline);
+  encoder->setRenderPipelineState(fields._pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
@@ -97,4 +127,20 @@ void QuorGlowRenderer::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
   commandBuffer->commit();
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowRenderer, NSObject) {}
+} // namespace
+
+Class QuorGlowRendererClass() {
+  static const Class cls = objc::ClassBuilder("QuorGlowRenderer", NS::Object::cls())
+                               .pointerIvar("_state")
+                               .classMethod("shader", &shader)
+                               .method("init", &init)
+                               .method("dealloc", &dealloc)
+                               .method("device", &device)
+                               .method("renderLayer:geometry:options:time:", &renderLayer)
+                               .registerClass();
+  return cls;
+}
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowRendererRegistered = QuorGlowRendererClass();

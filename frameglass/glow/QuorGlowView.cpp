@@ -1,120 +1,195 @@
 #include "glow/QuorGlowView.h"
 
-#include "appkit/NSColor.h"
-#include "appkit/NSScreen.h"
-#include "appkit/NSWindow.h"
-#include "foundation/NSRunLoop.h"
-#include "foundation/NSTimer.h"
+#include "frameworks/AppKit.h"
+#include "frameworks/Metal.h"
+#include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowRenderer.h"
-#include "quartzcore/CACurrentMediaTime.h"
-#include "quartzcore/CAMetalLayer.h"
-#include "quartzcore/CATransaction.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr NSTimeInterval kFrameInterval = 1.0 / 60;
+constexpr NS::TimeInterval kFrameInterval = 1.0 / 60;
 // However early or late a tick comes, the animation moves by a bounded step.
 constexpr double kShortestStep = 1.0 / 120;
 constexpr double kLongestStep = 0.12;
 
 // At least one pixel; NaN counts as too small.
 double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
-} // namespace
 
-QuorGlowView::~QuorGlowView() {
-  if (_timer)
-    _timer->invalidate();
+struct QuorGlowViewState {
+  objc::Owned<CA::MetalLayer> _metal;
+  objc::Owned<NS::Object> _renderer;
+  objc::Owned<NS::Timer> _timer;
+  QuorGlowOptions _options{};
+  QuorGlowGeometry _geometry{};
+  double _last = 0;
+  double _time = 0;
+  // While nobody can see the parent the animation stands still.
+  bool _paused = false;
+};
+
+QuorGlowViewState &state(id self) {
+  return *objc::instanceState<QuorGlowViewState>(self, "_state");
 }
 
-std::shared_ptr<NSView> QuorGlowView::initWithFrame(NSRect frame) {
-  if (!NSView::initWithFrame(frame))
-    return nullptr;
-  _renderer = alloc<QuorGlowRenderer>()->init();
-  setWantsLayer(true);
-  auto clear = NSColor::clearColor()->CGColor();
-  layer()->setBackgroundColor(clear);
-  _metal = CAMetalLayer::layer();
-  _metal->setDevice(_renderer ? _renderer->device() : nullptr);
-  _metal->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-  _metal->setFramebufferOnly(false);
-  _metal->setOpaque(false);
-  _metal->setBackgroundColor(clear);
-  _metal->setContentsGravity(kCAGravityResize);
-  layer()->addSublayer(_metal);
-  _last = CACurrentMediaTime();
-  return self<NSView>();
-}
+NS::View *view(id self) { return objc::as<NS::View>(self); }
 
-bool QuorGlowView::isOpaque() const { return false; }
+Class superclass() { return NS::View::cls(); }
 
-void QuorGlowView::layout() {
-  NSView::layout();
-  CATransaction::begin();
-  CATransaction::setDisableActions(true);
-  NSRect bounds = this->bounds();
-  _metal->setFrame(bounds);
-  auto window = this->window();
-  CGFloat scale = window ? window->backingScaleFactor() : 0;
-  if (scale == 0)
-    scale = NSScreen::mainScreen()->backingScaleFactor();
-  _metal->setContentsScale(scale);
-  CGFloat contentsScale = _metal->contentsScale();
-  _metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),
-                           atLeastOnePixel(bounds.size.height * contentsScale)});
-  CATransaction::commit();
-  render();
-}
-
-void QuorGlowView::viewDidMoveToWindow() {
-  NSView::viewDidMoveToWindow();
-  updateTimer();
-  setNeedsLayout(true);
-}
-
-void QuorGlowView::setOptions(QuorGlowOptions options, QuorGlowGeometry geometry) {
-  _options = options;
-  _geometry = geometry;
-  updateTimer();
-  render();
-}
-
-void QuorGlowView::updateTimer() {
-  bool animate = window() && _options.animated;
-  if (!animate) {
-    if (_timer)
-      _timer->invalidate();
-    _timer = nullptr;
+void render(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  CGRect bounds = view(self)->bounds();
+  if (bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer)
     return;
-  }
-  if (_timer)
-    return;
-  _last = CACurrentMediaTime();
-  std::weak_ptr<QuorGlowView> weakView = weakSelf<QuorGlowView>();
-  _timer = NSTimer::timerWithTimeInterval(kFrameInterval, true, [weakView](NSTimer &) {
-    if (auto view = weakView.lock())
-      view->tick();
-  });
-  NSRunLoop::mainRunLoop()->addTimer(_timer, NSRunLoopCommonModes);
+  objc::msg<void, "renderLayer:geometry:options:time:">(
+      fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time);
 }
 
-void QuorGlowView::tick() {
+void tick(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
   double now = CACurrentMediaTime();
-  double step = now - _last;
+  double step = now - fields._last;
   step = std::isnan(step) ? kShortestStep : std::max(step, kShortestStep);
   step = std::min(step, kLongestStep);
-  _last = now;
-  double factor = _options.speed > 0 ? _options.speed : 0;
-  _time += step * factor;
-  render();
+  fields._last = now;
+  double factor = fields._options.speed > 0 ? fields._options.speed : 0;
+  fields._time += step * factor;
+  objc::msg<void, "render">(self);
 }
 
-void QuorGlowView::render() {
-  NSRect bounds = this->bounds();
-  if (bounds.size.width <= 0 || bounds.size.height <= 0 || !_renderer)
+void updateTimer(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  bool animate = view(self)->window() && fields._options.animated && !fields._paused;
+  if (!animate) {
+    if (fields._timer)
+      fields._timer->invalidate();
+    fields._timer = nullptr;
     return;
-  _renderer->renderLayer(_metal, _geometry, _options, _time);
+  }
+  if (fields._timer)
+    return;
+  fields._last = CACurrentMediaTime();
+  objc::Weak<NS::View> weakView(view(self));
+  auto block = objc::makeBlock<void(NS::Timer *)>([weakView](NS::Timer *) {
+    if (NS::View *glowView = weakView.load())
+      objc::msg<void, "tick">(glowView);
+  });
+  fields._timer =
+      objc::Owned<NS::Timer>::retain(NS::Timer::timerWithTimeInterval(kFrameInterval, true, block));
+  NS::RunLoop::mainRunLoop()->addTimer(fields._timer, NSRunLoopCommonModes);
 }
 
-NS_IMPLEMENT_CLASS(QuorGlowView, NSView) {}
+id initWithFrame(id self, SEL, CGRect frame) {
+  self = objc::sendSuper<id>(self, superclass(), objc::selector<"initWithFrame:">(), frame);
+  if (!self)
+    return nullptr;
+  auto *fields = new QuorGlowViewState;
+  objc::instanceState<QuorGlowViewState>(self, "_state") = fields;
+  fields->_renderer = NS::make<NS::Object>(QuorGlowRendererClass());
+  view(self)->setWantsLayer(true);
+  NS::Object *clear = NS::Color::clearColor()->CGColor();
+  CA::Layer *backing = view(self)->layer();
+  backing->setBackgroundColor(clear);
+  fields->_metal = objc::Owned<CA::MetalLayer>::retain(CA::MetalLayer::layer());
+  CA::MetalLayer *metal = fields->_metal;
+  metal->setDevice(fields->_renderer ? objc::msg<MTL::Device *, "device">(fields->_renderer.get())
+                                     : nullptr);
+  metal->setPixelFormat(MTLPixelFormatBGRA8Unorm);
+  metal->setFramebufferOnly(false);
+  metal->setOpaque(false);
+  metal->setBackgroundColor(clear);
+  metal->setContentsGravity(kCAGravityResize);
+  backing->addSublayer(metal);
+  fields->_last = CACurrentMediaTime();
+  return self;
+}
+
+void dealloc(id self, SEL) {
+  if (auto *fields = objc::instanceState<QuorGlowViewState>(self, "_state")) {
+    if (fields->_timer)
+      fields->_timer->invalidate();
+    delete fields;
+  }
+  objc::sendSuper<void>(self, superclass(), objc::selector<"dealloc">());
+}
+
+bool isOpaque(id, SEL) { return false; }
+
+// The Metal layer at the view's size in pixels, at the window's scale.
+void fitMetalLayer(id self) {
+  QuorGlowViewState &fields = state(self);
+  CA::Transaction::begin();
+  CA::Transaction::setDisableActions(true);
+  CGRect bounds = view(self)->bounds();
+  fields._metal->setFrame(bounds);
+  NS::Window *window = view(self)->window();
+  CGFloat scale = window ? window->backingScaleFactor() : 0;
+  if (scale == 0)
+    scale = NS::Screen::mainScreen()->backingScaleFactor();
+  fields._metal->setContentsScale(scale);
+  CGFloat contentsScale = fields._metal->contentsScale();
+  fields._metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),
+                                  atLeastOnePixel(bounds.size.height * contentsScale)});
+  CA::Transaction::commit();
+}
+
+void layout(id self, SEL) {
+  objc::sendSuper<void>(self, superclass(), objc::selector<"layout">());
+  fitMetalLayer(self);
+  objc::msg<void, "render">(self);
+}
+
+// A new backing scale reaches the drawable at once, not at the next resize.
+void viewDidChangeBackingProperties(id self, SEL) {
+  objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidChangeBackingProperties">());
+  fitMetalLayer(self);
+  objc::msg<void, "render">(self);
+}
+
+void setPaused(id self, SEL, bool paused) {
+  QuorGlowViewState &fields = state(self);
+  if (fields._paused == paused)
+    return;
+  fields._paused = paused;
+  objc::msg<void, "updateTimer">(self);
+}
+
+void viewDidMoveToWindow(id self, SEL) {
+  objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidMoveToWindow">());
+  objc::msg<void, "updateTimer">(self);
+  view(self)->setNeedsLayout(true);
+}
+
+void setOptions(id self, SEL, QuorGlowOptions options, QuorGlowGeometry geometry) {
+  QuorGlowViewState &fields = state(self);
+  fields._options = options;
+  fields._geometry = geometry;
+  objc::msg<void, "updateTimer">(self);
+  objc::msg<void, "render">(self);
+}
+
+} // namespace
+
+Class QuorGlowViewClass() {
+  static const Class cls =
+      objc::ClassBuilder("QuorGlowView", superclass())
+          .pointerIvar("_state")
+          .method("initWithFrame:", &initWithFrame)
+          .method("dealloc", &dealloc)
+          .method("isOpaque", &isOpaque)
+          .method("layout", &layout)
+          .method("viewDidMoveToWindow", &viewDidMoveToWindow)
+          .method("viewDidChangeBackingProperties", &viewDidChangeBackingProperties)
+          .method("setPaused:", &setPaused)
+          .method("setOptions:geometry:", &setOptions)
+          .method("updateTimer", &updateTimer)
+          .method("tick", &tick)
+          .method("render", &render)
+          .registerClass();
+  return cls;
+}
+
+// Registered under its name as the library is loaded, as the compiler's
+// classes are.
+[[maybe_unused]] static const Class QuorGlowViewRegistered = QuorGlowViewClass();

@@ -1,36 +1,28 @@
 #include "frameglass.h"
 
 #include "WindowExport.h"
-#include "dispatch/dispatch.h"
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowController.h"
-
-#include <map>
-#include <memory>
+#include "glow/QuorGlowOptions.h"
+#include "glow/QuorGlowParentWatch.h"
 
 namespace {
 // One controller per window number, for the life of the process.
-using QuorGlowRegistry = std::map<NSInteger, std::shared_ptr<QuorGlowController>>;
-
-QuorGlowRegistry &QuorGlowControllers() {
+NS::MutableDictionary *QuorGlowControllers() {
   static dispatch_once_t once;
   // Never released: fades may still reach it while the process exits.
-  static QuorGlowRegistry *controllers;
-  dispatch_once(&once, [] { controllers = new QuorGlowRegistry; });
-  return *controllers;
+  static NS::MutableDictionary *controllers;
+  dispatch_once_f(&once, nullptr, [](void *) {
+    controllers = objc::as<NS::MutableDictionary>(NS::MutableDictionary::dictionary()->retain());
+  });
+  return controllers;
 }
 
 // Runs when a fade-out has ended: retires the controller unless the glow was
 // switched on again meanwhile or the entry has changed hands.
-void retire(const std::shared_ptr<QuorGlowController> &controller, QuorGlowRegistry &registry,
-            NSInteger key) {
-  if (controller->visible())
-    return;
-  auto entry = registry.find(key);
-  if (entry == registry.end() || entry->second != controller)
-    return;
-  controller->close();
-  registry.erase(entry);
+void retireFaded(NS::Object *controller, NS::Number *key) {
+  if (!objc::msg<bool, "visible">(controller))
+    QuorGlowRetire(QuorGlowControllers(), key, controller);
 }
 } // namespace
 
@@ -40,27 +32,37 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
                    double scale, double radius, double intensity, double activity, double speed,
                    bool animated, double fadeIn, double fadeOut) {
   const double colors[16] = {r0, g0, b0, a0, r1, g1, b1, a1, r2, g2, b2, a2, r3, g3, b3, a3};
-  return windowExport(window, [&](NSWindow &w) {
-    NSInteger key = w.windowNumber();
-    auto &registry = QuorGlowControllers();
+  return windowExport(window, [&](NS::Window *w) {
+    NS::Number *key = NS::Number::numberWithInteger(w->windowNumber());
+    NS::MutableDictionary *registry = QuorGlowControllers();
+    NS::Object *controller = registry->objectForKey(key);
+    // An entry left by a window that had this number before is not this
+    // window's glow.
+    if (controller && objc::msg<NS::Window *, "parentWindow">(controller) != w) {
+      QuorGlowRetire(registry, key, controller);
+      controller = nullptr;
+    }
     if (!enabled) {
-      auto entry = registry.find(key);
-      if (entry != registry.end()) {
-        auto controller = entry->second;
-        double duration = QuorClamp(fadeOut, 0, 10);
-        controller->hide(duration,
-                         [controller, &registry, key] { retire(controller, registry, key); });
+      if (controller) {
+        auto retained = objc::Owned<NS::Object>::retain(controller);
+        auto ownKey = objc::Owned<NS::Number>::retain(key);
+        auto completion =
+            objc::makeBlock<void()>([retained, ownKey] { retireFaded(retained, ownKey); });
+        objc::msg<void, "hide:completion:">(controller, QuorClamp(fadeOut, 0, 10),
+                                            completion.get());
       }
       return true;
     }
-    auto entry = registry.find(key);
-    auto controller = entry != registry.end() ? entry->second : nullptr;
     if (!controller) {
-      controller = alloc<QuorGlowController>()->initWithWindow(w.self<NSWindow>());
-      registry[key] = controller;
+      auto created = objc::Owned<NS::Object>::adopt(objc::msg<NS::Object *, "initWithWindow:">(
+          NS::alloc<NS::Object>(QuorGlowControllerClass()), w));
+      registry->setObjectForKey(created, key);
+      controller = created;
+      QuorGlowWatchParent(w, registry, key, controller);
     }
-    controller->setOptions(QuorGlowOptionsMake(colors, padding, scale, radius, intensity, activity,
-                                               speed, animated, fadeIn, fadeOut));
+    objc::msg<void, "setOptions:">(controller,
+                                   QuorGlowOptionsMake(colors, padding, scale, radius, intensity,
+                                                       activity, speed, animated, fadeIn, fadeOut));
     return true;
   });
 }

@@ -3,7 +3,7 @@
 #include "ProcessState.h"
 #include "appkit/NSAnimationContext.h"
 #include "appkit/NSWindow.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CAMediaTimingFunction.h"
@@ -52,7 +52,7 @@ void Animations::animateAlpha(NSWindow &window, CGFloat target, const NSAnimatio
 void Animations::closeGroup(const std::shared_ptr<AnimationGroup> &group) {
   group->open = false;
   if (group->running == 0)
-    dispatch_async(dispatch_get_main_queue(), [group] { finish(group); });
+    platform::dispatchAsync(dispatch_get_main_queue(), [group] { finish(group); });
 }
 
 void Animations::step() {

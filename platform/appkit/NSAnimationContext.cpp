@@ -2,6 +2,8 @@
 
 #include "appkit/Animations.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
+#include "quartzcore/CAMediaTimingFunction.h"
 
 void NSAnimationContext::runAnimationGroup(const Changes &changes,
                                            CompletionHandler completionHandler) {
@@ -28,4 +30,12 @@ std::shared_ptr<NSAnimationContext> NSAnimationContext::currentContext() {
   return contexts.back();
 }
 
-NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject) {}
+NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject) {
+  using namespace platform;
+  classMethod<&NSAnimationContext::runAnimationGroup>(cls, "runAnimationGroup:completionHandler:");
+  classMethod<&NSAnimationContext::currentContext>(cls, "currentContext");
+  method<&NSAnimationContext::duration>(cls, "duration");
+  method<&NSAnimationContext::setDuration>(cls, "setDuration:");
+  method<&NSAnimationContext::timingFunction>(cls, "timingFunction");
+  method<&NSAnimationContext::setTimingFunction>(cls, "setTimingFunction:");
+}

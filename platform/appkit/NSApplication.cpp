@@ -4,16 +4,30 @@
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 
 #include <algorithm>
 
-std::shared_ptr<NSApplication> &NSApp = platform::state().application;
+extern "C" {
+extern id NSApp;
+id NSApp = nullptr;
+}
+
+std::shared_ptr<NSApplication> &platform::NSApp = platform::state().application;
+
+void platform::forgetApplication() {
+  state().application.reset();
+  ::NSApp = nullptr;
+}
 
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
   NS_REQUIRES_MAIN_THREAD("+[NSApplication sharedApplication]");
-  if (!NSApp)
-    NSApp = alloc<NSApplication>();
-  return NSApp;
+  auto &application = platform::state().application;
+  if (!application) {
+    application = alloc<NSApplication>();
+    ::NSApp = application->objcObject();
+  }
+  return application;
 }
 
 void NSApplication::run() {
@@ -23,7 +37,7 @@ void NSApplication::run() {
   stopRequested_ = false;
   while (!stopRequested_)
     if (auto event = nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
-                                           NSDefaultRunLoopMode, true))
+                                           platform::NSDefaultRunLoopMode, true))
       sendEvent(event);
   running_ = false;
 }
@@ -103,4 +117,16 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
     window->sendEvent(event);
 }
 
-NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {}
+NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
+  using namespace platform;
+  classMethod<&NSApplication::sharedApplication>(cls, "sharedApplication");
+  method<&NSApplication::run>(cls, "run");
+  method<&NSApplication::stop>(cls, "stop:");
+  method<&NSApplication::isRunning>(cls, "isRunning");
+  method<&NSApplication::windows>(cls, "windows");
+  method<&NSApplication::keyWindow>(cls, "keyWindow");
+  method<&NSApplication::mainWindow>(cls, "mainWindow");
+  method<&NSApplication::windowWithWindowNumber>(cls, "windowWithWindowNumber:");
+  method<&NSApplication::postEvent>(cls, "postEvent:atStart:");
+  method<&NSApplication::sendEvent>(cls, "sendEvent:");
+}

@@ -16,8 +16,13 @@ namespace platform::testing {
 void deliverPostedEvents();
 }
 
-// nil until sharedApplication creates the application.
+namespace platform {
+// nil until sharedApplication creates the application. The platform's NSApp,
+// with C linkage, is the same object.
 extern std::shared_ptr<NSApplication> &NSApp;
+// Lets go of the application, as a reset does.
+void forgetApplication();
+} // namespace platform
 
 class NSApplication : public NSResponder {
   NS_CLASS(NSApplication, NSResponder)

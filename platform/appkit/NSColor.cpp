@@ -1,5 +1,7 @@
 #include "appkit/NSColor.h"
 
+#include "objc/Methods.h"
+
 std::shared_ptr<NSColor> NSColor::clearColor() {
   return alloc<NSColor>(CGColorCreateSRGB(0, 0, 0, 0));
 }
@@ -13,4 +15,11 @@ std::shared_ptr<NSColor> NSColor::colorWithSRGBRed(double red, double green, dou
   return alloc<NSColor>(CGColorCreateSRGB(red, green, blue, alpha));
 }
 
-NS_IMPLEMENT_CLASS(NSColor, NSObject) {}
+NS_IMPLEMENT_CLASS(NSColor, NSObject) {
+  using namespace platform;
+  classMethod<&NSColor::clearColor>(cls, "clearColor");
+  classMethod<&NSColor::windowBackgroundColor>(cls, "windowBackgroundColor");
+  classMethod<&NSColor::colorWithSRGBRed>(cls, "colorWithSRGBRed:green:blue:alpha:");
+  method<&NSColor::CGColor>(cls, "CGColor");
+  method<&NSColor::alphaComponent>(cls, "alphaComponent");
+}

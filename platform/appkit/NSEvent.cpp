@@ -2,6 +2,7 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
+#include "objc/Methods.h"
 
 std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint location,
                                                      NSTimeInterval timestamp,
@@ -13,7 +14,8 @@ std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint l
   event->timestamp_ = timestamp;
   event->windowNumber_ = windowNumber;
   event->clickCount_ = clickCount;
-  if (auto window = NSApp ? NSApp->windowWithWindowNumber(windowNumber) : nullptr) {
+  if (auto window =
+          platform::NSApp ? platform::NSApp->windowWithWindowNumber(windowNumber) : nullptr) {
     event->window_ = window;
     NSPoint origin = window->frame().origin;
     event->locationOnScreen_ = {origin.x + location.x, origin.y + location.y};
@@ -21,4 +23,12 @@ std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint l
   return event;
 }
 
-NS_IMPLEMENT_CLASS(NSEvent, NSObject) {}
+NS_IMPLEMENT_CLASS(NSEvent, NSObject) {
+  using namespace platform;
+  method<&NSEvent::type>(cls, "type");
+  method<&NSEvent::locationInWindow>(cls, "locationInWindow");
+  method<&NSEvent::timestamp>(cls, "timestamp");
+  method<&NSEvent::windowNumber>(cls, "windowNumber");
+  method<&NSEvent::window>(cls, "window");
+  method<&NSEvent::clickCount>(cls, "clickCount");
+}

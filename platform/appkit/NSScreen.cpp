@@ -1,6 +1,7 @@
 #include "appkit/NSScreen.h"
 
 #include "ProcessState.h"
+#include "objc/Methods.h"
 #include "testing/Defaults.h"
 
 std::vector<std::shared_ptr<NSScreen>> NSScreen::screens() {
@@ -14,4 +15,11 @@ std::vector<std::shared_ptr<NSScreen>> NSScreen::screens() {
 
 std::shared_ptr<NSScreen> NSScreen::mainScreen() { return screens().front(); }
 
-NS_IMPLEMENT_CLASS(NSScreen, NSObject) {}
+NS_IMPLEMENT_CLASS(NSScreen, NSObject) {
+  using namespace platform;
+  classMethod<&NSScreen::mainScreen>(cls, "mainScreen");
+  classMethod<&NSScreen::screens>(cls, "screens");
+  method<&NSScreen::frame>(cls, "frame");
+  method<&NSScreen::visibleFrame>(cls, "visibleFrame");
+  method<&NSScreen::backingScaleFactor>(cls, "backingScaleFactor");
+}

@@ -1,7 +1,11 @@
 #include "appkit/NSView.h"
 
+#include "foundation/NSNotificationCenter.h"
+#include "foundation/NSString.h"
+
 #include "appkit/NSWindow.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 #include "quartzcore/CALayer.h"
 
 #include <algorithm>
@@ -14,15 +18,19 @@ std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
 
 void NSView::setFrame(NSRect frame) {
   NS_REQUIRES_MAIN_THREAD("-[NSView setFrame:]");
+  NSRect oldFrame = frame_;
   NSSize oldSize = bounds_.size;
   frame_ = frame;
   bounds_.size = frame.size;
   updateLayerGeometry();
-  if (oldSize == frame.size)
-    return;
-  if (autoresizesSubviews_)
-    resizeSubviewsWithOldSize(oldSize);
-  setNeedsLayout(true);
+  if (oldSize != frame.size) {
+    if (autoresizesSubviews_)
+      resizeSubviewsWithOldSize(oldSize);
+    setNeedsLayout(true);
+  }
+  if (postsFrameChangedNotifications_ && oldFrame != frame)
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        platform::NSViewFrameDidChangeNotification, shared_from_this());
 }
 
 void NSView::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}); }
@@ -118,8 +126,9 @@ void NSView::setWindowRecursively(const std::shared_ptr<NSWindow> &window) {
   if (window_.lock() == window)
     return;
   std::vector<std::shared_ptr<NSView>> moved;
+  id windowObject = window ? window->objcObject() : nullptr;
   auto visit = [&](auto &&self, const std::shared_ptr<NSView> &view) -> void {
-    view->viewWillMoveToWindow(window);
+    platform::sendMessage(*view, "viewWillMoveToWindow:", windowObject);
     view->window_ = window;
     moved.push_back(view);
     for (auto &subview : view->subviews_)
@@ -127,7 +136,7 @@ void NSView::setWindowRecursively(const std::shared_ptr<NSWindow> &window) {
   };
   visit(visit, this->self<NSView>());
   for (auto &view : moved) {
-    view->viewDidMoveToWindow();
+    platform::sendMessage(*view, "viewDidMoveToWindow");
     if (view->needsLayout_ && window)
       window->setViewsNeedLayout();
   }
@@ -225,7 +234,7 @@ void NSView::layoutSubtreeIfNeeded() {
   auto keep = self<NSView>();
   if (needsLayout_) {
     needsLayout_ = false;
-    layout();
+    platform::sendMessage(*this, "layout");
   }
   auto subviews = subviews_;
   for (auto &subview : subviews)
@@ -238,4 +247,68 @@ std::shared_ptr<NSResponder> NSView::nextResponder() const {
   return window();
 }
 
-NS_IMPLEMENT_CLASS(NSView, NSResponder) {}
+namespace {
+// Where the class's C++ interface overloads a name, the messages pick one.
+constexpr void (NSView::*addSubviewOnTop)(const std::shared_ptr<NSView> &) = &NSView::addSubview;
+constexpr void (NSView::*addSubviewPositioned)(
+    const std::shared_ptr<NSView> &, NSWindowOrderingMode,
+    const std::shared_ptr<NSView> &) = &NSView::addSubview;
+
+bool isDescendantOf(id self, SEL, id view) {
+  auto other = platform::objectArgument<NSView>(view);
+  return other && platform::selfAs<NSView>(self)->isDescendantOf(*other);
+}
+} // namespace
+
+NS_IMPLEMENT_CLASS(NSView, NSResponder) {
+  using namespace platform;
+  initMethod<&NSView::initWithFrame>(cls, "initWithFrame:");
+  method<&NSView::frame>(cls, "frame");
+  method<&NSView::setFrame>(cls, "setFrame:");
+  method<&NSView::setFrameOrigin>(cls, "setFrameOrigin:");
+  method<&NSView::setFrameSize>(cls, "setFrameSize:");
+  method<&NSView::bounds>(cls, "bounds");
+  method<&NSView::subviews>(cls, "subviews");
+  method<&NSView::superview>(cls, "superview");
+  method<&NSView::window>(cls, "window");
+  method<addSubviewOnTop>(cls, "addSubview:");
+  method<addSubviewPositioned>(cls, "addSubview:positioned:relativeTo:");
+  method<&NSView::removeFromSuperview>(cls, "removeFromSuperview");
+  rawMethod<&isDescendantOf>(cls, "isDescendantOf:");
+  method<&NSView::isFlipped>(cls, "isFlipped");
+  method<&NSView::isOpaque>(cls, "isOpaque");
+  method<&NSView::drawRect>(cls, "drawRect:");
+  method<&NSView::wantsLayer>(cls, "wantsLayer");
+  method<&NSView::setWantsLayer>(cls, "setWantsLayer:");
+  method<&NSView::layer>(cls, "layer");
+  method<&NSView::makeBackingLayer>(cls, "makeBackingLayer");
+  method<&NSView::identifier>(cls, "identifier");
+  method<&NSView::setIdentifier>(cls, "setIdentifier:");
+  method<&NSView::autoresizingMask>(cls, "autoresizingMask");
+  method<&NSView::setAutoresizingMask>(cls, "setAutoresizingMask:");
+  method<&NSView::autoresizesSubviews>(cls, "autoresizesSubviews");
+  method<&NSView::setAutoresizesSubviews>(cls, "setAutoresizesSubviews:");
+  method<&NSView::resizeSubviewsWithOldSize>(cls, "resizeSubviewsWithOldSize:");
+  method<&NSView::resizeWithOldSuperviewSize>(cls, "resizeWithOldSuperviewSize:");
+  method<&NSView::isHidden>(cls, "isHidden");
+  method<&NSView::setHidden>(cls, "setHidden:");
+  method<&NSView::postsFrameChangedNotifications>(cls, "postsFrameChangedNotifications");
+  method<&NSView::setPostsFrameChangedNotifications>(cls, "setPostsFrameChangedNotifications:");
+  method<&NSView::hitTest>(cls, "hitTest:");
+  method<&NSView::convertPointFromView>(cls, "convertPoint:fromView:");
+  method<&NSView::convertPointToView>(cls, "convertPoint:toView:");
+  method<&NSView::needsLayout>(cls, "needsLayout");
+  method<&NSView::setNeedsLayout>(cls, "setNeedsLayout:");
+  method<&NSView::layout>(cls, "layout");
+  method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
+  method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
+  method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
+}
+
+const std::string platform::NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";
+
+extern "C" {
+extern id const NSViewFrameDidChangeNotification;
+id const NSViewFrameDidChangeNotification =
+    platform::constantString(platform::NSViewFrameDidChangeNotification);
+}

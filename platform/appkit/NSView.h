@@ -10,6 +10,10 @@
 class CALayer;
 class NSWindow;
 
+namespace platform {
+extern const std::string NSViewFrameDidChangeNotification;
+} // namespace platform
+
 using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewNotSizable = 0;
 inline constexpr NSAutoresizingMaskOptions NSViewMinXMargin = 1;
@@ -71,6 +75,11 @@ public:
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden) { hidden_ = hidden; }
 
+  // On by default: every change of the frame posts
+  // NSViewFrameDidChangeNotification with the view.
+  bool postsFrameChangedNotifications() const { return postsFrameChangedNotifications_; }
+  void setPostsFrameChangedNotifications(bool posts) { postsFrameChangedNotifications_ = posts; }
+
   // point is in the superview's coordinates; the deepest visible view under
   // it, front-most first, or nil.
   virtual std::shared_ptr<NSView> hitTest(NSPoint point);
@@ -107,5 +116,6 @@ private:
   NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
   bool autoresizesSubviews_ = true;
   bool hidden_ = false;
+  bool postsFrameChangedNotifications_ = true;
   bool needsLayout_ = false;
 };

@@ -7,17 +7,46 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindowAnimator.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 #include "testing/Defaults.h"
 
 #include <algorithm>
 
+namespace platform {
 const NSNotificationName NSWindowDidMoveNotification = "NSWindowDidMoveNotification";
 const NSNotificationName NSWindowDidResizeNotification = "NSWindowDidResizeNotification";
 const NSNotificationName NSWindowDidChangeBackingPropertiesNotification =
     "NSWindowDidChangeBackingPropertiesNotification";
 const NSNotificationName NSWindowWillCloseNotification = "NSWindowWillCloseNotification";
+} // namespace platform
+
+// The platform's notification name objects.
+extern "C" {
+extern id const NSWindowDidMoveNotification;
+extern id const NSWindowDidResizeNotification;
+extern id const NSWindowDidChangeBackingPropertiesNotification;
+extern id const NSWindowWillCloseNotification;
+extern id const NSWindowDidChangeOcclusionStateNotification;
+extern id const NSWindowDidMiniaturizeNotification;
+extern id const NSWindowDidDeminiaturizeNotification;
+id const NSWindowDidMoveNotification =
+    platform::constantString(platform::NSWindowDidMoveNotification);
+id const NSWindowDidResizeNotification =
+    platform::constantString(platform::NSWindowDidResizeNotification);
+id const NSWindowDidChangeBackingPropertiesNotification =
+    platform::constantString(platform::NSWindowDidChangeBackingPropertiesNotification);
+id const NSWindowWillCloseNotification =
+    platform::constantString(platform::NSWindowWillCloseNotification);
+id const NSWindowDidChangeOcclusionStateNotification =
+    platform::constantString("NSWindowDidChangeOcclusionStateNotification");
+id const NSWindowDidMiniaturizeNotification =
+    platform::constantString("NSWindowDidMiniaturizeNotification");
+id const NSWindowDidDeminiaturizeNotification =
+    platform::constantString("NSWindowDidDeminiaturizeNotification");
+}
 
 namespace {
 using namespace platform::testing;
@@ -123,11 +152,11 @@ void NSWindow::setFrame(NSRect frame, bool) {
   }
   auto center = NSNotificationCenter::defaultCenter();
   if (moved)
-    center->postNotificationName(NSWindowDidMoveNotification, keep);
+    center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
   if (frame.size != old.size)
-    center->postNotificationName(NSWindowDidResizeNotification, keep);
+    center->postNotificationName(platform::NSWindowDidResizeNotification, keep);
   if (backingScaleFactor() != oldScale)
-    center->postNotificationName(NSWindowDidChangeBackingPropertiesNotification, keep);
+    center->postNotificationName(platform::NSWindowDidChangeBackingPropertiesNotification, keep);
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
@@ -258,7 +287,8 @@ void NSWindow::orderOut(const NSObjectRef &) {
 void NSWindow::close() {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
-  NSNotificationCenter::defaultCenter()->postNotificationName(NSWindowWillCloseNotification, keep);
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      platform::NSWindowWillCloseNotification, keep);
   if (auto parent = parentWindow())
     parent->removeChildWindow(keep);
   orderOut(nullptr);
@@ -297,21 +327,24 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
   if (!event)
     return;
   auto keep = self<NSWindow>();
+  // The view may be of a class made at run time: it hears the event as a
+  // message.
+  id object = event->objcObject();
   switch (event->type()) {
   case NSEventTypeLeftMouseDown: {
     auto view = rootView_->hitTest(event->locationInWindow());
     mouseDownView_ = view;
     if (view)
-      view->mouseDown(event);
+      platform::sendMessage(*view, "mouseDown:", object);
     break;
   }
   case NSEventTypeLeftMouseDragged:
     if (auto view = mouseDownView_.lock())
-      view->mouseDragged(event);
+      platform::sendMessage(*view, "mouseDragged:", object);
     break;
   case NSEventTypeLeftMouseUp:
     if (auto view = mouseDownView_.lock())
-      view->mouseUp(event);
+      platform::sendMessage(*view, "mouseUp:", object);
     mouseDownView_.reset();
     break;
   }
@@ -319,15 +352,15 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
 
 void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow performWindowDragWithEvent:]");
-  if (!event || !NSApp)
+  if (!event || !platform::NSApp)
     return;
   auto keep = self<NSWindow>();
   NSPoint start = event->locationOnScreen();
   NSPoint origin = frame_.origin;
   for (;;) {
-    auto next =
-        NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp,
-                                     NSDate::distantFuture(), NSEventTrackingRunLoopMode, true);
+    auto next = platform::NSApp->nextEventMatchingMask(
+        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
+        platform::NSEventTrackingRunLoopMode, true);
     if (!next)
       break;
     NSPoint at = next->locationOnScreen();
@@ -344,7 +377,7 @@ void NSWindow::setViewsNeedLayout() {
     return;
   layoutScheduled_ = true;
   std::weak_ptr<NSWindow> weak = self<NSWindow>();
-  dispatch_async(dispatch_get_main_queue(), [weak] {
+  platform::dispatchAsync(dispatch_get_main_queue(), [weak] {
     if (auto window = weak.lock())
       window->layoutIfNeeded();
   });
@@ -359,7 +392,76 @@ int platform::testing::shadowInvalidationCount(const NSWindow &window) {
   return window.shadowInvalidations_;
 }
 
-NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {}
+namespace {
+// Where the class's C++ interface overloads a name, the messages pick one.
+constexpr NSRect (*frameRectForContentRectWithStyle)(NSRect, NSWindowStyleMask) =
+    &NSWindow::frameRectForContentRect;
+constexpr NSRect (*contentRectForFrameRectWithStyle)(NSRect, NSWindowStyleMask) =
+    &NSWindow::contentRectForFrameRect;
+constexpr NSRect (NSWindow::*contentRectForFrameRectOfWindow)(NSRect) const =
+    &NSWindow::contentRectForFrameRect;
+} // namespace
+
+NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
+  using namespace platform;
+  initMethod<&NSWindow::initWithContentRect>(cls, "initWithContentRect:styleMask:backing:defer:");
+  classMethod<frameRectForContentRectWithStyle>(cls, "frameRectForContentRect:styleMask:");
+  classMethod<contentRectForFrameRectWithStyle>(cls, "contentRectForFrameRect:styleMask:");
+  method<contentRectForFrameRectOfWindow>(cls, "contentRectForFrameRect:");
+  method<&NSWindow::windowNumber>(cls, "windowNumber");
+  method<&NSWindow::styleMask>(cls, "styleMask");
+  method<&NSWindow::frame>(cls, "frame");
+  method<&NSWindow::setFrame>(cls, "setFrame:display:");
+  method<&NSWindow::setFrameOrigin>(cls, "setFrameOrigin:");
+  method<&NSWindow::contentView>(cls, "contentView");
+  method<&NSWindow::setContentView>(cls, "setContentView:");
+  method<&NSWindow::standardWindowButton>(cls, "standardWindowButton:");
+  method<&NSWindow::hasShadow>(cls, "hasShadow");
+  method<&NSWindow::setHasShadow>(cls, "setHasShadow:");
+  method<&NSWindow::invalidateShadow>(cls, "invalidateShadow");
+  method<&NSWindow::isOpaque>(cls, "isOpaque");
+  method<&NSWindow::setOpaque>(cls, "setOpaque:");
+  method<&NSWindow::backgroundColor>(cls, "backgroundColor");
+  method<&NSWindow::setBackgroundColor>(cls, "setBackgroundColor:");
+  method<&NSWindow::titlebarAppearsTransparent>(cls, "titlebarAppearsTransparent");
+  method<&NSWindow::setTitlebarAppearsTransparent>(cls, "setTitlebarAppearsTransparent:");
+  method<&NSWindow::contentMinSize>(cls, "contentMinSize");
+  method<&NSWindow::setContentMinSize>(cls, "setContentMinSize:");
+  method<&NSWindow::performZoom>(cls, "performZoom:");
+  method<&NSWindow::zoom>(cls, "zoom:");
+  method<&NSWindow::isZoomed>(cls, "isZoomed");
+  method<&NSWindow::level>(cls, "level");
+  method<&NSWindow::setLevel>(cls, "setLevel:");
+  method<&NSWindow::alphaValue>(cls, "alphaValue");
+  method<&NSWindow::setAlphaValue>(cls, "setAlphaValue:");
+  method<&NSWindow::ignoresMouseEvents>(cls, "ignoresMouseEvents");
+  method<&NSWindow::setIgnoresMouseEvents>(cls, "setIgnoresMouseEvents:");
+  method<&NSWindow::animationBehavior>(cls, "animationBehavior");
+  method<&NSWindow::setAnimationBehavior>(cls, "setAnimationBehavior:");
+  method<&NSWindow::isReleasedWhenClosed>(cls, "isReleasedWhenClosed");
+  method<&NSWindow::setReleasedWhenClosed>(cls, "setReleasedWhenClosed:");
+  method<&NSWindow::addChildWindow>(cls, "addChildWindow:ordered:");
+  method<&NSWindow::removeChildWindow>(cls, "removeChildWindow:");
+  method<&NSWindow::childWindows>(cls, "childWindows");
+  method<&NSWindow::parentWindow>(cls, "parentWindow");
+  method<&NSWindow::animator>(cls, "animator");
+  method<&NSWindow::screen>(cls, "screen");
+  method<&NSWindow::backingScaleFactor>(cls, "backingScaleFactor");
+  method<&NSWindow::isVisible>(cls, "isVisible");
+  method<&NSWindow::canBecomeKeyWindow>(cls, "canBecomeKeyWindow");
+  method<&NSWindow::canBecomeMainWindow>(cls, "canBecomeMainWindow");
+  method<&NSWindow::isKeyWindow>(cls, "isKeyWindow");
+  method<&NSWindow::isMainWindow>(cls, "isMainWindow");
+  method<&NSWindow::makeKeyWindow>(cls, "makeKeyWindow");
+  method<&NSWindow::makeMainWindow>(cls, "makeMainWindow");
+  method<&NSWindow::makeKeyAndOrderFront>(cls, "makeKeyAndOrderFront:");
+  method<&NSWindow::orderFront>(cls, "orderFront:");
+  method<&NSWindow::orderOut>(cls, "orderOut:");
+  method<&NSWindow::close>(cls, "close");
+  method<&NSWindow::sendEvent>(cls, "sendEvent:");
+  method<&NSWindow::performWindowDragWithEvent>(cls, "performWindowDragWithEvent:");
+  method<&NSWindow::layoutIfNeeded>(cls, "layoutIfNeeded");
+}
 NS_IMPLEMENT_CLASS(NSThemeFrame, NSView) {}
 NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView) {}
 NS_IMPLEMENT_CLASS(NSTitlebarView, NSView) {}

@@ -18,10 +18,14 @@ class NSScreen;
 class NSWindow;
 class NSWindowAnimator;
 
+// The notification names as the stand-in's C++ side holds them; the
+// platform's string objects of the same names have C linkage.
+namespace platform {
 extern const NSNotificationName NSWindowDidMoveNotification;
 extern const NSNotificationName NSWindowDidResizeNotification;
 extern const NSNotificationName NSWindowDidChangeBackingPropertiesNotification;
 extern const NSNotificationName NSWindowWillCloseNotification;
+} // namespace platform
 
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);

@@ -17,6 +17,8 @@ class NSWindowAnimator : public NSObject {
 public:
   explicit NSWindowAnimator(std::shared_ptr<NSWindow> window) : window_(std::move(window)) {}
 
+  // What the window shows now, as the platform's proxy passes getters on.
+  CGFloat alphaValue() const;
   void setAlphaValue(CGFloat alpha);
 
 private:

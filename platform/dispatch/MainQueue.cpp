@@ -1,5 +1,7 @@
 #include "dispatch/MainQueue.h"
 
+#include "objc/AutoreleasePool.h"
+
 #include <chrono>
 
 namespace platform {
@@ -36,7 +38,11 @@ std::size_t MainQueue::drain() {
     // Read everything needed before finishing: a synchronous record dies
     // with its caller's frame once done is seen.
     Item *next = item->next;
-    item->work(item->context);
+    {
+      // What the work autoreleased goes before its caller is let go.
+      AutoreleaseScope pool;
+      item->work(item->context);
+    }
     if (item->dispose) {
       item->dispose(item);
       item = next;

@@ -1,7 +1,10 @@
 #include "dispatch/dispatch.h"
 
+#include "Block.h"
 #include "ProcessState.h"
+#include "dispatch/DispatchCallables.h"
 #include "foundation/NSThread.h"
+#include "objc/BlockLayout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,12 +22,44 @@ void requireMainQueue(dispatch_queue_t queue, const char *call) {
   }
 }
 
+void requireBlock(dispatch_block_t block, const char *call) {
+  if (!block) {
+    std::fprintf(stderr, "dispatch: %s called with a NULL block\n", call);
+    std::abort();
+  }
+}
+
+platform::BlockLiteral *literalOf(const void *block) {
+  return static_cast<platform::BlockLiteral *>(const_cast<void *>(block));
+}
+
+void invokeBlock(void *block) {
+  auto *literal = literalOf(block);
+  reinterpret_cast<void (*)(platform::BlockLiteral *)>(literal->invoke)(literal);
+}
+
 struct AsyncItem : platform::MainQueue::Item {
-  dispatch_block_t block;
+  std::function<void()> task;
 };
 } // namespace
 
-dispatch_queue_t dispatch_get_main_queue() { return &mainQueueTag; }
+namespace platform {
+
+void dispatchAsync(dispatch_queue_t queue, std::function<void()> work) {
+  requireMainQueue(queue, "dispatch_async");
+  auto *item = new AsyncItem;
+  item->task = std::move(work);
+  item->context = item;
+  item->work = [](void *context) { static_cast<AsyncItem *>(context)->task(); };
+  item->dispose = [](MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
+  state().mainQueue.submit(*item);
+}
+
+} // namespace platform
+
+extern "C" {
+
+dispatch_queue_t dispatch_get_main_queue(void) { return &mainQueueTag; }
 
 void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
   requireMainQueue(queue, "dispatch_sync");
@@ -39,13 +74,12 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
   platform::state().mainQueue.submitAndWait(item);
 }
 
-void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
-  requireMainQueue(queue, "dispatch_async");
-  auto *item = new AsyncItem;
-  item->block = std::move(block);
-  item->context = item;
-  item->work = [](void *context) { static_cast<AsyncItem *>(context)->block(); };
-  item->dispose = [](platform::MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
+void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
+  requireMainQueue(queue, "dispatch_async_f");
+  auto *item = new platform::MainQueue::Item;
+  item->context = context;
+  item->work = work;
+  item->dispose = [](platform::MainQueue::Item *done) { delete done; };
   platform::state().mainQueue.submit(*item);
 }
 
@@ -57,4 +91,24 @@ void dispatch_once_f(dispatch_once_t *predicate, void *context, dispatch_functio
     function(context);
     *predicate = ~dispatch_once_t(0);
   }
+}
+
+void dispatch_async(dispatch_queue_t queue, dispatch_block_t block) {
+  requireBlock(block, "dispatch_async");
+  void *copy = _Block_copy(block);
+  platform::dispatchAsync(queue, [copy] {
+    invokeBlock(copy);
+    _Block_release(copy);
+  });
+}
+
+void dispatch_sync(dispatch_queue_t queue, dispatch_block_t block) {
+  requireBlock(block, "dispatch_sync");
+  dispatch_sync_f(queue, block, &invokeBlock);
+}
+
+void dispatch_once(dispatch_once_t *predicate, dispatch_block_t block) {
+  requireBlock(block, "dispatch_once");
+  dispatch_once_f(predicate, block, &invokeBlock);
+}
 }

@@ -8,12 +8,14 @@ using NSInteger = std::int64_t;
 using NSUInteger = std::uint64_t;
 using NSTimeInterval = double;
 
+// C structures, as the platform declares them: a value of one is
+// initialised (CGRect r{}) or it holds garbage.
 struct CGPoint {
-  CGFloat x = 0, y = 0;
+  CGFloat x, y;
   bool operator==(const CGPoint &) const = default;
 };
 struct CGSize {
-  CGFloat width = 0, height = 0;
+  CGFloat width, height;
   bool operator==(const CGSize &) const = default;
 };
 struct CGRect {
@@ -40,6 +42,7 @@ constexpr CGSize CGSizeMake(CGFloat w, CGFloat h) { return {w, h}; }
 constexpr NSPoint NSMakePoint(CGFloat x, CGFloat y) { return {x, y}; }
 constexpr NSSize NSMakeSize(CGFloat w, CGFloat h) { return {w, h}; }
 
+extern "C" {
 // The platform standardises rectangles with negative sizes before insetting.
 CGRect CGRectStandardize(CGRect r);
 CGRect CGRectInset(CGRect r, CGFloat dx, CGFloat dy);
@@ -48,7 +51,6 @@ CGRect CGRectIntersection(CGRect a, CGRect b);
 bool CGRectIsEmpty(CGRect r);
 bool CGRectIsNull(CGRect r);
 bool CGRectContainsPoint(CGRect r, CGPoint p);
-inline bool NSPointInRect(NSPoint p, NSRect r) { return CGRectContainsPoint(r, p); }
 
 CGFloat CGRectGetMinX(CGRect r);
 CGFloat CGRectGetMaxX(CGRect r);
@@ -56,5 +58,8 @@ CGFloat CGRectGetMinY(CGRect r);
 CGFloat CGRectGetMaxY(CGRect r);
 CGFloat CGRectGetMidX(CGRect r);
 CGFloat CGRectGetMidY(CGRect r);
+}
+
+inline bool NSPointInRect(NSPoint p, NSRect r) { return CGRectContainsPoint(r, p); }
 inline CGFloat CGRectGetWidth(CGRect r) { return std::fabs(r.size.width); }
 inline CGFloat CGRectGetHeight(CGRect r) { return std::fabs(r.size.height); }

@@ -1,8 +1,11 @@
 #include "foundation/NSNotificationCenter.h"
 
 #include "ProcessState.h"
+#include "objc/Methods.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 // The opaque object that stands for one registration.
@@ -22,9 +25,14 @@ std::shared_ptr<NSNotificationCenter> NSNotificationCenter::defaultCenter() {
   return state.notificationCenter;
 }
 
-NSObjectRef NSNotificationCenter::addObserverForName(const NSNotificationName &name, const NSObjectRef &object,
-                                            const std::shared_ptr<NSOperationQueue> &,
-                                            Block block) {
+NSObjectRef NSNotificationCenter::addObserverForName(const NSNotificationName &name,
+                                                     const NSObjectRef &object,
+                                                     const NSObjectRef &queue, Block block) {
+  if (queue) {
+    std::fprintf(stderr, "NSNotificationCenter: observers run on the posting thread here; "
+                         "pass a nil queue\n");
+    std::abort();
+  }
   auto token = alloc<NSObserverToken>();
   std::lock_guard lock(mutex_);
   registrations_.push_back(
@@ -56,16 +64,17 @@ void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification
     bool stillRegistered;
     {
       std::lock_guard lock(mutex_);
-      stillRegistered =
-          std::any_of(registrations_.begin(), registrations_.end(),
-                      [&token = token](const Registration &r) { return r.token == token; });
+      const NSObjectRef &heard = token;
+      stillRegistered = std::any_of(registrations_.begin(), registrations_.end(),
+                                    [&](const Registration &r) { return r.token == heard; });
     }
     if (stillRegistered)
       (*block)(*notification);
   }
 }
 
-void NSNotificationCenter::postNotificationName(const NSNotificationName &name, const NSObjectRef &object) {
+void NSNotificationCenter::postNotificationName(const NSNotificationName &name,
+                                                const NSObjectRef &object) {
   postNotification(NSNotification::notificationWithName(name, object));
 }
 
@@ -78,5 +87,19 @@ std::size_t platform::testing::notificationObserverCount() {
   return NSNotificationCenter::defaultCenter()->observerCount();
 }
 
-NS_IMPLEMENT_CLASS(NSNotification, NSObject) {}
-NS_IMPLEMENT_CLASS(NSNotificationCenter, NSObject) {}
+NS_IMPLEMENT_CLASS(NSNotification, NSObject) {
+  using namespace platform;
+  classMethod<&NSNotification::notificationWithName>(cls, "notificationWithName:object:");
+  method<&NSNotification::name>(cls, "name");
+  method<&NSNotification::object>(cls, "object");
+}
+
+NS_IMPLEMENT_CLASS(NSNotificationCenter, NSObject) {
+  using namespace platform;
+  classMethod<&NSNotificationCenter::defaultCenter>(cls, "defaultCenter");
+  method<&NSNotificationCenter::addObserverForName>(cls,
+                                                    "addObserverForName:object:queue:usingBlock:");
+  method<&NSNotificationCenter::removeObserver>(cls, "removeObserver:");
+  method<&NSNotificationCenter::postNotification>(cls, "postNotification:");
+  method<&NSNotificationCenter::postNotificationName>(cls, "postNotificationName:object:");
+}

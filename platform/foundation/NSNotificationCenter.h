@@ -36,10 +36,6 @@ private:
   NSObjectRef object_;
 };
 
-// The operation queue an observer's block runs on; only nil (run on the
-// posting thread) exists here, as nothing in this process needs another.
-class NSOperationQueue;
-
 // Delivers notifications synchronously, on the posting thread, to the block
 // observers registered for their name and object. Registering, removing and
 // posting may happen on any thread.
@@ -52,10 +48,11 @@ public:
   static std::shared_ptr<NSNotificationCenter> defaultCenter();
 
   // An empty name or a nil object matches every name or object. The object
-  // is not retained. The result is the token removeObserver takes; the
-  // centre keeps the block until then.
+  // is not retained. The block runs on the posting thread: the queue must be
+  // nil, as nothing in this process needs an operation queue. The result is
+  // the token removeObserver takes; the centre keeps the block until then.
   NSObjectRef addObserverForName(const NSNotificationName &name, const NSObjectRef &object,
-                        const std::shared_ptr<NSOperationQueue> &queue, Block block);
+                                 const NSObjectRef &queue, Block block);
   void removeObserver(const NSObjectRef &observer);
 
   void postNotification(const std::shared_ptr<NSNotification> &notification);

@@ -1,18 +1,36 @@
 #include "foundation/NSRunLoop.h"
 
 #include "ProcessState.h"
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
+#include "objc/AutoreleasePool.h"
+#include "objc/Methods.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+namespace platform {
 const NSRunLoopMode NSDefaultRunLoopMode = "kCFRunLoopDefaultMode";
 const NSRunLoopMode NSRunLoopCommonModes = "kCFRunLoopCommonModes";
 const NSRunLoopMode NSEventTrackingRunLoopMode = "NSEventTrackingRunLoopMode";
 const NSRunLoopMode NSModalPanelRunLoopMode = "NSModalPanelRunLoopMode";
+} // namespace platform
+
+// The platform's mode objects.
+extern "C" {
+extern id const NSDefaultRunLoopMode;
+extern id const NSRunLoopCommonModes;
+extern id const NSEventTrackingRunLoopMode;
+extern id const NSModalPanelRunLoopMode;
+id const NSDefaultRunLoopMode = platform::constantString(platform::NSDefaultRunLoopMode);
+id const NSRunLoopCommonModes = platform::constantString(platform::NSRunLoopCommonModes);
+id const NSEventTrackingRunLoopMode =
+    platform::constantString(platform::NSEventTrackingRunLoopMode);
+id const NSModalPanelRunLoopMode = platform::constantString(platform::NSModalPanelRunLoopMode);
+}
 
 namespace {
 const NSRunLoopMode notRunning;
@@ -37,9 +55,10 @@ bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode 
   if (scheduled == running)
     return true;
   // The common modes are the default, event-tracking and modal-panel modes.
-  return scheduled == NSRunLoopCommonModes &&
-         (running == NSDefaultRunLoopMode || running == NSEventTrackingRunLoopMode ||
-          running == NSModalPanelRunLoopMode);
+  return scheduled == platform::NSRunLoopCommonModes &&
+         (running == platform::NSDefaultRunLoopMode ||
+          running == platform::NSEventTrackingRunLoopMode ||
+          running == platform::NSModalPanelRunLoopMode);
 }
 
 void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer, const NSRunLoopMode &mode) {
@@ -90,6 +109,7 @@ bool NSRunLoop::fireDueTimers(const NSRunLoopMode &mode) {
   for (auto &timer : due) {
     if (!timer->isValid())
       continue;
+    platform::AutoreleaseScope pool;
     timer->fire();
     if (timer->isValid())
       timer->advanceAfterFiring(now);
@@ -113,8 +133,10 @@ void NSRunLoop::runObservers(const NSRunLoopMode &mode) {
   for (auto &o : observers_)
     if (modeMatches(o.mode, mode))
       matching.push_back(o.observer);
-  for (auto &observer : matching)
+  for (auto &observer : matching) {
+    platform::AutoreleaseScope pool;
     observer();
+  }
 }
 
 const NSRunLoopMode &NSRunLoop::currentMode() const {
@@ -122,6 +144,8 @@ const NSRunLoopMode &NSRunLoop::currentMode() const {
 }
 
 bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
+  // Each pass drains what it autoreleased, as the platform's run loop does.
+  platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
   bool handled = platform::state().mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
@@ -169,4 +193,10 @@ void NSRunLoop::reset() {
   stopRequested_ = false;
 }
 
-NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {}
+NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {
+  using namespace platform;
+  classMethod<&NSRunLoop::mainRunLoop>(cls, "mainRunLoop");
+  classMethod<&NSRunLoop::currentRunLoop>(cls, "currentRunLoop");
+  method<&NSRunLoop::addTimer>(cls, "addTimer:forMode:");
+  method<&NSRunLoop::currentMode>(cls, "currentMode");
+}

@@ -11,10 +11,15 @@
 class NSTimer;
 
 using NSRunLoopMode = std::string;
+
+// The modes as the stand-in's C++ side names them; the platform's string
+// objects of the same names have C linkage.
+namespace platform {
 extern const NSRunLoopMode NSDefaultRunLoopMode;
 extern const NSRunLoopMode NSRunLoopCommonModes;
 extern const NSRunLoopMode NSEventTrackingRunLoopMode;
 extern const NSRunLoopMode NSModalPanelRunLoopMode;
+} // namespace platform
 
 // The main thread's run loop. It drains the main queue (in every common
 // mode, as the platform services the main queue), fires the timers of the

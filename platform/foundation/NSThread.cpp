@@ -1,5 +1,7 @@
 #include "foundation/NSThread.h"
 
+#include "objc/Methods.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sys/syscall.h>
@@ -17,4 +19,6 @@ void platform::requireMainThread(const char *message) {
   }
 }
 
-NS_IMPLEMENT_CLASS(NSThread, NSObject) {}
+NS_IMPLEMENT_CLASS(NSThread, NSObject) {
+  platform::classMethod<&NSThread::isMainThread>(cls, "isMainThread");
+}

@@ -1,5 +1,6 @@
 #include "foundation/NSTimer.h"
 
+#include "objc/Methods.h"
 
 #include <cmath>
 
@@ -32,4 +33,11 @@ void NSTimer::advanceAfterFiring(NSTimeInterval now) {
   fireDate_.seconds += (missed + 1) * interval_;
 }
 
-NS_IMPLEMENT_CLASS(NSTimer, NSObject) {}
+NS_IMPLEMENT_CLASS(NSTimer, NSObject) {
+  using namespace platform;
+  classMethod<&NSTimer::timerWithTimeInterval>(cls, "timerWithTimeInterval:repeats:block:");
+  method<&NSTimer::fire>(cls, "fire");
+  method<&NSTimer::invalidate>(cls, "invalidate");
+  method<&NSTimer::isValid>(cls, "isValid");
+  method<&NSTimer::timeInterval>(cls, "timeInterval");
+}

@@ -3,7 +3,9 @@
 #include "ProcessState.h"
 #include "metal/MTLRenderCommandEncoder.h"
 #include "metal/MetalFault.h"
+#include "metal/MetalProtocols.h"
 #include "metal/Rasterizer.h"
+#include "objc/Methods.h"
 #include "quartzcore/CAMetalDrawable.h"
 #include "quartzcore/CAMetalLayer.h"
 
@@ -77,10 +79,23 @@ void MTLCommandBuffer::execute() {
   for (auto &drawable : presented_)
     if (auto layer = drawable->layer())
       layer->present(drawable);
+  std::vector<std::function<void(MTLCommandBuffer &)>> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    passes_.clear();
+    presented_.clear();
+    status_ = MTLCommandBufferStatusCompleted;
+    handlers.swap(completedHandlers_);
+  }
+  for (auto &handler : handlers)
+    handler(*this);
+}
+
+void MTLCommandBuffer::addCompletedHandler(std::function<void(MTLCommandBuffer &)> handler) {
   std::lock_guard lock(mutex_);
-  passes_.clear();
-  presented_.clear();
-  status_ = MTLCommandBufferStatusCompleted;
+  requireNotCommitted("addCompletedHandler:");
+  if (handler)
+    completedHandlers_.push_back(std::move(handler));
 }
 
 void MTLCommandBuffer::waitUntilCompleted() {
@@ -94,4 +109,14 @@ MTLCommandBufferStatus MTLCommandBuffer::status() const {
   return status_;
 }
 
-NS_IMPLEMENT_CLASS(MTLCommandBuffer, NSObject) {}
+NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") {
+  using namespace platform;
+  metal::adoptProtocol(cls, "MTLCommandBuffer");
+  method<&MTLCommandBuffer::renderCommandEncoderWithDescriptor>(
+      cls, "renderCommandEncoderWithDescriptor:");
+  method<&MTLCommandBuffer::presentDrawable>(cls, "presentDrawable:");
+  method<&MTLCommandBuffer::commit>(cls, "commit");
+  method<&MTLCommandBuffer::addCompletedHandler>(cls, "addCompletedHandler:");
+  method<&MTLCommandBuffer::waitUntilCompleted>(cls, "waitUntilCompleted");
+  method<&MTLCommandBuffer::status>(cls, "status");
+}

@@ -6,6 +6,7 @@
 #include "objc/NSObject.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,9 @@ public:
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
   void presentDrawable(const std::shared_ptr<CAMetalDrawable> &drawable);
   void commit();
+  // Called with the buffer once its work has run, on the committing thread;
+  // only before commit.
+  void addCompletedHandler(std::function<void(MTLCommandBuffer &)> handler);
   void waitUntilCompleted();
   MTLCommandBufferStatus status() const;
 
@@ -56,4 +60,5 @@ private:
   std::shared_ptr<MTLRenderPipelineState> pipeline_;
   std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes_;
   std::vector<std::shared_ptr<CAMetalDrawable>> presented_;
+  std::vector<std::function<void(MTLCommandBuffer &)>> completedHandlers_;
 };

@@ -1,8 +1,10 @@
 #include "metal/MTLDevice.h"
 
 #include "ProcessState.h"
+#include "metal/MetalProtocols.h"
 #include "metal/ShaderCompiler.h"
 #include "metal/ShaderSource.h"
+#include "objc/Methods.h"
 
 namespace {
 
@@ -26,9 +28,41 @@ std::string checkBlendState(const MTLBlendState &blend) {
   return {};
 }
 
+// What a new… method returns: the caller owns it.
+id ownedObject(const NSObjectRef &object) {
+  if (!object)
+    return nullptr;
+  object->retain();
+  return object->objcObject();
+}
+
+// An NSError ** parameter: a failure comes back autoreleased, as the caller
+// does not own it; on success the caller's variable is left as it was.
+void passError(id *out, const std::shared_ptr<NSError> &error) {
+  if (out && error)
+    *out = platform::returnedObject(error.get());
+}
+
+// Compile options are not modelled: options is ignored.
+id newLibraryWithSource(id self, SEL, id source, id, id *error) {
+  std::shared_ptr<NSError> failure;
+  auto library = platform::selfAs<MTLDevice>(self)->newLibraryWithSource(
+      platform::stringFromObject(source), nullptr, &failure);
+  passError(error, failure);
+  return ownedObject(library);
+}
+
+id newRenderPipelineState(id self, SEL, id descriptor, id *error) {
+  std::shared_ptr<NSError> failure;
+  auto state = platform::selfAs<MTLDevice>(self)->newRenderPipelineStateWithDescriptor(
+      platform::objectArgument<MTLRenderPipelineDescriptor>(descriptor), &failure);
+  passError(error, failure);
+  return ownedObject(state);
+}
+
 } // namespace
 
-std::shared_ptr<MTLDevice> MTLCreateSystemDefaultDevice() {
+std::shared_ptr<MTLDevice> platform::MTLCreateSystemDefaultDevice() {
   auto &s = platform::state();
   if (s.faults.noMetalDevice)
     return nullptr;
@@ -36,6 +70,10 @@ std::shared_ptr<MTLDevice> MTLCreateSystemDefaultDevice() {
   if (!s.metal.device)
     s.metal.device = alloc<MTLDevice>();
   return s.metal.device;
+}
+
+id MTLCreateSystemDefaultDevice(void) {
+  return ownedObject(platform::MTLCreateSystemDefaultDevice());
 }
 
 std::shared_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() {
@@ -83,4 +121,11 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDes
   return alloc<MTLRenderPipelineState>(vertex, fragment, blend);
 }
 
-NS_IMPLEMENT_CLASS(MTLDevice, NSObject) {}
+NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
+  using namespace platform;
+  metal::adoptProtocol(cls, "MTLDevice");
+  method<&MTLDevice::name>(cls, "name");
+  ownedMethod<&MTLDevice::newCommandQueue>(cls, "newCommandQueue");
+  rawMethod<&newLibraryWithSource>(cls, "newLibraryWithSource:options:error:");
+  rawMethod<&newRenderPipelineState>(cls, "newRenderPipelineStateWithDescriptor:error:");
+}

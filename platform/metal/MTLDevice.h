@@ -29,5 +29,11 @@ public:
       std::shared_ptr<NSError> *error);
 };
 
-// Nil when Metal is switched off (platform::testing::setMetalDeviceAvailable).
+namespace platform {
+// The device as the stand-in's C++ side holds it; nil when Metal is switched
+// off (platform::testing::setMetalDeviceAvailable).
 std::shared_ptr<MTLDevice> MTLCreateSystemDefaultDevice();
+} // namespace platform
+
+// The same device, owned by the caller.
+extern "C" id MTLCreateSystemDefaultDevice(void);

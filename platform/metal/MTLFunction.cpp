@@ -1,3 +1,11 @@
 #include "metal/MTLFunction.h"
 
-NS_IMPLEMENT_CLASS(MTLFunction, NSObject) {}
+#include "metal/MetalProtocols.h"
+#include "objc/Methods.h"
+
+NS_IMPLEMENT_CLASS_NAMED(MTLFunction, NSObject, "MTLStandInFunction") {
+  using namespace platform;
+  metal::adoptProtocol(cls, "MTLFunction");
+  method<&MTLFunction::name>(cls, "name");
+  method<&MTLFunction::functionType>(cls, "functionType");
+}

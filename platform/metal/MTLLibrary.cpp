@@ -1,5 +1,8 @@
 #include "metal/MTLLibrary.h"
 
+#include "metal/MetalProtocols.h"
+#include "objc/Methods.h"
+
 std::shared_ptr<MTLFunction> MTLLibrary::newFunctionWithName(const std::string &name) const {
   for (auto &entry : entryPoints_) {
     if (entry.name != name)
@@ -21,4 +24,8 @@ std::vector<std::string> MTLLibrary::functionNames() const {
   return names;
 }
 
-NS_IMPLEMENT_CLASS(MTLLibrary, NSObject) {}
+NS_IMPLEMENT_CLASS_NAMED(MTLLibrary, NSObject, "MTLStandInLibrary") {
+  using namespace platform;
+  metal::adoptProtocol(cls, "MTLLibrary");
+  ownedMethod<&MTLLibrary::newFunctionWithName>(cls, "newFunctionWithName:");
+}

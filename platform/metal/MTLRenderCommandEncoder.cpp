@@ -1,5 +1,8 @@
 #include "metal/MTLRenderCommandEncoder.h"
 
+#include "metal/MetalProtocols.h"
+#include "objc/Methods.h"
+
 #include "metal/MTLCommandBuffer.h"
 #include "metal/MetalFault.h"
 
@@ -70,4 +73,11 @@ void MTLRenderCommandEncoder::endEncoding() {
   b->commands_.push_back({.kind = Kind::endEncoding});
 }
 
-NS_IMPLEMENT_CLASS(MTLRenderCommandEncoder, NSObject) {}
+NS_IMPLEMENT_CLASS_NAMED(MTLRenderCommandEncoder, NSObject, "MTLStandInRenderCommandEncoder") {
+  using namespace platform;
+  metal::adoptProtocol(cls, "MTLRenderCommandEncoder");
+  method<&MTLRenderCommandEncoder::setRenderPipelineState>(cls, "setRenderPipelineState:");
+  method<&MTLRenderCommandEncoder::setFragmentBytes>(cls, "setFragmentBytes:length:atIndex:");
+  method<&MTLRenderCommandEncoder::drawPrimitives>(cls, "drawPrimitives:vertexStart:vertexCount:");
+  method<&MTLRenderCommandEncoder::endEncoding>(cls, "endEncoding");
+}

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "metal/AttachmentArray.h"
 #include "metal/MTLTexture.h"
 #include "metal/MTLTypes.h"
 #include "objc/NSObject.h"
 
-#include <array>
 #include <memory>
 
-class MTLRenderPassColorAttachmentDescriptor : public NSObject {
-  NS_CLASS(MTLRenderPassColorAttachmentDescriptor, NSObject)
+class MTLRenderPassAttachmentDescriptor : public NSObject {
+  NS_CLASS(MTLRenderPassAttachmentDescriptor, NSObject)
 
 public:
   const std::shared_ptr<MTLTexture> &texture() const { return texture_; }
@@ -17,38 +17,54 @@ public:
   void setLoadAction(MTLLoadAction action) { loadAction_ = action; }
   MTLStoreAction storeAction() const { return storeAction_; }
   void setStoreAction(MTLStoreAction action) { storeAction_ = action; }
-  MTLClearColor clearColor() const { return clearColor_; }
-  void setClearColor(MTLClearColor color) { clearColor_ = color; }
 
 private:
   std::shared_ptr<MTLTexture> texture_;
   MTLLoadAction loadAction_ = MTLLoadActionDontCare;
   MTLStoreAction storeAction_ = MTLStoreActionDontCare;
+};
+
+class MTLRenderPassColorAttachmentDescriptor : public MTLRenderPassAttachmentDescriptor {
+  NS_CLASS(MTLRenderPassColorAttachmentDescriptor, MTLRenderPassAttachmentDescriptor)
+
+public:
+  MTLClearColor clearColor() const { return clearColor_; }
+  void setClearColor(MTLClearColor color) { clearColor_ = color; }
+
+  void copyState(const MTLRenderPassColorAttachmentDescriptor &other);
+
+private:
   MTLClearColor clearColor_ = MTLClearColorMake(0, 0, 0, 1);
 };
 
-class MTLRenderPassColorAttachmentDescriptorArray {
+class MTLRenderPassColorAttachmentDescriptorArray : public NSObject {
+  NS_CLASS(MTLRenderPassColorAttachmentDescriptorArray, NSObject)
+
 public:
-  MTLRenderPassColorAttachmentDescriptorArray();
+  static constexpr NSUInteger count = 8;
   const std::shared_ptr<MTLRenderPassColorAttachmentDescriptor> &
   operator[](NSUInteger index) const {
-    return attachments_.at(index);
+    return attachments_[index];
   }
-  static constexpr NSUInteger count = 8;
+  void setObject(const std::shared_ptr<MTLRenderPassColorAttachmentDescriptor> &attachment,
+                 NSUInteger index) {
+    attachments_.set(attachment, index);
+  }
 
 private:
-  std::array<std::shared_ptr<MTLRenderPassColorAttachmentDescriptor>, count> attachments_;
+  platform::metal::AttachmentArray<MTLRenderPassColorAttachmentDescriptor> attachments_;
 };
 
 class MTLRenderPassDescriptor : public NSObject {
   NS_CLASS(MTLRenderPassDescriptor, NSObject)
 
 public:
+  MTLRenderPassDescriptor();
   static std::shared_ptr<MTLRenderPassDescriptor> renderPassDescriptor();
   const MTLRenderPassColorAttachmentDescriptorArray &colorAttachments() const {
-    return colorAttachments_;
+    return *colorAttachments_;
   }
 
 private:
-  MTLRenderPassColorAttachmentDescriptorArray colorAttachments_;
+  std::shared_ptr<MTLRenderPassColorAttachmentDescriptorArray> colorAttachments_;
 };

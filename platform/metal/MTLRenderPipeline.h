@@ -1,10 +1,10 @@
 #pragma once
 
+#include "metal/AttachmentArray.h"
 #include "metal/MTLFunction.h"
 #include "metal/MTLTypes.h"
 #include "objc/NSObject.h"
 
-#include <array>
 #include <memory>
 
 // Blending of one colour attachment, with the platform's defaults.
@@ -41,40 +41,47 @@ public:
   void setDestinationAlphaBlendFactor(MTLBlendFactor f) { state_.destinationAlphaBlendFactor = f; }
 
   const MTLBlendState &blendState() const { return state_; }
+  void copyState(const MTLRenderPipelineColorAttachmentDescriptor &other) { state_ = other.state_; }
 
 private:
   MTLBlendState state_;
 };
 
 // The eight colour attachments a pipeline may describe.
-class MTLRenderPipelineColorAttachmentDescriptorArray {
+class MTLRenderPipelineColorAttachmentDescriptorArray : public NSObject {
+  NS_CLASS(MTLRenderPipelineColorAttachmentDescriptorArray, NSObject)
+
 public:
-  MTLRenderPipelineColorAttachmentDescriptorArray();
+  static constexpr NSUInteger count = 8;
   const std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptor> &
   operator[](NSUInteger index) const {
-    return attachments_.at(index);
+    return attachments_[index];
   }
-  static constexpr NSUInteger count = 8;
+  void setObject(const std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptor> &attachment,
+                 NSUInteger index) {
+    attachments_.set(attachment, index);
+  }
 
 private:
-  std::array<std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptor>, count> attachments_;
+  platform::metal::AttachmentArray<MTLRenderPipelineColorAttachmentDescriptor> attachments_;
 };
 
 class MTLRenderPipelineDescriptor : public NSObject {
   NS_CLASS(MTLRenderPipelineDescriptor, NSObject)
 
 public:
+  MTLRenderPipelineDescriptor();
   const std::shared_ptr<MTLFunction> &vertexFunction() const { return vertex_; }
   void setVertexFunction(std::shared_ptr<MTLFunction> f) { vertex_ = std::move(f); }
   const std::shared_ptr<MTLFunction> &fragmentFunction() const { return fragment_; }
   void setFragmentFunction(std::shared_ptr<MTLFunction> f) { fragment_ = std::move(f); }
   const MTLRenderPipelineColorAttachmentDescriptorArray &colorAttachments() const {
-    return colorAttachments_;
+    return *colorAttachments_;
   }
 
 private:
   std::shared_ptr<MTLFunction> vertex_, fragment_;
-  MTLRenderPipelineColorAttachmentDescriptorArray colorAttachments_;
+  std::shared_ptr<MTLRenderPipelineColorAttachmentDescriptorArray> colorAttachments_;
 };
 
 class MTLRenderPipelineState : public NSObject {

@@ -15,6 +15,9 @@ const char *skipQualifiers(const char *p) {
 // moving p past it.
 std::string readType(const char *&p) {
   p = skipQualifiers(p);
+  // An encoding cut short ends here rather than past its end.
+  if (!*p)
+    return "";
   char c = *p++;
   switch (c) {
   case 'v':
@@ -42,10 +45,13 @@ std::string readType(const char *&p) {
     return "int32";
   case 'I':
     return "uint32";
+  // A long in an encoding is 32 bits, whatever the machine's long is.
   case 'l':
+    return "int32";
+  case 'L':
+    return "uint32";
   case 'q':
     return "int64";
-  case 'L':
   case 'Q':
     return "uint64";
   case 'f':
@@ -71,26 +77,28 @@ std::string readType(const char *&p) {
   }
 }
 
+// One type with the frame offset the platform's compiler writes after it.
+std::string readValue(const char *&p) {
+  std::string type = readType(p);
+  while (*p >= '0' && *p <= '9')
+    ++p;
+  return type;
+}
+
 } // namespace
 
 namespace platform {
 
 std::string tableNotation(const char *encoding) {
   const char *p = encoding;
-  std::string result = readType(p) + "(";
+  std::string result = readValue(p) + "(";
   // The receiver and the selector are not listed.
-  readType(p);
-  readType(p);
-  bool first = true;
-  while (*(p = skipQualifiers(p))) {
-    while (*p >= '0' && *p <= '9')
-      ++p;
-    if (!*p)
-      break;
+  readValue(p);
+  readValue(p);
+  for (bool first = true; *skipQualifiers(p); first = false) {
     if (!first)
       result += ',';
-    result += readType(p);
-    first = false;
+    result += readValue(p);
   }
   return result + ")";
 }

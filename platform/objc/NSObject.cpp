@@ -1,5 +1,6 @@
 #include "objc/NSObject.h"
 
+#include "objc/AssociatedObjects.h"
 #include "objc/AutoreleasePool.h"
 #include "objc/Methods.h"
 #include "objc/RuntimeTypes.h"
@@ -48,7 +49,10 @@ id newInstance(id receiver, SEL selector) {
   return platform::sendMessage<id>(object, "init");
 }
 
-void deallocInstance(id self, SEL) { asNSObject(self)->destroy(); }
+void deallocInstance(id self, SEL) {
+  platform::removeAssociations(self);
+  asNSObject(self)->destroy();
+}
 
 id retainObject(id self, SEL) {
   if (!isClassObject(self))

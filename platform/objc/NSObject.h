@@ -129,11 +129,15 @@ private:
 // Defines the class in the runtime, registered by name when the image is
 // loaded, and opens the body that adds its methods: NS_IMPLEMENT_CLASS(A, B)
 // { platform::method<&A::frame>(cls, "frame"); ... }
-#define NS_IMPLEMENT_CLASS(Self, Super)                                                            \
+#define NS_IMPLEMENT_CLASS(Self, Super) NS_IMPLEMENT_CLASS_NAMED(Self, Super, #Self)
+
+// The same under another name in the runtime, for a class the platform keeps
+// private behind a public protocol that has the C++ class's name.
+#define NS_IMPLEMENT_CLASS_NAMED(Self, Super, Name)                                                \
   static void Self##AddMethods(Class cls);                                                         \
   Class Self::classObject() {                                                                      \
     static const Class cls = [] {                                                                  \
-      Class c = ::platform::defineStandInClass(#Self, Super::classObject(), sizeof(Self),          \
+      Class c = ::platform::defineStandInClass(Name, Super::classObject(), sizeof(Self),           \
                                                &::platform::makeInstance<Self>);                   \
       Self##AddMethods(c);                                                                         \
       return c;                                                                                    \

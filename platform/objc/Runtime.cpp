@@ -10,16 +10,27 @@
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 namespace {
 
 platform::ClassRegistry &registry() { return platform::state().classes; }
+
+// Classes live as long as the process, as on the platform: also those
+// never registered and those a reset took out of the registry, whose
+// objects may remain.
+std::vector<Class> &everyClass() {
+  static auto *const classes = new std::vector<Class>;
+  return *classes;
+}
 
 Class newClass(const char *name, Class superclass, bool meta) {
   auto *cls = new objc_class;
   cls->name = name;
   cls->superclass = superclass;
   cls->meta = meta;
+  std::unique_lock lock(registry().mutex);
+  everyClass().push_back(cls);
   return cls;
 }
 
@@ -71,6 +82,29 @@ bool addMethod(Class cls, SEL selector, IMP imp, const char *types, bool replace
   }
   platform::recordMethod(cls, selector, types);
   return true;
+}
+
+// Whether protocol is other or incorporates it, directly or through the
+// protocols it incorporates. The caller holds the registry's lock.
+bool incorporates(Protocol *protocol, Protocol *other) {
+  if (protocol == other)
+    return true;
+  for (Protocol *incorporated : static_cast<objc_protocol *>(protocol)->protocols)
+    if (incorporates(incorporated, other))
+      return true;
+  return false;
+}
+
+// A nil-terminated copy the caller frees, or null for an empty list.
+Protocol **copyProtocolList(const std::vector<Protocol *> &protocols, unsigned int *count) {
+  std::size_t n = protocols.size();
+  if (count)
+    *count = static_cast<unsigned int>(n);
+  if (n == 0)
+    return nullptr;
+  auto **list = static_cast<Protocol **>(std::calloc(n + 1, sizeof(Protocol *)));
+  std::memcpy(list, protocols.data(), n * sizeof(Protocol *));
+  return list;
 }
 
 } // namespace
@@ -225,21 +259,14 @@ BOOL class_conformsToProtocol(Class cls, Protocol *protocol) {
     return false;
   std::shared_lock lock(registry().mutex);
   for (Protocol *adopted : cls->protocols)
-    if (adopted == protocol)
+    if (incorporates(adopted, protocol))
       return true;
   return false;
 }
 
 Protocol **class_copyProtocolList(Class cls, unsigned int *count) {
   std::shared_lock lock(registry().mutex);
-  std::size_t n = cls ? cls->protocols.size() : 0;
-  if (count)
-    *count = static_cast<unsigned int>(n);
-  if (n == 0)
-    return nullptr;
-  auto **list = static_cast<Protocol **>(std::calloc(n + 1, sizeof(Protocol *)));
-  std::memcpy(list, cls->protocols.data(), n * sizeof(Protocol *));
-  return list;
+  return copyProtocolList(cls ? cls->protocols : std::vector<Protocol *>{}, count);
 }
 
 Protocol *objc_getProtocol(const char *name) {
@@ -263,7 +290,31 @@ void objc_registerProtocol(Protocol *protocol) {
     return;
   auto *record = static_cast<objc_protocol *>(protocol);
   std::unique_lock lock(registry().mutex);
-  registry().protocols.emplace(record->name, protocol);
+  if (registry().protocols.emplace(record->name, protocol).second)
+    record->registered = true;
+}
+
+void protocol_addProtocol(Protocol *protocol, Protocol *addition) {
+  if (!protocol || !addition)
+    return;
+  auto *record = static_cast<objc_protocol *>(protocol);
+  std::unique_lock lock(registry().mutex);
+  if (!record->registered)
+    record->protocols.push_back(addition);
+}
+
+BOOL protocol_conformsToProtocol(Protocol *protocol, Protocol *other) {
+  if (!protocol || !other)
+    return false;
+  std::shared_lock lock(registry().mutex);
+  return incorporates(protocol, other);
+}
+
+Protocol **protocol_copyProtocolList(Protocol *protocol, unsigned int *count) {
+  std::shared_lock lock(registry().mutex);
+  return copyProtocolList(protocol ? static_cast<objc_protocol *>(protocol)->protocols
+                                   : std::vector<Protocol *>{},
+                          count);
 }
 
 const char *protocol_getName(Protocol *protocol) {
@@ -279,13 +330,8 @@ SEL method_getName(Method method) { return method ? method->name : nullptr; }
 std::ptrdiff_t ivar_getOffset(Ivar ivar) { return ivar ? ivar->offset : 0; }
 const char *ivar_getName(Ivar ivar) { return ivar ? ivar->name.c_str() : nullptr; }
 
-Class object_getClass(id object) {
-  if (!object)
-    return nullptr;
-  if (object->isa)
-    return object->isa;
-  return static_cast<NSObject *>(object)->objcClass();
-}
+// Nil for an object that alloc has not yet given its class.
+Class object_getClass(id object) { return object ? object->isa : nullptr; }
 
 Class object_setClass(id object, Class cls) {
   if (!object)

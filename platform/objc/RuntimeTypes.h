@@ -43,5 +43,7 @@ struct objc_class : objc_object {
 
 struct objc_protocol : objc_object {
   std::string name;
+  bool registered = false;
+  // The protocols it incorporates.
   std::vector<Protocol *> protocols;
 };

@@ -1,15 +1,25 @@
 #include "objc/runtime.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
+// Looked up by the caller's text, so a known selector costs no allocation.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const {
+    return std::hash<std::string_view>{}(name);
+  }
+};
+
 // Interned names: a selector is the address of its one copy of the name.
 // Selectors outlive every reset, as on the platform.
 struct SelectorTable {
   std::mutex mutex;
-  std::unordered_set<std::string> names;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
 };
 
 SelectorTable &table() {
@@ -25,8 +35,10 @@ SEL sel_registerName(const char *name) {
     return nullptr;
   auto &selectors = table();
   std::lock_guard lock(selectors.mutex);
-  const std::string &interned = *selectors.names.emplace(name).first;
-  return reinterpret_cast<SEL>(interned.c_str());
+  auto known = selectors.names.find(std::string_view(name));
+  if (known == selectors.names.end())
+    known = selectors.names.emplace(name).first;
+  return reinterpret_cast<SEL>(known->c_str());
 }
 
 SEL sel_getUid(const char *name) { return sel_registerName(name); }

@@ -58,6 +58,10 @@ Protocol *objc_getProtocol(const char *name);
 Protocol *objc_allocateProtocol(const char *name);
 void objc_registerProtocol(Protocol *protocol);
 const char *protocol_getName(Protocol *protocol);
+// Only while the protocol is being made, before objc_registerProtocol.
+void protocol_addProtocol(Protocol *protocol, Protocol *addition);
+BOOL protocol_conformsToProtocol(Protocol *protocol, Protocol *other);
+Protocol **protocol_copyProtocolList(Protocol *protocol, unsigned int *count);
 
 IMP method_getImplementation(Method method);
 const char *method_getTypeEncoding(Method method);
@@ -73,6 +77,19 @@ const char *object_getClassName(id object);
 SEL sel_registerName(const char *name);
 SEL sel_getUid(const char *name);
 const char *sel_getName(SEL selector);
+
+// Values an object carries by key. Copying policies keep the value itself
+// here, retained.
+enum objc_AssociationPolicy : std::uintptr_t {
+  OBJC_ASSOCIATION_ASSIGN = 0,
+  OBJC_ASSOCIATION_RETAIN_NONATOMIC = 1,
+  OBJC_ASSOCIATION_COPY_NONATOMIC = 3,
+  OBJC_ASSOCIATION_RETAIN = 01401,
+  OBJC_ASSOCIATION_COPY = 01403,
+};
+void objc_setAssociatedObject(id object, const void *key, id value, objc_AssociationPolicy policy);
+id objc_getAssociatedObject(id object, const void *key);
+void objc_removeAssociatedObjects(id object);
 
 // Weak references: the location reads nil once the object has begun to be
 // deallocated.

@@ -3,4 +3,4 @@
 #include "foundation/CGGeometry.h"
 
 // Seconds on the platform clock that timers and animations share.
-NSTimeInterval CACurrentMediaTime();
+extern "C" NSTimeInterval CACurrentMediaTime(void);

@@ -1,6 +1,7 @@
 #include "quartzcore/CALayer.h"
 
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 #include "quartzcore/CATransaction.h"
 
 #include <algorithm>
@@ -103,4 +104,42 @@ void CALayer::removeFromSuperlayer() {
   superlayer_.reset();
 }
 
-NS_IMPLEMENT_CLASS(CALayer, NSObject) {}
+namespace {
+// As on the platform, an autoreleased [[self alloc] init]: sent to a
+// subclass, it makes one of the subclass.
+id makeLayer(id cls, SEL) {
+  id layer = platform::sendMessage<id>(platform::sendMessage<id>(cls, "alloc"), "init");
+  return platform::sendMessage<id>(layer, "autorelease");
+}
+} // namespace
+
+NS_IMPLEMENT_CLASS(CALayer, NSObject) {
+  using namespace platform;
+  rawClassMethod<&makeLayer>(cls, "layer");
+  method<&CALayer::bounds>(cls, "bounds");
+  method<&CALayer::setBounds>(cls, "setBounds:");
+  method<&CALayer::position>(cls, "position");
+  method<&CALayer::setPosition>(cls, "setPosition:");
+  method<&CALayer::anchorPoint>(cls, "anchorPoint");
+  method<&CALayer::setAnchorPoint>(cls, "setAnchorPoint:");
+  method<&CALayer::frame>(cls, "frame");
+  method<&CALayer::setFrame>(cls, "setFrame:");
+  method<&CALayer::cornerRadius>(cls, "cornerRadius");
+  method<&CALayer::setCornerRadius>(cls, "setCornerRadius:");
+  method<&CALayer::masksToBounds>(cls, "masksToBounds");
+  method<&CALayer::setMasksToBounds>(cls, "setMasksToBounds:");
+  method<&CALayer::backgroundColor>(cls, "backgroundColor");
+  method<&CALayer::setBackgroundColor>(cls, "setBackgroundColor:");
+  method<&CALayer::opacity>(cls, "opacity");
+  method<&CALayer::setOpacity>(cls, "setOpacity:");
+  method<&CALayer::transform>(cls, "transform");
+  method<&CALayer::setTransform>(cls, "setTransform:");
+  method<&CALayer::contentsScale>(cls, "contentsScale");
+  method<&CALayer::setContentsScale>(cls, "setContentsScale:");
+  method<&CALayer::isHidden>(cls, "isHidden");
+  method<&CALayer::setHidden>(cls, "setHidden:");
+  method<&CALayer::sublayers>(cls, "sublayers");
+  method<&CALayer::superlayer>(cls, "superlayer");
+  method<&CALayer::addSublayer>(cls, "addSublayer:");
+  method<&CALayer::removeFromSuperlayer>(cls, "removeFromSuperlayer");
+}

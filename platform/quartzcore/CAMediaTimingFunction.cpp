@@ -1,5 +1,7 @@
 #include "quartzcore/CAMediaTimingFunction.h"
 
+#include "objc/Methods.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,4 +69,7 @@ double CAMediaTimingFunction::solveForInput(double fraction) const {
   return bezier(t, y1, y2);
 }
 
-NS_IMPLEMENT_CLASS(CAMediaTimingFunction, NSObject) {}
+NS_IMPLEMENT_CLASS(CAMediaTimingFunction, NSObject) {
+  platform::classMethod<&CAMediaTimingFunction::functionWithControlPoints>(
+      cls, "functionWithControlPoints::::");
+}

@@ -1,10 +1,14 @@
 #include "quartzcore/CAMetalLayer.h"
 
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 
 #include <cmath>
 
-const std::string kCAGravityResize = "resize";
+const std::string platform::kCAGravityResize = "resize";
+
+id const kCAGravityResize = platform::constantString(platform::kCAGravityResize);
 
 std::shared_ptr<CAMetalLayer> CAMetalLayer::layer() { return alloc<CAMetalLayer>(); }
 
@@ -78,4 +82,19 @@ void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable) {
   ++presentCount_;
 }
 
-NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {}
+NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {
+  using namespace platform;
+  method<&CAMetalLayer::device>(cls, "device");
+  method<&CAMetalLayer::setDevice>(cls, "setDevice:");
+  method<&CAMetalLayer::pixelFormat>(cls, "pixelFormat");
+  method<&CAMetalLayer::setPixelFormat>(cls, "setPixelFormat:");
+  method<&CAMetalLayer::framebufferOnly>(cls, "framebufferOnly");
+  method<&CAMetalLayer::setFramebufferOnly>(cls, "setFramebufferOnly:");
+  method<&CAMetalLayer::isOpaque>(cls, "isOpaque");
+  method<&CAMetalLayer::setOpaque>(cls, "setOpaque:");
+  method<&CAMetalLayer::contentsGravity>(cls, "contentsGravity");
+  method<&CAMetalLayer::setContentsGravity>(cls, "setContentsGravity:");
+  method<&CAMetalLayer::drawableSize>(cls, "drawableSize");
+  method<&CAMetalLayer::setDrawableSize>(cls, "setDrawableSize:");
+  method<&CAMetalLayer::nextDrawable>(cls, "nextDrawable");
+}

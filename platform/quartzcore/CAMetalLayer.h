@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+// The contents gravity as the stand-in's C++ side compares it.
 extern const std::string kCAGravityResize;
+} // namespace platform
+extern "C" id const kCAGravityResize;
 
 class CAMetalLayer;
 namespace platform::testing {

@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "foundation/NSThread.h"
+#include "objc/Methods.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,3 +39,11 @@ void CATransaction::setDisableActions(bool disable) {
 }
 
 int CATransaction::depth() { return static_cast<int>(transactions().size()); }
+
+NS_IMPLEMENT_CLASS(CATransaction, NSObject) {
+  using platform::classMethod;
+  classMethod<&CATransaction::begin>(cls, "begin");
+  classMethod<&CATransaction::commit>(cls, "commit");
+  classMethod<&CATransaction::disableActions>(cls, "disableActions");
+  classMethod<&CATransaction::setDisableActions>(cls, "setDisableActions:");
+}

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "objc/NSObject.h"
+
 // Groups layer changes. With actions disabled, property changes start no
 // implicit animation. Transactions nest; each begin needs its commit.
-class CATransaction {
+class CATransaction : public NSObject {
+  NS_CLASS(CATransaction, NSObject)
+
 public:
   static void begin();
   static void commit();

@@ -1,6 +1,8 @@
 #include "quartzcore/CATransform3D.h"
 
-CATransform3D CATransform3DConcat(const CATransform3D &a, const CATransform3D &b) {
+const CATransform3D CATransform3DIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+CATransform3D CATransform3DConcat(CATransform3D a, CATransform3D b) {
   const CGFloat A[4][4] = {{a.m11, a.m12, a.m13, a.m14},
                            {a.m21, a.m22, a.m23, a.m24},
                            {a.m31, a.m32, a.m33, a.m34},
@@ -19,7 +21,7 @@ CATransform3D CATransform3DConcat(const CATransform3D &a, const CATransform3D &b
 }
 
 CATransform3D CATransform3DMakeTranslation(CGFloat tx, CGFloat ty, CGFloat tz) {
-  CATransform3D t;
+  CATransform3D t = CATransform3DIdentity;
   t.m41 = tx;
   t.m42 = ty;
   t.m43 = tz;
@@ -27,17 +29,17 @@ CATransform3D CATransform3DMakeTranslation(CGFloat tx, CGFloat ty, CGFloat tz) {
 }
 
 CATransform3D CATransform3DMakeScale(CGFloat sx, CGFloat sy, CGFloat sz) {
-  CATransform3D t;
+  CATransform3D t = CATransform3DIdentity;
   t.m11 = sx;
   t.m22 = sy;
   t.m33 = sz;
   return t;
 }
 
-CATransform3D CATransform3DTranslate(const CATransform3D &t, CGFloat tx, CGFloat ty, CGFloat tz) {
+CATransform3D CATransform3DTranslate(CATransform3D t, CGFloat tx, CGFloat ty, CGFloat tz) {
   return CATransform3DConcat(CATransform3DMakeTranslation(tx, ty, tz), t);
 }
 
-CATransform3D CATransform3DScale(const CATransform3D &t, CGFloat sx, CGFloat sy, CGFloat sz) {
+CATransform3D CATransform3DScale(CATransform3D t, CGFloat sx, CGFloat sy, CGFloat sz) {
   return CATransform3DConcat(CATransform3DMakeScale(sx, sy, sz), t);
 }

@@ -12,13 +12,13 @@ namespace platform::testing {
 std::shared_ptr<NSEvent> postMouseEvent(NSEventType type, const NSWindow &window,
                                         NSPoint locationInWindow, double timestamp) {
   requireMainThread("platform::testing::postMouseEvent");
-  if (!NSApp) {
+  if (!platform::NSApp) {
     std::fprintf(stderr, "postMouseEvent needs the shared application\n");
     std::abort();
   }
   auto event =
       NSEvent::mouseEventWithType(type, locationInWindow, timestamp, window.windowNumber(), 1);
-  NSApp->postEvent(event, false);
+  platform::NSApp->postEvent(event, false);
   return event;
 }
 
@@ -27,7 +27,7 @@ void deliverPostedEvents() {
   auto app = NSApplication::sharedApplication();
   while (!app->events_.empty())
     app->sendEvent(app->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
-                                              NSDefaultRunLoopMode, true));
+                                              platform::NSDefaultRunLoopMode, true));
 }
 
 } // namespace platform::testing

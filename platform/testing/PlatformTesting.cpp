@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "appkit/Animations.h"
+#include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
@@ -25,7 +26,7 @@ void reset() {
   if (s.mainRunLoop)
     s.mainRunLoop->reset();
   s.windows = WindowList{};
-  s.application.reset();
+  platform::forgetApplication();
   s.screens.clear();
   s.transactions.clear();
   {
@@ -50,7 +51,7 @@ void advanceTime(double seconds, const char *mode) {
   }
   NSDate limit{clock.now() + seconds};
   auto loop = NSRunLoop::mainRunLoop();
-  const NSRunLoopMode &runMode = mode ? NSRunLoopMode(mode) : NSDefaultRunLoopMode;
+  const NSRunLoopMode &runMode = mode ? NSRunLoopMode(mode) : platform::NSDefaultRunLoopMode;
   while (clock.now() < limit.seconds)
     loop->runModeBeforeDate(runMode, limit);
   loop->runOnePass(runMode);
@@ -62,7 +63,7 @@ void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
   auto deadline = steady_clock::now() + seconds(60);
   auto loop = NSRunLoop::mainRunLoop();
   const NSRunLoopMode mode =
-      loop->currentMode().empty() ? NSDefaultRunLoopMode : loop->currentMode();
+      loop->currentMode().empty() ? platform::NSDefaultRunLoopMode : loop->currentMode();
   while (!done()) {
     if (steady_clock::now() > deadline) {
       std::fprintf(stderr, "runMainLoopUntil: gave up waiting for %s\n", what);
@@ -77,7 +78,7 @@ void runUntilIdle() {
   requireMainThread("platform::testing::runUntilIdle");
   auto loop = NSRunLoop::mainRunLoop();
   constexpr int kBound = 100000;
-  for (int pass = 0; loop->runOnePass(NSDefaultRunLoopMode); ++pass)
+  for (int pass = 0; loop->runOnePass(platform::NSDefaultRunLoopMode); ++pass)
     if (pass == kBound) {
       std::fprintf(stderr, "runUntilIdle: work keeps arriving after %d passes\n", kBound);
       std::abort();

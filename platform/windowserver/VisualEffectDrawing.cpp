@@ -3,6 +3,7 @@
 #include "windowserver/ImageBlur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform {
@@ -11,7 +12,7 @@ namespace {
 // How far what lies behind is smeared, in points.
 constexpr double kBackdropBlurRadius = 20;
 
-CGColor materialColor(NSVisualEffectMaterial material) {
+std::array<double, 4> materialColor(NSVisualEffectMaterial material) {
   switch (material) {
   case NSVisualEffectMaterialMenu:
   case NSVisualEffectMaterialPopover:
@@ -84,14 +85,14 @@ void drawBlurredBackdrop(const DrawingContext &context, NSRect bounds) {
 void drawVisualEffectView(const DrawingContext &context, const NSView &view) {
   auto &effect = static_cast<const NSVisualEffectView &>(view);
   NSRect bounds = view.bounds();
-  CGColor color = materialColor(effect.material());
+  auto [red, green, blue, alpha] = materialColor(effect.material());
   if (!context.behind)
-    color.components[3] = 1;
+    alpha = 1;
   else if (effect.blendingMode() == NSVisualEffectBlendingModeBehindWindow)
     drawBlurredBackdrop(context, bounds);
   cairo_rectangle(context.cr, bounds.origin.x, bounds.origin.y, bounds.size.width,
                   bounds.size.height);
-  setSourceColor(context.cr, color);
+  cairo_set_source_rgba(context.cr, red, green, blue, alpha);
   cairo_fill(context.cr);
 }
 

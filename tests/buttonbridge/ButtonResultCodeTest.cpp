@@ -90,7 +90,7 @@ using ButtonExports = PlatformTest;
 
 TEST_F(ButtonExports, FindNoWindowBeforeTheApplicationExists) {
   platform::testing::reset();
-  ASSERT_EQ(NSApp, nullptr);
+  ASSERT_EQ(platform::NSApp, nullptr);
   for (const ButtonExport &exported : kButtonExports) {
     SCOPED_TRACE(exported.name);
     auto windowId = static_cast<std::int32_t>(platform::testing::kFirstWindowNumber);

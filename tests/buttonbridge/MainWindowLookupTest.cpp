@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, MainWindowLookup, ::testing::ValuesIn(kLookupC
 
 TEST_F(MainWindowId, IsMinusOneBeforeTheApplicationExists) {
   platform::testing::reset();
-  ASSERT_EQ(NSApp, nullptr);
+  ASSERT_EQ(platform::NSApp, nullptr);
   EXPECT_EQ(mainWindowIdFromHost(), -1);
   EXPECT_EQ(buttonbridge().traffic_lights_main_window_id(), -1);
 }

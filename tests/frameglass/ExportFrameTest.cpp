@@ -161,7 +161,7 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
   void *handle = window->handle();
   // A bare loop of passes, warmed up first, so that only the hop can allocate.
   auto loop = NSRunLoop::mainRunLoop();
-  loop->runOnePass(NSDefaultRunLoopMode);
+  loop->runOnePass(platform::NSDefaultRunLoopMode);
   const FrameglassApi &api = frameglass();
   std::atomic<bool> done{false};
   std::thread host([&] {
@@ -171,7 +171,7 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
     done = true;
   });
   while (!done)
-    loop->runOnePass(NSDefaultRunLoopMode);
+    loop->runOnePass(platform::NSDefaultRunLoopMode);
   host.join();
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 1);

@@ -1,6 +1,8 @@
+#include "GlowRendererMessages.h"
+#include "LoadedLibraries.h"
 #include "PlatformTest.h"
 #include "glow/QuorClamp.h"
-#include "glow/QuorGlowRenderer.h"
+#include "metal/MTLDevice.h"
 #include "testing/MetalTesting.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@ class GlowRenderer : public PlatformTest {
 protected:
   std::shared_ptr<CAMetalLayer> layer(double scale = 1, CGSize points = {160, 120}) {
     auto l = CAMetalLayer::layer();
-    l->setDevice(MTLCreateSystemDefaultDevice());
+    l->setDevice(platform::MTLCreateSystemDefaultDevice());
     l->setContentsScale(scale);
     l->setDrawableSize({points.width * scale, points.height * scale});
     return l;
@@ -36,7 +38,8 @@ protected:
     renderer->renderLayer(l, g, o, time);
     return lastPresentedPixels(*l);
   }
-  std::shared_ptr<QuorGlowRenderer> renderer = alloc<QuorGlowRenderer>()->init();
+  const FrameglassApi &library = frameglass();
+  std::unique_ptr<GlowRendererMessages> renderer = std::make_unique<GlowRendererMessages>();
 };
 
 bool transparent(const std::uint8_t *bgra) { return !bgra[0] && !bgra[1] && !bgra[2] && !bgra[3]; }
@@ -44,8 +47,12 @@ bool transparent(const std::uint8_t *bgra) { return !bgra[0] && !bgra[1] && !bgr
 } // namespace
 
 TEST_F(GlowRenderer, IsRegisteredAndReturnsTheShaderOfGlowMetal) {
-  EXPECT_EQ(NSClassFromString("QuorGlowRenderer"), QuorGlowRenderer::classObject());
-  auto text = QuorGlowRenderer::shader();
+  Class cls = NSClassFromString("QuorGlowRenderer");
+  ASSERT_TRUE(cls);
+  EXPECT_EQ(NSStringFromClass(class_getSuperclass(cls)), "NSObject");
+  platform::AutoreleaseScope pool;
+  auto text =
+      platform::stringFromObject(platform::sendMessage<id>(reinterpret_cast<id>(cls), "shader"));
   EXPECT_NE(text.find("quor_glow_vertex"), std::string::npos);
   EXPECT_NE(text.find("quor_glow_fragment"), std::string::npos);
   EXPECT_TRUE(renderer->device());
@@ -107,7 +114,7 @@ TEST_P(GlowRendererSkips, PresentsNothing) {
     break;
   case Skip::noMetal:
     platform::testing::setMetalDeviceAvailable(false);
-    renderer = alloc<QuorGlowRenderer>()->init();
+    renderer = std::make_unique<GlowRendererMessages>();
     EXPECT_FALSE(renderer->device());
     break;
   }
@@ -122,17 +129,22 @@ INSTANTIATE_TEST_SUITE_P(EarlyReturns, GlowRendererSkips,
                          ::testing::Values(Skip::nilLayer, Skip::oneWide, Skip::oneHigh,
                                            Skip::layerWithoutDevice, Skip::noMetal));
 
-// A renderer whose class supplies source that does not compile.
-class BrokenGlowRenderer : public QuorGlowRenderer {
-protected:
-  std::string shaderOfClass() const override { return "fragment float4 f( {"; }
-};
+// A subclass of the renderer whose class supplies source that does not
+// compile: the renderer asks its instance's class for the shader.
+id brokenShader(id, SEL) { return platform::objectFromString("fragment float4 f( {"); }
 
 TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
-  auto broken = alloc<BrokenGlowRenderer>()->init();
-  EXPECT_TRUE(broken->device()) << "the device is kept";
+  Class broken = objc_lookUpClass("BrokenGlowRenderer");
+  if (!broken) {
+    broken = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"), "BrokenGlowRenderer", 0);
+    class_addMethod(object_getClass(reinterpret_cast<id>(broken)), sel_registerName("shader"),
+                    reinterpret_cast<IMP>(&brokenShader), "@@:");
+    objc_registerClassPair(broken);
+  }
+  GlowRendererMessages renderer("BrokenGlowRenderer");
+  EXPECT_TRUE(renderer.device()) << "the device is kept";
   auto l = layer();
-  broken->renderLayer(l, geometry(), options(), 1);
+  renderer.renderLayer(l, geometry(), options(), 1);
   EXPECT_TRUE(committedCommandBuffers().empty());
 }
 

@@ -18,7 +18,7 @@ TEST_F(MetalLayer, HasNoDrawableWithoutADeviceOrASize) {
   auto layer = CAMetalLayer::layer();
   layer->setDrawableSize({8, 8});
   EXPECT_FALSE(layer->nextDrawable());
-  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   auto drawable = layer->nextDrawable();
   ASSERT_TRUE(drawable);
   EXPECT_EQ(drawable->texture()->width(), 8u);
@@ -29,7 +29,7 @@ TEST_F(MetalLayer, HasNoDrawableWithoutADeviceOrASize) {
 
 TEST_F(MetalLayer, HandsOutThreeDrawablesAtATime) {
   auto layer = CAMetalLayer::layer();
-  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setDrawableSize({4, 4});
   auto a = layer->nextDrawable(), b = layer->nextDrawable(), c = layer->nextDrawable();
   ASSERT_TRUE(a && b && c);
@@ -44,7 +44,7 @@ TEST_F(MetalLayer, HandsOutThreeDrawablesAtATime) {
 
 TEST_F(MetalLayer, KeepsTheDrawableOnScreenInUse) {
   auto layer = CAMetalLayer::layer();
-  layer->setDevice(MTLCreateSystemDefaultDevice());
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
   layer->setDrawableSize({4, 4});
   auto shown = layer->nextDrawable();
   layer->present(shown);

@@ -15,7 +15,7 @@ class RenderFixture : public PlatformTest {
 protected:
   std::shared_ptr<MTLLibrary> compile(const std::string &source,
                                       std::shared_ptr<NSError> *error = nullptr) {
-    return MTLCreateSystemDefaultDevice()->newLibraryWithSource(source, nullptr, error);
+    return platform::MTLCreateSystemDefaultDevice()->newLibraryWithSource(source, nullptr, error);
   }
 
   using Configure = std::function<void(MTLRenderPipelineColorAttachmentDescriptor &)>;
@@ -30,8 +30,8 @@ protected:
     if (configure)
       configure(*descriptor->colorAttachments()[0]);
     std::shared_ptr<NSError> error;
-    auto state =
-        MTLCreateSystemDefaultDevice()->newRenderPipelineStateWithDescriptor(descriptor, &error);
+    auto state = platform::MTLCreateSystemDefaultDevice()->newRenderPipelineStateWithDescriptor(
+        descriptor, &error);
     EXPECT_TRUE(state) << (error ? error->localizedDescription() : "");
     return state;
   }
@@ -42,14 +42,14 @@ protected:
          MTLClearColor clearColor = MTLClearColorMake(0, 0, 0, 0),
          const std::function<void(MTLRenderCommandEncoder &)> &bind = {}) {
     auto layer = CAMetalLayer::layer();
-    layer->setDevice(MTLCreateSystemDefaultDevice());
+    layer->setDevice(platform::MTLCreateSystemDefaultDevice());
     layer->setDrawableSize(size);
     auto drawable = layer->nextDrawable();
     auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
     pass->colorAttachments()[0]->setTexture(drawable->texture());
     pass->colorAttachments()[0]->setLoadAction(MTLLoadActionClear);
     pass->colorAttachments()[0]->setClearColor(clearColor);
-    auto buffer = MTLCreateSystemDefaultDevice()->newCommandQueue()->commandBuffer();
+    auto buffer = platform::MTLCreateSystemDefaultDevice()->newCommandQueue()->commandBuffer();
     auto encoder = buffer->renderCommandEncoderWithDescriptor(pass);
     encoder->setRenderPipelineState(state);
     if (bind)

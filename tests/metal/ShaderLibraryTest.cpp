@@ -149,7 +149,7 @@ TEST_F(ShaderLibrary, PipelineNeedsMatchingStagesAndTheDrawablesFormat) {
   descriptor->setFragmentFunction(library->newFunctionWithName("f"));
   descriptor->colorAttachments()[0]->setPixelFormat(MTLPixelFormatBGRA8Unorm);
   std::shared_ptr<NSError> error;
-  auto device = MTLCreateSystemDefaultDevice();
+  auto device = platform::MTLCreateSystemDefaultDevice();
   EXPECT_FALSE(device->newRenderPipelineStateWithDescriptor(descriptor, &error));
   ASSERT_TRUE(error);
   descriptor->setVertexFunction(library->newFunctionWithName("v"));
@@ -160,8 +160,8 @@ TEST_F(ShaderLibrary, PipelineNeedsMatchingStagesAndTheDrawablesFormat) {
 }
 
 TEST_F(ShaderLibrary, NoDeviceWhenMetalIsSwitchedOff) {
-  EXPECT_TRUE(MTLCreateSystemDefaultDevice());
-  EXPECT_EQ(MTLCreateSystemDefaultDevice(), MTLCreateSystemDefaultDevice());
+  EXPECT_TRUE(platform::MTLCreateSystemDefaultDevice());
+  EXPECT_EQ(platform::MTLCreateSystemDefaultDevice(), platform::MTLCreateSystemDefaultDevice());
   platform::testing::setMetalDeviceAvailable(false);
-  EXPECT_FALSE(MTLCreateSystemDefaultDevice());
+  EXPECT_FALSE(platform::MTLCreateSystemDefaultDevice());
 }

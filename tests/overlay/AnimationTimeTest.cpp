@@ -93,7 +93,7 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
 
   // A stalled main thread: five seconds pass before the next tick.
   useManualTime(CACurrentMediaTime() + 5);
-  NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode);
+  NSRunLoop::mainRunLoop()->runOnePass(platform::NSDefaultRunLoopMode);
   auto afterStall = frames.newTimes();
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
@@ -143,7 +143,11 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
   auto parent = animatedGlow();
   auto overlay = overlayOf(*parent);
   for (int step = 1; step <= 30; ++step) {
-    parent->setFrameOrigin(NSMakePoint(100 + 4 * step, 100 + step));
+    {
+      // Each move is an event of the drag, with the pool events run in.
+      platform::AutoreleaseScope pool;
+      parent->setFrameOrigin(NSMakePoint(100 + 4 * step, 100 + step));
+    }
     advanceTime(kTick, "NSEventTrackingRunLoopMode");
   }
   auto times = frames.newTimes();

@@ -24,6 +24,9 @@ std::shared_ptr<NSWindow> GlowTest::makeParent(NSRect frame) {
 }
 
 bool GlowTest::callGlow(void *window, bool enabled, const GlowArgs &a) {
+  // What the call autoreleases goes when it returns, as at the end of the
+  // event that would have made it.
+  platform::AutoreleaseScope pool;
   const double *c = a.colors;
   return frameglass().setWindowGlow(window, enabled, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7],
                                     c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], a.padding,

@@ -25,7 +25,7 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   EXPECT_EQ(metal->pixelFormat(), MTLPixelFormatBGRA8Unorm);
   EXPECT_FALSE(metal->framebufferOnly());
   EXPECT_FALSE(metal->isOpaque());
-  EXPECT_EQ(metal->contentsGravity(), kCAGravityResize);
+  EXPECT_EQ(metal->contentsGravity(), platform::kCAGravityResize);
 
   advanceTime(0);
   EXPECT_EQ(glowViewOf(*parent)->bounds().size, NSMakeSize(400, 300));

@@ -35,11 +35,11 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
 
 TEST_F(OverlayWindow, ANonWindowHandleGivesFalseAndMakesNoGlow) {
   auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
-  auto before = NSApp->windows().size();
+  auto before = platform::NSApp->windows().size();
   EXPECT_FALSE(callFromHostThread([&] { return callGlow(view->handle(), true, {}); }));
   EXPECT_FALSE(callGlow(view->handle(), true, {}));
   EXPECT_FALSE(callGlow(nullptr, true, {}));
-  EXPECT_EQ(NSApp->windows().size(), before);
+  EXPECT_EQ(platform::NSApp->windows().size(), before);
 }
 
 struct FrameCase {

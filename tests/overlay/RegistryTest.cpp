@@ -7,7 +7,11 @@ using Registry = GlowTest;
 
 namespace {
 // What a glow leaves in the platform: its window, its view, the redraw timer
-// and the four observers of the parent.
+// and the observers of the parent (its moves, size, scale, closing,
+// occlusion, miniaturizing and back; and the watch that retires the glow
+// when the parent goes).
+constexpr std::size_t kObserversOfAGlow = 8;
+
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;
   std::weak_ptr<NSView> view;
@@ -30,7 +34,7 @@ TEST_F(Registry, NothingIsLeftOnceTheGlowIsOffAndItsFadeHasEnded) {
   args.animated = true;
   ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
   GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
-  EXPECT_EQ(notificationObserverCount(), 4u);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
   advanceTime(kDefaultFade);
   EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 1u) << "the redraw timer";
 
@@ -44,7 +48,7 @@ TEST_F(Registry, NothingIsLeftOnceTheGlowIsOffAndItsFadeHasEnded) {
 
   ASSERT_TRUE(glowOn(*parent, args));
   EXPECT_NE(overlayOf(*parent), nullptr) << "a fresh glow after the entry went";
-  EXPECT_EQ(notificationObserverCount(), 4u);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
 TEST_F(Registry, TwoEnablingCallsShareOneGlow) {
@@ -54,7 +58,7 @@ TEST_F(Registry, TwoEnablingCallsShareOneGlow) {
   ASSERT_TRUE(glowOn(*parent));
   EXPECT_EQ(overlayOf(*parent), overlay);
   EXPECT_EQ(parent->childWindows().size(), 1u);
-  EXPECT_EQ(notificationObserverCount(), 4u);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
 TEST_F(Registry, SwitchingOnAgainDuringTheFadeOutKeepsTheGlow) {
@@ -69,7 +73,7 @@ TEST_F(Registry, SwitchingOnAgainDuringTheFadeOutKeepsTheGlow) {
   EXPECT_EQ(overlayOf(*parent), overlay);
   EXPECT_EQ(overlay->alphaValue(), 1);
   EXPECT_TRUE(overlay->isVisible());
-  EXPECT_EQ(notificationObserverCount(), 4u);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
 TEST_F(Registry, OfTwoQuickDisablesTheFirstToEndRetiresTheGlow) {
@@ -90,24 +94,28 @@ TEST_F(Registry, OfTwoQuickDisablesTheFirstToEndRetiresTheGlow) {
   EXPECT_EQ(fresh->alphaValue(), 1);
 }
 
-TEST_F(Registry, AParentThatClosesWhileGlowingTakesItsGlowWindowAlong) {
+TEST_F(Registry, AParentThatClosesTakesItsGlowAlongAndAReopenedOneGlowsAgain) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
   GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
-  parent->close();
+  {
+    platform::AutoreleaseScope pool;
+    parent->close();
+  }
   EXPECT_TRUE(parts.gone());
   EXPECT_TRUE(parent->childWindows().empty());
-  EXPECT_EQ(notificationObserverCount(), 0u);
+  EXPECT_EQ(notificationObserverCount(), 0u) << "the entry went with the parent";
   advanceTime(kDefaultFade);
 
+  parent->makeKeyAndOrderFront(nullptr);
   ASSERT_TRUE(glowOn(*parent));
-  EXPECT_TRUE(parent->childWindows().empty()) << "the closed glow is reused and shows nothing";
-  EXPECT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
-  ASSERT_TRUE(glowOn(*parent)) << "the disabling call removed the entry before it returned";
-  EXPECT_NE(overlayOf(*parent), nullptr);
+  auto overlay = overlayOf(*parent);
+  ASSERT_NE(overlay, nullptr) << "the reopened window has a glow of its own";
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(overlay->alphaValue(), 1);
 }
 
-TEST_F(Registry, ReleasingTheParentLeavesTheGlowInert) {
+TEST_F(Registry, ReleasingTheParentRetiresItsGlow) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
   GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
@@ -115,7 +123,28 @@ TEST_F(Registry, ReleasingTheParentLeavesTheGlowInert) {
   // take it off screen first.
   parent->orderOut(nullptr);
   std::weak_ptr<NSWindow> weakParent = parent;
-  parent.reset();
+  {
+    platform::AutoreleaseScope pool;
+    parent.reset();
+  }
   EXPECT_TRUE(weakParent.expired()) << "the glow holds its parent weakly";
-  EXPECT_FALSE(parts.gone()) << "its own window stays until the glow is retired";
+  EXPECT_TRUE(parts.gone());
+  EXPECT_EQ(notificationObserverCount(), 0u);
+}
+
+TEST_F(Registry, ANewWindowWithAClosedOnesNumberGetsAGlowOfItsOwn) {
+  auto first = makeParent();
+  NSInteger number = first->windowNumber();
+  ASSERT_TRUE(glowOn(*first));
+  // The window server hands the number out again while the first's entry is
+  // still there.
+  setNextWindowNumber(number);
+  auto second = makeParent();
+  ASSERT_EQ(second->windowNumber(), number);
+  ASSERT_TRUE(glowOn(*second));
+  auto overlay = overlayOf(*second);
+  ASSERT_NE(overlay, nullptr);
+  advanceTime(kDefaultFade);
+  EXPECT_EQ(overlay->alphaValue(), 1);
+  EXPECT_TRUE(first->childWindows().empty()) << "the stale entry was retired";
 }

@@ -1,6 +1,6 @@
 #include "PlatformTest.h"
 
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
 #include "foundation/NSThread.h"
 
 #include <thread>
@@ -19,7 +19,7 @@ TEST_F(Dispatch, SyncRunsTheBlockOnTheMainThreadAndWaitsForIt) {
   bool ranOnMain = false;
   int value = 0;
   runOnHostThread([&] {
-    dispatch_sync(dispatch_get_main_queue(), [&] {
+    platform::dispatchSync(dispatch_get_main_queue(), [&] {
       ranOnMain = NSThread::isMainThread();
       value = 42;
     });
@@ -40,7 +40,7 @@ TEST_F(Dispatch, SyncFunctionFormPassesItsContext) {
 TEST_F(Dispatch, AsyncBlocksRunInOrderOnTheNextTurn) {
   std::vector<int> order;
   for (int i = 0; i < 3; ++i)
-    dispatch_async(dispatch_get_main_queue(), [&order, i] { order.push_back(i); });
+    platform::dispatchAsync(dispatch_get_main_queue(), [&order, i] { order.push_back(i); });
   EXPECT_TRUE(order.empty());
   platform::testing::runMainLoopUntil([&] { return order.size() == 3; }, "three blocks");
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
@@ -50,7 +50,7 @@ TEST_F(Dispatch, OnceRunsItsBlockOnce) {
   static dispatch_once_t token;
   int runs = 0;
   for (int i = 0; i < 3; ++i)
-    dispatch_once(&token, [&] { ++runs; });
+    platform::dispatchOnce(&token, [&] { ++runs; });
   EXPECT_EQ(runs, 1);
 }
 
@@ -58,7 +58,7 @@ using DispatchDeathTest = PlatformTest;
 
 TEST_F(DispatchDeathTest, SyncOntoTheMainQueueFromTheMainThreadAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_DEATH(dispatch_sync(dispatch_get_main_queue(), [] {}), "would deadlock");
+  EXPECT_DEATH(platform::dispatchSync(dispatch_get_main_queue(), [] {}), "would deadlock");
 }
 
 TEST_F(DispatchDeathTest, MainThreadOnlyMessagesFromAnotherThreadAbort) {

@@ -81,20 +81,20 @@ TEST_F(Events, ManualTimeMovesToEachEventsTimestamp) {
   double t = CACurrentMediaTime();
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), t + 0.5);
   postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(20, 20), t + 0.75);
-  auto first = NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
-                                            NSDefaultRunLoopMode, true);
+  auto first = platform::NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
+                                                      platform::NSDefaultRunLoopMode, true);
   EXPECT_EQ(first->type(), NSEventTypeLeftMouseDown);
   EXPECT_EQ(CACurrentMediaTime(), t + 0.5);
-  EXPECT_EQ(NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantPast(),
-                                         NSDefaultRunLoopMode, true),
+  EXPECT_EQ(platform::NSApp->nextEventMatchingMask(NSEventMaskAny, NSDate::distantPast(),
+                                                   platform::NSDefaultRunLoopMode, true),
             nullptr);
-  EXPECT_EQ(NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDown, NSDate{t + 2},
-                                         NSDefaultRunLoopMode, false),
+  EXPECT_EQ(platform::NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDown, NSDate{t + 2},
+                                                   platform::NSDefaultRunLoopMode, false),
             nullptr);
   EXPECT_EQ(CACurrentMediaTime(), t + 2);
-  EXPECT_EQ(NSApp
+  EXPECT_EQ(platform::NSApp
                 ->nextEventMatchingMask(NSEventMaskLeftMouseUp, NSDate::distantFuture(),
-                                        NSDefaultRunLoopMode, true)
+                                        platform::NSDefaultRunLoopMode, true)
                 ->type(),
             NSEventTypeLeftMouseUp);
 }
@@ -103,8 +103,8 @@ TEST_F(Events, ApplicationRunSendsEventsOnUntilStopped) {
   auto window = makeWindow();
   auto target = addView<RecordingView>(*window->contentView(), NSMakeRect(0, 0, 100, 100));
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), CACurrentMediaTime());
-  dispatch_async(dispatch_get_main_queue(), [] { NSApp->stop(nullptr); });
-  NSApp->run();
+  platform::dispatchAsync(dispatch_get_main_queue(), [] { platform::NSApp->stop(nullptr); });
+  platform::NSApp->run();
   EXPECT_EQ(target->seen, std::vector<std::string>{"down"});
 }
 
@@ -118,11 +118,11 @@ TEST_F(Events, WindowDragMovesTheWindowInTheTrackingModeUntilTheMouseGoesUp) {
   loop->addTimer(
       NSTimer::timerWithTimeInterval(
           0.25, true, [&](NSTimer &) { commonModeFirings.push_back(loop->currentMode()); }),
-      NSRunLoopCommonModes);
+      platform::NSRunLoopCommonModes);
   bool defaultModeFired = false;
   auto defaultModeTimer =
       NSTimer::timerWithTimeInterval(0.375, false, [&](NSTimer &) { defaultModeFired = true; });
-  loop->addTimer(defaultModeTimer, NSDefaultRunLoopMode);
+  loop->addTimer(defaultModeTimer, platform::NSDefaultRunLoopMode);
 
   double t = CACurrentMediaTime();
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(100, 100), t + 0.25);
@@ -135,9 +135,10 @@ TEST_F(Events, WindowDragMovesTheWindowInTheTrackingModeUntilTheMouseGoesUp) {
 
   EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 50, origin.y - 40));
   // The first firing comes before the mouse-down, the rest while the drag tracks.
-  EXPECT_EQ(commonModeFirings,
-            (std::vector<NSRunLoopMode>{NSDefaultRunLoopMode, NSEventTrackingRunLoopMode,
-                                        NSEventTrackingRunLoopMode, NSEventTrackingRunLoopMode}));
+  EXPECT_EQ(commonModeFirings, (std::vector<NSRunLoopMode>{platform::NSDefaultRunLoopMode,
+                                                           platform::NSEventTrackingRunLoopMode,
+                                                           platform::NSEventTrackingRunLoopMode,
+                                                           platform::NSEventTrackingRunLoopMode}));
   EXPECT_FALSE(defaultModeFired);
   EXPECT_TRUE(defaultModeTimer->isValid());
   platform::testing::advanceTime(0);

@@ -4,6 +4,7 @@
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
 
+#include <string>
 #include <vector>
 
 using RunLoop = PlatformTest;
@@ -20,7 +21,7 @@ TEST_F(RunLoop, RepeatingTimerFiresAtEachIntervalAtItsOwnMoment) {
   auto timer = NSTimer::timerWithTimeInterval(
       0.25, true, [&](NSTimer &) { firings.push_back(CACurrentMediaTime()); });
   double start = CACurrentMediaTime();
-  NSRunLoop::mainRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
+  NSRunLoop::mainRunLoop()->addTimer(timer, platform::NSDefaultRunLoopMode);
   platform::testing::advanceTime(1.0);
   ASSERT_EQ(firings.size(), 4u);
   for (std::size_t i = 0; i < firings.size(); ++i)
@@ -31,10 +32,10 @@ TEST_F(RunLoop, LateRepeatingTimerSkipsTheIntervalsItMissed) {
   int firings = 0;
   auto timer = NSTimer::timerWithTimeInterval(0.1, true, [&](NSTimer &) { ++firings; });
   double start = CACurrentMediaTime();
-  NSRunLoop::mainRunLoop()->addTimer(timer, NSDefaultRunLoopMode);
+  NSRunLoop::mainRunLoop()->addTimer(timer, platform::NSDefaultRunLoopMode);
   // Move the clock without running the loop, as a blocked main thread would.
   platform::testing::useManualTime(start + 0.55);
-  NSRunLoop::mainRunLoop()->runOnePass(NSDefaultRunLoopMode);
+  NSRunLoop::mainRunLoop()->runOnePass(platform::NSDefaultRunLoopMode);
   EXPECT_EQ(firings, 1);
   EXPECT_NEAR(timer->fireDate().seconds, start + 0.6, 1e-9);
 }
@@ -47,8 +48,8 @@ TEST_F(RunLoop, InvalidatedAndOneShotTimersStop) {
       t.invalidate();
   });
   auto b = NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { ++once; });
-  loop->addTimer(a, NSDefaultRunLoopMode);
-  loop->addTimer(b, NSDefaultRunLoopMode);
+  loop->addTimer(a, platform::NSDefaultRunLoopMode);
+  loop->addTimer(b, platform::NSDefaultRunLoopMode);
   platform::testing::advanceTime(1.0);
   EXPECT_EQ(repeating, 2);
   EXPECT_EQ(once, 1);
@@ -88,31 +89,74 @@ TEST_F(RunLoop, CurrentModeIsTheModeOfTheRunningPass) {
   EXPECT_EQ(loop->currentMode(), "");
   loop->addTimer(
       NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { seen = loop->currentMode(); }),
-      NSRunLoopCommonModes);
+      platform::NSRunLoopCommonModes);
   platform::testing::advanceTime(0.2, "NSEventTrackingRunLoopMode");
-  EXPECT_EQ(seen, NSEventTrackingRunLoopMode);
+  EXPECT_EQ(seen, platform::NSEventTrackingRunLoopMode);
 }
 
 TEST_F(RunLoop, ApplicationRunsUntilStopped) {
   int turns = 0;
-  dispatch_async(dispatch_get_main_queue(), [&] { ++turns; });
-  dispatch_async(dispatch_get_main_queue(), [&] {
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] { ++turns; });
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] {
     ++turns;
-    NSApp->stop(nullptr);
+    platform::NSApp->stop(nullptr);
   });
-  NSApp->run();
+  platform::NSApp->run();
   EXPECT_EQ(turns, 2);
-  EXPECT_FALSE(NSApp->isRunning());
+  EXPECT_FALSE(platform::NSApp->isRunning());
 }
 
 TEST_F(RunLoop, ListsItsValidTimersOnceEach) {
   auto loop = NSRunLoop::mainRunLoop();
   auto a = NSTimer::timerWithTimeInterval(0.1, true, [](NSTimer &) {});
   auto b = NSTimer::timerWithTimeInterval(0.1, true, [](NSTimer &) {});
-  loop->addTimer(a, NSDefaultRunLoopMode);
-  loop->addTimer(a, NSEventTrackingRunLoopMode);
-  loop->addTimer(b, NSRunLoopCommonModes);
+  loop->addTimer(a, platform::NSDefaultRunLoopMode);
+  loop->addTimer(a, platform::NSEventTrackingRunLoopMode);
+  loop->addTimer(b, platform::NSRunLoopCommonModes);
   EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{a, b}));
   a->invalidate();
   EXPECT_EQ(loop->scheduledTimers(), (std::vector<std::shared_ptr<NSTimer>>{b}));
+}
+
+namespace {
+// An object whose only owner is the innermost autorelease pool.
+std::weak_ptr<NSObject> autoreleasedObject() {
+  auto object = alloc<NSObject>();
+  object->retain();
+  object->autorelease();
+  return object;
+}
+} // namespace
+
+TEST_F(RunLoop, EachPieceOfMainThreadWorkReleasesWhatItAutoreleased) {
+  std::weak_ptr<NSObject> fromSync;
+  bool goneWhenSyncReturned = false;
+  runOnHostThread([&] {
+    platform::dispatchSync(dispatch_get_main_queue(), [&] { fromSync = autoreleasedObject(); });
+    goneWhenSyncReturned = fromSync.expired();
+  });
+  EXPECT_TRUE(goneWhenSyncReturned);
+
+  // Every piece finds what the pieces before it in the same pass made gone.
+  std::vector<std::string> ran;
+  std::vector<std::weak_ptr<NSObject>> made;
+  int foundAlive = 0;
+  auto work = [&](const char *what) {
+    ran.push_back(what);
+    for (auto &object : made)
+      foundAlive += !object.expired();
+    made.push_back(autoreleasedObject());
+  };
+  auto loop = NSRunLoop::mainRunLoop();
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] { work("async"); });
+  auto timer = NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { work("timer"); });
+  loop->addTimer(timer, platform::NSDefaultRunLoopMode);
+  auto observer = loop->addObserver(platform::NSDefaultRunLoopMode, [&] { work("observer"); });
+  loop->runOnePass(platform::NSDefaultRunLoopMode);
+  platform::testing::useManualTime(CACurrentMediaTime() + 0.1);
+  loop->runOnePass(platform::NSDefaultRunLoopMode);
+  loop->removeObserver(observer);
+  EXPECT_EQ(ran, (std::vector<std::string>{"async", "observer", "timer", "observer"}));
+  EXPECT_EQ(foundAlive, 0);
+  EXPECT_TRUE(made.back().expired());
 }

@@ -13,8 +13,9 @@ class WindowNotifications : public PlatformTest {
 protected:
   void listenTo(const std::shared_ptr<NSWindow> &window) {
     for (auto *name :
-         {&NSWindowDidMoveNotification, &NSWindowDidResizeNotification,
-          &NSWindowDidChangeBackingPropertiesNotification, &NSWindowWillCloseNotification})
+         {&platform::NSWindowDidMoveNotification, &platform::NSWindowDidResizeNotification,
+          &platform::NSWindowDidChangeBackingPropertiesNotification,
+          &platform::NSWindowWillCloseNotification})
       tokens.push_back(NSNotificationCenter::defaultCenter()->addObserverForName(
           *name, window, nullptr, [this](NSNotification &n) { heard.push_back(n.name()); }));
   }
@@ -41,24 +42,29 @@ TEST_P(FrameChanges, PostMoveForTheOriginAndResizeForTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, FrameChanges,
-    ::testing::Values(
-        FrameChange{"same frame", NSMakeRect(100, 100, 800, 628), {}},
-        FrameChange{"origin", NSMakeRect(150, 90, 800, 628), {NSWindowDidMoveNotification}},
-        FrameChange{"size", NSMakeRect(100, 100, 640, 480), {NSWindowDidResizeNotification}},
-        FrameChange{"both",
-                    NSMakeRect(0, 0, 640, 480),
-                    {NSWindowDidMoveNotification, NSWindowDidResizeNotification}}));
+    ::testing::Values(FrameChange{"same frame", NSMakeRect(100, 100, 800, 628), {}},
+                      FrameChange{"origin",
+                                  NSMakeRect(150, 90, 800, 628),
+                                  {platform::NSWindowDidMoveNotification}},
+                      FrameChange{"size",
+                                  NSMakeRect(100, 100, 640, 480),
+                                  {platform::NSWindowDidResizeNotification}},
+                      FrameChange{"both",
+                                  NSMakeRect(0, 0, 640, 480),
+                                  {platform::NSWindowDidMoveNotification,
+                                   platform::NSWindowDidResizeNotification}}));
 
 TEST_F(WindowNotifications, MovingOntoAScreenOfAnotherScaleChangesBackingProperties) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
   listenTo(window);
   window->setFrameOrigin(NSMakePoint(2000, 100));
-  EXPECT_EQ(heard, (std::vector<std::string>{NSWindowDidMoveNotification,
-                                             NSWindowDidChangeBackingPropertiesNotification}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{platform::NSWindowDidMoveNotification,
+                                      platform::NSWindowDidChangeBackingPropertiesNotification}));
   heard.clear();
   window->setFrameOrigin(NSMakePoint(2100, 100));
-  EXPECT_EQ(heard, (std::vector<std::string>{NSWindowDidMoveNotification}));
+  EXPECT_EQ(heard, (std::vector<std::string>{platform::NSWindowDidMoveNotification}));
 }
 
 TEST_F(WindowNotifications, CloseAnnouncesItselfAndTakesTheWindowOffScreen) {
@@ -66,7 +72,7 @@ TEST_F(WindowNotifications, CloseAnnouncesItselfAndTakesTheWindowOffScreen) {
   window->makeKeyAndOrderFront(nullptr);
   bool visibleWhenAnnounced = false;
   auto token = NSNotificationCenter::defaultCenter()->addObserverForName(
-      NSWindowWillCloseNotification, window, nullptr,
+      platform::NSWindowWillCloseNotification, window, nullptr,
       [&](NSNotification &) { visibleWhenAnnounced = window->isVisible(); });
   window->close();
   EXPECT_TRUE(visibleWhenAnnounced);

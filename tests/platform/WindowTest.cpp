@@ -112,15 +112,15 @@ TEST_F(Window, NumbersAreDistinctAndCanExceed32Bits) {
 TEST_F(Window, ApplicationListsItsWindowsAndTracksKeyAndMain) {
   auto a = makeWindow(), b = makeWindow();
   auto panel = makeWindow(NSMakeRect(0, 0, 10, 10), NSWindowStyleMaskBorderless);
-  EXPECT_EQ(NSApp->windows(), (std::vector<std::shared_ptr<NSWindow>>{a, b, panel}));
-  EXPECT_EQ(NSApp->keyWindow(), nullptr);
+  EXPECT_EQ(platform::NSApp->windows(), (std::vector<std::shared_ptr<NSWindow>>{a, b, panel}));
+  EXPECT_EQ(platform::NSApp->keyWindow(), nullptr);
   a->makeKeyAndOrderFront(nullptr);
   b->makeKeyAndOrderFront(nullptr);
   panel->makeKeyAndOrderFront(nullptr);
-  EXPECT_EQ(NSApp->keyWindow(), b) << "a borderless window cannot become key";
-  EXPECT_EQ(NSApp->mainWindow(), b);
+  EXPECT_EQ(platform::NSApp->keyWindow(), b) << "a borderless window cannot become key";
+  EXPECT_EQ(platform::NSApp->mainWindow(), b);
   b->orderOut(nullptr);
-  EXPECT_EQ(NSApp->keyWindow(), a);
+  EXPECT_EQ(platform::NSApp->keyWindow(), a);
   EXPECT_FALSE(b->isVisible());
 }
 

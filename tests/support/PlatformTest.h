@@ -2,7 +2,8 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/DispatchCallables.h"
+#include "objc/AutoreleasePool.h"
 #include "testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ protected:
 
   std::shared_ptr<NSWindow> makeWindow(NSRect contentRect = NSMakeRect(100, 100, 800, 600),
                                        NSWindowStyleMask style = kStandardStyle);
+
+private:
+  // A case's main-thread work runs inside a pool, as an application's event
+  // handling does.
+  platform::AutoreleaseScope pool_;
 };
 
 // Runs call on a thread of its own, as the host does, while this (main)

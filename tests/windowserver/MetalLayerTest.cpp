@@ -21,7 +21,7 @@ protected:
     view->layer()->setBackgroundColor(CGColorCreateSRGB(1, 1, 1, 1));
     content->addSubview(view);
     metal = CAMetalLayer::layer();
-    metal->setDevice(MTLCreateSystemDefaultDevice());
+    metal->setDevice(platform::MTLCreateSystemDefaultDevice());
     metal->setFrame(CGRectMake(20, 40, 100, 60));
     metal->setContentsScale(2);
     view->layer()->addSublayer(metal);

@@ -8,6 +8,7 @@
 
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "objc/AutoreleasePool.h"
 
 #include "appkit/NSEvent.h"
 #include "quartzcore/CACurrentMediaTime.h"
@@ -142,6 +143,8 @@ int main() {
   useManualTime();
   NSApplication::sharedApplication();
   {
+    // The main thread's work runs in a pool, as in an application.
+    platform::AutoreleaseScope pool;
     auto window = alloc<NSWindow>()->initWithContentRect(
         NSMakeRect(300, 300, 160, 120), kStandardStyle, NSBackingStoreBuffered, false);
     auto page = alloc<WKWebView>()->initWithFrame(window->contentView()->bounds());

@@ -1,0 +1,21 @@
+#include "frameglass.h"
+
+#include "WindowExport.h"
+
+bool setWindowAppearance(void *window, std::int32_t appearance) {
+  return windowExport(window, [appearance](NS::Window *w) {
+    switch (appearance) {
+    case 0:
+      w->setAppearance(nullptr);
+      return true;
+    case 1:
+      w->setAppearance(NS::Appearance::appearanceNamed(NSAppearanceNameAqua));
+      return true;
+    case 2:
+      w->setAppearance(NS::Appearance::appearanceNamed(NSAppearanceNameDarkAqua));
+      return true;
+    default:
+      return false;
+    }
+  });
+}

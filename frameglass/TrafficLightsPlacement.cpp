@@ -1,0 +1,160 @@
+#include "TrafficLightsPlacement.h"
+
+#include "frameworks/Dispatch.h"
+
+#include <cmath>
+
+namespace {
+
+// The window carries its placement under this key's address.
+constexpr char kPlacementKey = 0;
+
+struct Placement {
+  double x = 0;
+  double y = 0;
+  objc::Weak<NS::Window> window;
+  objc::Owned<NS::Object> containerMoved;
+  objc::Owned<NS::Object> closing;
+  bool scheduled = false;
+  bool applying = false;
+};
+
+Placement &placement(id self) { return *objc::instanceState<Placement>(self, "_placement"); }
+
+void stopObserving(Placement &fields) {
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  for (objc::Owned<NS::Object> *token : {&fields.containerMoved, &fields.closing})
+    if (*token) {
+      center->removeObserver(*token);
+      *token = nullptr;
+    }
+}
+
+void dealloc(id self, SEL) {
+  if (auto *fields = objc::instanceState<Placement>(self, "_placement")) {
+    stopObserving(*fields);
+    delete fields;
+  }
+  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
+}
+
+Class placementClass() {
+  static const Class cls = objc::ClassBuilder("VantorTrafficLightsPlacement", NS::Object::cls())
+                               .pointerIvar("_placement")
+                               .method("dealloc", &dealloc)
+                               .registerClass();
+  return cls;
+}
+
+void apply(Placement &fields) {
+  NS::Window *window = fields.window.load();
+  if (!window)
+    return;
+  // The placement's own frame changes are not a new layout.
+  fields.applying = true;
+  placeTrafficLights(window, fields.x, fields.y);
+  fields.applying = false;
+}
+
+// Runs on a later turn of the main queue, once the layout that moved the
+// title bar back has finished.
+void applyScheduled(void *context) {
+  auto *object = static_cast<NS::Object *>(context);
+  Placement &fields = placement(object->object());
+  fields.scheduled = false;
+  NS::Window *window = fields.window.load();
+  if (window && objc_getAssociatedObject(window->object(), &kPlacementKey) == object->object())
+    apply(fields);
+  object->release();
+}
+
+void schedule(NS::Object *object) {
+  Placement &fields = placement(object->object());
+  if (fields.applying || fields.scheduled)
+    return;
+  fields.scheduled = true;
+  dispatch_async_f(dispatch_get_main_queue(), object->retain(), &applyScheduled);
+}
+
+NS::View *titlebarContainer(NS::Window *window) {
+  NS::Button *close = window->standardWindowButton(NSWindowCloseButton);
+  NS::View *buttonRow = close ? close->superview() : nullptr;
+  return buttonRow ? buttonRow->superview() : nullptr;
+}
+
+} // namespace
+
+bool placeTrafficLights(NS::Window *w, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y))
+    return false;
+  NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
+  NS::Button *minimise = w->standardWindowButton(NSWindowMiniaturizeButton);
+  NS::Button *zoom = w->standardWindowButton(NSWindowZoomButton);
+  if (!close || !minimise || !zoom)
+    return false;
+  NS::View *container = titlebarContainer(w);
+  if (!container)
+    return false;
+
+  // Measured before anything moves, so a repeated call lands on the same frames.
+  CGRect closeFrame = close->frame();
+  CGFloat h = closeFrame.size.height;
+  CGFloat width = closeFrame.size.width;
+  CGFloat gap = minimise->frame().origin.x - (closeFrame.origin.x + width);
+  CGFloat margin = y - h / 2;
+
+  // The container's superview is as tall as the window frame and not
+  // flipped: this pins the container's top to the window's top.
+  CGRect containerFrame = container->frame();
+  CGFloat containerHeight = 2 * margin + h;
+  container->setFrame({{containerFrame.origin.x, w->frame().size.height - containerHeight},
+                       {containerFrame.size.width, containerHeight}});
+
+  CGFloat buttonY = (containerHeight - h) / 2;
+  CGFloat bx = x;
+  for (NS::Button *button : {close, minimise, zoom}) {
+    button->setFrameOrigin({bx, buttonY});
+    bx += width + gap;
+  }
+  w->invalidateShadow();
+  return true;
+}
+
+void keepTrafficLightsAt(NS::Window *window, double x, double y) {
+  auto object = NS::make<NS::Object>(placementClass());
+  auto *fields = new Placement;
+  objc::instanceState<Placement>(object->object(), "_placement") = fields;
+  fields->x = x;
+  fields->y = y;
+  fields->window = objc::Weak<NS::Window>(window);
+
+  // The title bar going back to its own layout moves the container.
+  NS::View *container = titlebarContainer(window);
+  container->setPostsFrameChangedNotifications(true);
+  objc::Weak<NS::Object> weakPlacement(object.get());
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
+    if (NS::Object *kept = weakPlacement.load())
+      schedule(kept);
+  });
+  fields->containerMoved = objc::Owned<NS::Object>::retain(
+      center->addObserverForName(NSViewFrameDidChangeNotification, container, nullptr, moved));
+  auto closing = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
+    NS::Object *kept = weakPlacement.load();
+    if (!kept)
+      return;
+    stopObserving(placement(kept->object()));
+    if (NS::Window *closed = placement(kept->object()).window.load())
+      objc_setAssociatedObject(closed->object(), &kPlacementKey, nullptr,
+                               OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+  });
+  fields->closing = objc::Owned<NS::Object>::retain(
+      center->addObserverForName(NSWindowWillCloseNotification, window, nullptr, closing));
+
+  // Replaces what the window kept before, observers and all.
+  if (auto *previous =
+          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), &kPlacementKey)))
+    stopObserving(placement(previous->object()));
+  objc_setAssociatedObject(window->object(), &kPlacementKey, object->object(),
+                           OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+}

@@ -1,0 +1,80 @@
+#include "glow/QuorGlowParentWatch.h"
+
+namespace {
+
+// The parent carries its watch under this key's address.
+constexpr char kWatchKey = 0;
+
+struct QuorGlowParentWatchState {
+  NS::MutableDictionary *_registry = nullptr;
+  objc::Owned<NS::Number> _key;
+  objc::Weak<NS::Object> _controller;
+  objc::Owned<NS::Object> _closing;
+};
+
+QuorGlowParentWatchState *state(id self) {
+  return objc::instanceState<QuorGlowParentWatchState>(self, "_state");
+}
+
+void retire(QuorGlowParentWatchState &fields) {
+  if (NS::Object *controller = fields._controller.load())
+    QuorGlowRetire(fields._registry, fields._key, controller);
+}
+
+void stopObserving(QuorGlowParentWatchState &fields) {
+  if (fields._closing)
+    NS::NotificationCenter::defaultCenter()->removeObserver(fields._closing);
+  fields._closing = nullptr;
+}
+
+void dealloc(id self, SEL) {
+  if (QuorGlowParentWatchState *fields = state(self)) {
+    stopObserving(*fields);
+    retire(*fields);
+    delete fields;
+  }
+  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
+}
+
+Class watchClass() {
+  static const Class cls = objc::ClassBuilder("QuorGlowParentWatch", NS::Object::cls())
+                               .pointerIvar("_state")
+                               .method("dealloc", &dealloc)
+                               .registerClass();
+  return cls;
+}
+
+} // namespace
+
+void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller) {
+  if (!controller || registry->objectForKey(key) != controller)
+    return;
+  auto kept = objc::Owned<NS::Object>::retain(controller);
+  NS::Window *parent = objc::msg<NS::Window *, "parentWindow">(controller);
+  objc::msg<void, "close">(controller);
+  registry->removeObjectForKey(key);
+  // The watch has nothing left to watch.
+  if (parent)
+    objc_setAssociatedObject(parent->object(), &kWatchKey, nullptr,
+                             OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+}
+
+void QuorGlowWatchParent(NS::Window *parent, NS::MutableDictionary *registry, NS::Number *key,
+                         NS::Object *controller) {
+  auto watch = NS::make<NS::Object>(watchClass());
+  auto *fields = new QuorGlowParentWatchState;
+  objc::instanceState<QuorGlowParentWatchState>(watch->object(), "_state") = fields;
+  fields->_registry = registry;
+  fields->_key = objc::Owned<NS::Number>::retain(key);
+  fields->_controller = objc::Weak<NS::Object>(controller);
+  objc::Weak<NS::Object> weakWatch(watch.get());
+  auto closing = objc::makeBlock<void(NS::Notification *)>([weakWatch](NS::Notification *) {
+    if (NS::Object *kept = weakWatch.load())
+      retire(*state(kept->object()));
+  });
+  fields->_closing =
+      objc::Owned<NS::Object>::retain(NS::NotificationCenter::defaultCenter()->addObserverForName(
+          NSWindowWillCloseNotification, parent, nullptr, closing));
+  objc_setAssociatedObject(parent->object(), &kWatchKey, watch->object(),
+                           OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+}

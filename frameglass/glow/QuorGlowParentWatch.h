@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frameworks/AppKit.h"
+
+// Takes the window's glow out of the registry (overlay closed, entry gone)
+// if the entry for key still is that controller.
+void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller);
+
+// The glow goes with its parent: the parent carries a watch that retires its
+// registry entry when the parent closes or is deallocated.
+void QuorGlowWatchParent(NS::Window *parent, NS::MutableDictionary *registry, NS::Number *key,
+                         NS::Object *controller);

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "Foundation.h"
+#include "QuartzCore.h"
+
+struct MTLClearColor {
+  double red, green, blue, alpha;
+};
+
+inline MTLClearColor MTLClearColorMake(double red, double green, double blue, double alpha) {
+  return {red, green, blue, alpha};
+}
+
+enum MTLBlendOperation : NSUInteger { MTLBlendOperationAdd = 0 };
+enum MTLBlendFactor : NSUInteger {
+  MTLBlendFactorOne = 1,
+  MTLBlendFactorOneMinusSourceAlpha = 5,
+};
+enum MTLLoadAction : NSUInteger { MTLLoadActionClear = 2 };
+enum MTLStoreAction : NSUInteger { MTLStoreActionStore = 1 };
+enum MTLPrimitiveType : NSUInteger { MTLPrimitiveTypeTriangle = 3 };
+
+namespace MTL {
+
+class Texture : public NS::Object {};
+
+class Function : public NS::Object {};
+
+class Library : public NS::Object {
+public:
+  // Owned by the caller.
+  Function *newFunctionWithName(NS::String *name) {
+    return objc::msg<Function *, "newFunctionWithName:">(this, name);
+  }
+};
+
+class RenderPipelineColorAttachmentDescriptor : public NS::Object {
+public:
+  void setPixelFormat(MTLPixelFormat format) { objc::msg<void, "setPixelFormat:">(this, format); }
+  void setBlendingEnabled(bool enabled) { objc::msg<void, "setBlendingEnabled:">(this, enabled); }
+  void setRgbBlendOperation(MTLBlendOperation operation) {
+    objc::msg<void, "setRgbBlendOperation:">(this, operation);
+  }
+  void setAlphaBlendOperation(MTLBlendOperation operation) {
+    objc::msg<void, "setAlphaBlendOperation:">(this, operation);
+  }
+  void setSourceRGBBlendFactor(MTLBlendFactor factor) {
+    objc::msg<void, "setSourceRGBBlendFactor:">(this, factor);
+  }
+  void setDestinationRGBBlendFactor(MTLBlendFactor factor) {
+    objc::msg<void, "setDestinationRGBBlendFactor:">(this, factor);
+  }
+  void setSourceAlphaBlendFactor(MTLBlendFactor factor) {
+    objc::msg<void, "setSourceAlphaBlendFactor:">(this, factor);
+  }
+  void setDestinationAlphaBlendFactor(MTLBlendFactor factor) {
+    objc::msg<void, "setDestinationAlphaBlendFactor:">(this, factor);
+  }
+};
+
+class RenderPipelineColorAttachmentDescriptorArray : public NS::Object {
+public:
+  RenderPipelineColorAttachmentDescriptor *object(NSUInteger index) const {
+    return objc::msg<RenderPipelineColorAttachmentDescriptor *, "objectAtIndexedSubscript:">(this,
+                                                                                             index);
+  }
+};
+
+class RenderPipelineDescriptor : public NS::Object {
+public:
+  static Class cls() { return objc::classNamed<"MTLRenderPipelineDescriptor">(); }
+  void setVertexFunction(Function *function) {
+    objc::msg<void, "setVertexFunction:">(this, function);
+  }
+  void setFragmentFunction(Function *function) {
+    objc::msg<void, "setFragmentFunction:">(this, function);
+  }
+  RenderPipelineColorAttachmentDescriptorArray *colorAttachments() const {
+    return objc::msg<RenderPipelineColorAttachmentDescriptorArray *, "colorAttachments">(this);
+  }
+};
+
+class RenderPipelineState : public NS::Object {};
+
+class RenderPassColorAttachmentDescriptor : public NS::Object {
+public:
+  void setTexture(Texture *texture) { objc::msg<void, "setTexture:">(this, texture); }
+  void setLoadAction(MTLLoadAction action) { objc::msg<void, "setLoadAction:">(this, action); }
+  void setStoreAction(MTLStoreAction action) { objc::msg<void, "setStoreAction:">(this, action); }
+  void setClearColor(MTLClearColor color) { objc::msg<void, "setClearColor:">(this, color); }
+};
+
+class RenderPassColorAttachmentDescriptorArray : public NS::Object {
+public:
+  RenderPassColorAttachmentDescriptor *object(NSUInteger index) const {
+    return objc::msg<RenderPassColorAttachmentDescriptor *, "objectAtIndexedSubscript:">(this,
+                                                                                         index);
+  }
+};
+
+class RenderPassDescriptor : public NS::Object {
+public:
+  static Class cls() { return objc::classNamed<"MTLRenderPassDescriptor">(); }
+  static RenderPassDescriptor *renderPassDescriptor() {
+    return objc::msg<RenderPassDescriptor *, "renderPassDescriptor">(cls());
+  }
+  RenderPassColorAttachmentDescriptorArray *colorAttachments() const {
+    return objc::msg<RenderPassColorAttachmentDescriptorArray *, "colorAttachments">(this);
+  }
+};
+
+class RenderCommandEncoder : public NS::Object {
+public:
+  void setRenderPipelineState(RenderPipelineState *state) {
+    objc::msg<void, "setRenderPipelineState:">(this, state);
+  }
+  void setFragmentBytes(const void *bytes, NSUInteger length, NSUInteger index) {
+    objc::msg<void, "setFragmentBytes:length:atIndex:">(this, bytes, length, index);
+  }
+  void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount) {
+    objc::msg<void, "drawPrimitives:vertexStart:vertexCount:">(this, type, vertexStart,
+                                                               vertexCount);
+  }
+  void endEncoding() { objc::msg<void, "endEncoding">(this); }
+};
+
+class CommandBuffer : public NS::Object {
+public:
+  RenderCommandEncoder *renderCommandEncoderWithDescriptor(RenderPassDescriptor *pass) {
+    return objc::msg<RenderCommandEncoder *, "renderCommandEncoderWithDescriptor:">(this, pass);
+  }
+  void presentDrawable(NS::Object *drawable) {
+    objc::msg<void, "presentDrawable:">(this, drawable);
+  }
+  void commit() { objc::msg<void, "commit">(this); }
+};
+
+class CommandQueue : public NS::Object {
+public:
+  CommandBuffer *commandBuffer() { return objc::msg<CommandBuffer *, "commandBuffer">(this); }
+};
+
+class Device : public NS::Object {
+public:
+  // Each new… result is owned by the caller.
+  CommandQueue *newCommandQueue() { return objc::msg<CommandQueue *, "newCommandQueue">(this); }
+  Library *newLibraryWithSource(NS::String *source, NS::Object *options, NS::Error **error) {
+    return objc::msg<Library *, "newLibraryWithSource:options:error:">(this, source, options,
+                                                                       error);
+  }
+  RenderPipelineState *newRenderPipelineStateWithDescriptor(RenderPipelineDescriptor *descriptor,
+                                                            NS::Error **error) {
+    return objc::msg<RenderPipelineState *, "newRenderPipelineStateWithDescriptor:error:">(
+        this, descriptor, error);
+  }
+};
+
+} // namespace MTL
+
+extern "C" {
+// The system's default device, owned by the caller; nil without one.
+MTL::Device *MTLCreateSystemDefaultDevice(void);
+}

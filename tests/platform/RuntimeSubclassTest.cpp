@@ -1,0 +1,81 @@
+#include "PlatformTest.h"
+
+#include "objc/Methods.h"
+#include "objc/message.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/EventTesting.h"
+
+#include <string>
+#include <vector>
+
+using platform::sendMessage;
+
+namespace {
+// What the view made at run time heard, in order.
+std::vector<std::string> *heard;
+
+template <class... A> void sendSuper(id self, SEL selector, A... arguments) {
+  objc_super super{self, NSView::classObject()};
+  reinterpret_cast<void (*)(id, SEL, A...)>(objc_msg_lookup_super(&super, selector))(self, selector,
+                                                                                     arguments...);
+}
+
+void layout(id self, SEL selector) {
+  heard->push_back("layout");
+  sendSuper(self, selector);
+}
+
+void mouseDown(id self, SEL selector, id event) {
+  CGPoint at = sendMessage<CGPoint>(event, "locationInWindow");
+  heard->push_back("down at " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+  sendSuper(self, selector, event);
+}
+
+void viewDidMoveToWindow(id self, SEL selector) {
+  heard->push_back(sendMessage<id>(self, "window") ? "into a window" : "out of its window");
+  sendSuper(self, selector);
+}
+
+Class makeTrackingViewClass() {
+  Class cls = objc_allocateClassPair(NSView::classObject(), "TrackingView", 0);
+  class_addMethod(cls, sel_registerName("layout"), reinterpret_cast<IMP>(&layout), "v@:");
+  class_addMethod(cls, sel_registerName("mouseDown:"), reinterpret_cast<IMP>(&mouseDown), "v@:@");
+  class_addMethod(cls, sel_registerName("viewDidMoveToWindow"),
+                  reinterpret_cast<IMP>(&viewDidMoveToWindow), "v@:");
+  platform::testing::registerClass(cls);
+  return cls;
+}
+
+// A C++ subclass further up the responder chain.
+struct CountingView : NSView {
+  int mouseDowns = 0;
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { ++mouseDowns; }
+};
+} // namespace
+
+using RuntimeSubclass = PlatformTest;
+
+TEST_F(RuntimeSubclass, OfAViewHearsLayoutMouseAndWindowMovesAndItsSuperCallsGoOn) {
+  std::vector<std::string> seen;
+  heard = &seen;
+  Class cls = makeTrackingViewClass();
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  auto content = alloc<CountingView>();
+  content->initWithFrame(NSZeroRect);
+  window->setContentView(content);
+
+  id view = sendMessage<id>(sendMessage<id>(reinterpret_cast<id>(cls), "alloc"),
+                            "initWithFrame:", NSMakeRect(10, 10, 50, 50));
+  sendMessage(content->objcObject(), "addSubview:", view);
+  sendMessage(view, "setNeedsLayout:", true);
+  platform::testing::runUntilIdle();
+  platform::testing::postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 30),
+                                    CACurrentMediaTime());
+  platform::testing::deliverPostedEvents();
+  sendMessage(view, "removeFromSuperview");
+  sendMessage(view, "release");
+
+  EXPECT_EQ(seen, (std::vector<std::string>{"into a window", "layout", "down at 20,30",
+                                            "out of its window"}));
+  EXPECT_EQ(content->mouseDowns, 1) << "the super call passed the event up the chain";
+}
