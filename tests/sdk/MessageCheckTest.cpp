@@ -40,12 +40,16 @@ constexpr const char *kMethods = "NSObject\tclass\talloc\tid()\n"
                                  "MTLDevice\tinstance\tnewCommandQueue\tid()\n"
                                  "MTLResource\tinstance\tdevice\tid()\n";
 constexpr const char *kAmendments =
+    "# owner\tkind\tselector\ttypes\treason\n"
     "NSString\tclass\tstringWithUTF8String:\tid(pointer)\ttakes a C string\n"
     "NSDictionary\tinstance\tcount\tuint64()\tno rows for the generic collections\n";
-constexpr const char *kPrivateClasses = "NSThemeFrame\tNSView\tthe window's root view\n"
+constexpr const char *kPrivateClasses = "# class\tstands for\treason\n"
+                                        "\n"
+                                        "NSThemeFrame\tNSView\tthe window's root view\n"
                                         "NSWindowAnimator\tNSWindow\tthe window's animator\n"
                                         "MTLStandInTexture\tMTLTexture\ta texture\n";
 constexpr const char *kPrivateSelectors =
+    "# class\tkind\tselector\ttypes\treason\n"
     "NSThemeFrame\tinstance\t_titlebarHeight\tdouble()\tasked of the frame view\n";
 // The libraries' classes, as every case's log has them.
 constexpr const char *kOwnClasses = "class VantorDragView NSView\n"
@@ -155,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OwnSubclassAsThePublicClassAbove", Check::Sends,
              "send VantorDeepView setFrame: void(CGRect)", ""},
         Case{"OwnClassMethod", Check::Sends, "send +VantorDeepView shared id()", ""},
+        Case{"OwnSubclassAsTheRootClass", Check::Sends, "send +VantorDeepView alloc id()", ""},
+        Case{"OwnSubclassAsTheRootsProtocol", Check::Sends, "send VantorDeepView retain id()", ""},
         Case{"OwnMethodWithOtherTypes", Check::Sends, "send VantorDragView tick bool()",
              "declared as void() (VantorDragView)"},
         Case{"GenericSuperclass", Check::Sends, "send NSMutableDictionary count uint64()", ""},

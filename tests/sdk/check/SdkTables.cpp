@@ -90,7 +90,6 @@ void SdkTables::readMethods(std::istream &rows) {
 
 void SdkTables::addClass(const std::string &name, const std::vector<std::string> &superclasses) {
   superclasses_[name] = superclasses;
-  owners_.insert(name);
 }
 
 void SdkTables::addConformance(const std::string &owner,

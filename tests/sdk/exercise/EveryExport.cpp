@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 namespace {
 
