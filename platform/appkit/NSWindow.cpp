@@ -43,6 +43,14 @@ namespace {
 using namespace platform::testing;
 
 bool isTitled(NSWindowStyleMask style) { return style & NSWindowStyleMaskTitled; }
+
+void tellBackingPropertiesChanged(NSView &view) {
+  auto keep = view.self<NSView>();
+  platform::sendMessage(view, "viewDidChangeBackingProperties");
+  auto subviews = view.subviews();
+  for (auto &subview : subviews)
+    tellBackingPropertiesChanged(*subview);
+}
 } // namespace
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
@@ -146,8 +154,10 @@ void NSWindow::setFrame(NSRect frame, bool) {
     center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
   if (frame.size != old.size)
     center->postNotificationName(platform::NSWindowDidResizeNotification, keep);
-  if (backingScaleFactor() != oldScale)
+  if (backingScaleFactor() != oldScale) {
+    tellBackingPropertiesChanged(*rootView_);
     center->postNotificationName(platform::NSWindowDidChangeBackingPropertiesNotification, keep);
+  }
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
