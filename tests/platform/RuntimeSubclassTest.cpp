@@ -42,15 +42,19 @@ void viewDidChangeBackingProperties(id self, SEL selector) {
   sendSuper(self, selector);
 }
 
-Class makeTrackingViewClass() {
-  Class cls = objc_allocateClassPair(NSView::classObject(), "TrackingView", 0);
-  class_addMethod(cls, sel_registerName("layout"), reinterpret_cast<IMP>(&layout), "v@:");
-  class_addMethod(cls, sel_registerName("mouseDown:"), reinterpret_cast<IMP>(&mouseDown), "v@:@");
-  class_addMethod(cls, sel_registerName("viewDidMoveToWindow"),
-                  reinterpret_cast<IMP>(&viewDidMoveToWindow), "v@:");
-  class_addMethod(cls, sel_registerName("viewDidChangeBackingProperties"),
-                  reinterpret_cast<IMP>(&viewDidChangeBackingProperties), "v@:");
-  platform::testing::registerClass(cls);
+// Made once: a class lives as long as the process.
+Class trackingViewClass() {
+  static const Class cls = [] {
+    Class c = objc_allocateClassPair(NSView::classObject(), "TrackingView", 0);
+    class_addMethod(c, sel_registerName("layout"), reinterpret_cast<IMP>(&layout), "v@:");
+    class_addMethod(c, sel_registerName("mouseDown:"), reinterpret_cast<IMP>(&mouseDown), "v@:@");
+    class_addMethod(c, sel_registerName("viewDidMoveToWindow"),
+                    reinterpret_cast<IMP>(&viewDidMoveToWindow), "v@:");
+    class_addMethod(c, sel_registerName("viewDidChangeBackingProperties"),
+                    reinterpret_cast<IMP>(&viewDidChangeBackingProperties), "v@:");
+    objc_registerClassPair(c);
+    return c;
+  }();
   return cls;
 }
 
@@ -66,7 +70,7 @@ using RuntimeSubclass = PlatformTest;
 TEST_F(RuntimeSubclass, OfAViewHearsWhatTheStandInTellsViewsAndItsSuperCallsGoOn) {
   std::vector<std::string> seen;
   heard = &seen;
-  Class cls = makeTrackingViewClass();
+  Class cls = trackingViewClass();
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
   auto content = alloc<CountingView>();
   content->initWithFrame(NSZeroRect);
