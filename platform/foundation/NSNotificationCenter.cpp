@@ -64,9 +64,9 @@ void NSNotificationCenter::postNotification(const std::shared_ptr<NSNotification
     bool stillRegistered;
     {
       std::lock_guard lock(mutex_);
-      const NSObjectRef &heard = token;
-      stillRegistered = std::any_of(registrations_.begin(), registrations_.end(),
-                                    [&](const Registration &r) { return r.token == heard; });
+      stillRegistered =
+          std::any_of(registrations_.begin(), registrations_.end(),
+                      [&, &token = token](const Registration &r) { return r.token == token; });
     }
     if (stillRegistered)
       (*block)(*notification);

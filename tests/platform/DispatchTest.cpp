@@ -91,6 +91,18 @@ TEST_F(DispatchDeathTest, SyncOntoTheMainQueueFromTheMainThreadAborts) {
   EXPECT_DEATH(platform::dispatchSync(dispatch_get_main_queue(), [] {}), "would deadlock");
 }
 
+TEST_F(DispatchDeathTest, ANullBlockOrAQueueOtherThanTheMainQueueAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(dispatch_async(dispatch_get_main_queue(), nullptr),
+               "dispatch_async called with a NULL block");
+  EXPECT_DEATH(dispatch_sync(dispatch_get_main_queue(), nullptr),
+               "dispatch_sync called with a NULL block");
+  EXPECT_DEATH(dispatch_once(nullptr, nullptr), "dispatch_once called with a NULL block");
+  int notAQueue = 0;
+  EXPECT_DEATH(platform::dispatchAsync(reinterpret_cast<dispatch_queue_t>(&notAQueue), [] {}),
+               "supports only the main queue");
+}
+
 TEST_F(DispatchDeathTest, MainThreadOnlyMessagesFromAnotherThreadAbort) {
 #ifdef NDEBUG
   GTEST_SKIP() << "the main-thread checks are in debug builds only";

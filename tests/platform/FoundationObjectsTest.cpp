@@ -45,11 +45,20 @@ TEST_P(StringText, IsMadeOnlyFromUTF8AndCountedInUTF16Units) {
 INSTANTIATE_TEST_SUITE_P(
     Bytes, StringText,
     ::testing::Values(TextCase{"", true, 0}, TextCase{"plain", true, 5},
-                      TextCase{"caf\xc3\xa9", true, 4}, TextCase{"\xe2\x82\xac", true, 1},
-                      TextCase{"\xf0\x9f\x99\x82", true, 2}, TextCase{"\xc3", false, 0},
-                      TextCase{"\x80", false, 0}, TextCase{"\xc0\xaf", false, 0},
+                      TextCase{"caf\xc3\xa9", true, 4},
+                      // The first and last code point of each length, and either side of
+                      // the surrogates.
+                      TextCase{"\xc2\x80", true, 1}, TextCase{"\xdf\xbf", true, 1},
+                      TextCase{"\xe0\xa0\x80", true, 1}, TextCase{"\xed\x9f\xbf", true, 1},
+                      TextCase{"\xee\x80\x80", true, 1}, TextCase{"\xef\xbf\xbf", true, 1},
+                      TextCase{"\xf0\x90\x80\x80", true, 2}, TextCase{"\xf4\x8f\xbf\xbf", true, 2},
+                      // Cut short, stray continuations, overlong forms, surrogates, past
+                      // U+10FFFF.
+                      TextCase{"\xc3", false, 0}, TextCase{"\xe2\x82", false, 0},
+                      TextCase{"\x80", false, 0}, TextCase{"\xe2\x28\xa1", false, 0},
+                      TextCase{"\xc0\xaf", false, 0}, TextCase{"\xe0\x80\xaf", false, 0},
                       TextCase{"\xed\xa0\x80", false, 0}, TextCase{"\xf4\x90\x80\x80", false, 0},
-                      TextCase{"\xe2\x28\xa1", false, 0}));
+                      TextCase{"\xf5\x80\x80\x80", false, 0}));
 
 TEST_F(FoundationObjects, StringsAndNumbersAreEqualByValueWithEqualHashes) {
   id a = string("VantorTintView"), b = string("VantorTintView"), other = string("Other");
@@ -120,10 +129,11 @@ TEST_F(FoundationObjects, ArrayHoldsItsObjectsInOrder) {
   EXPECT_EQ(sendMessage<id>(platform::arrayOfObjects({}), "firstObject"), nullptr);
 }
 
-TEST_F(FoundationObjects, APoolObjectReleasesWhatWasAutoreleasedInsideIt) {
+TEST_F(FoundationObjects, APoolObjectReleasesWhatWasAutoreleasedInsideItAndThenItself) {
   std::weak_ptr<NSObject> inner;
   id pool = sendMessage<id>(
       sendMessage<id>(reinterpret_cast<id>(NSAutoreleasePool::classObject()), "alloc"), "init");
+  std::weak_ptr<NSObject> poolObject = NSObject::fromObject(pool);
   {
     auto object = alloc<NSObject>();
     inner = object;
@@ -133,20 +143,26 @@ TEST_F(FoundationObjects, APoolObjectReleasesWhatWasAutoreleasedInsideIt) {
   EXPECT_FALSE(inner.expired());
   sendMessage(pool, "drain");
   EXPECT_TRUE(inner.expired());
+  EXPECT_TRUE(poolObject.expired());
 }
 
 using FoundationObjectsDeathTest = FoundationObjects;
 
-TEST_F(FoundationObjectsDeathTest, ANilKeyAnIndexPastTheEndAndANullCStringRaise) {
+TEST_F(FoundationObjectsDeathTest, NilKeysOrObjectsAnIndexPastTheEndAndANullCStringRaise) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   id dictionary =
       sendMessage<id>(reinterpret_cast<id>(NSMutableDictionary::classObject()), "dictionary");
   EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", string("value"), id{}),
                "NSInvalidArgumentException.*key cannot be nil");
+  EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", id{}, string("key")),
+               "NSInvalidArgumentException.*object cannot be nil");
+  EXPECT_DEATH(sendMessage(dictionary, "removeObjectForKey:", id{}),
+               "NSInvalidArgumentException.*key cannot be nil");
   EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", alloc<NSObject>()->objcObject(),
                            alloc<NSObject>()->objcObject()),
                "unrecognized selector sent to instance");
-  EXPECT_DEATH(sendMessage<id>(platform::arrayOfObjects({}), "objectAtIndex:", NSUInteger{0}),
-               "NSRangeException");
+  EXPECT_DEATH(sendMessage<id>(platform::arrayOfObjects({alloc<NSObject>()}),
+                               "objectAtIndex:", NSUInteger{1}),
+               "NSRangeException.*index 1 beyond bounds \\[0 \\.\\. 0\\]");
   EXPECT_DEATH(string(nullptr), "NULL cString");
 }

@@ -36,13 +36,25 @@ void viewDidMoveToWindow(id self, SEL selector) {
   sendSuper(self, selector);
 }
 
-Class makeTrackingViewClass() {
-  Class cls = objc_allocateClassPair(NSView::classObject(), "TrackingView", 0);
-  class_addMethod(cls, sel_registerName("layout"), reinterpret_cast<IMP>(&layout), "v@:");
-  class_addMethod(cls, sel_registerName("mouseDown:"), reinterpret_cast<IMP>(&mouseDown), "v@:@");
-  class_addMethod(cls, sel_registerName("viewDidMoveToWindow"),
-                  reinterpret_cast<IMP>(&viewDidMoveToWindow), "v@:");
-  platform::testing::registerClass(cls);
+void viewDidChangeBackingProperties(id self, SEL selector) {
+  CGFloat scale = sendMessage<CGFloat>(sendMessage<id>(self, "window"), "backingScaleFactor");
+  heard->push_back("backing at scale " + std::to_string(int(scale)));
+  sendSuper(self, selector);
+}
+
+// Made once: a class lives as long as the process.
+Class trackingViewClass() {
+  static const Class cls = [] {
+    Class c = objc_allocateClassPair(NSView::classObject(), "TrackingView", 0);
+    class_addMethod(c, sel_registerName("layout"), reinterpret_cast<IMP>(&layout), "v@:");
+    class_addMethod(c, sel_registerName("mouseDown:"), reinterpret_cast<IMP>(&mouseDown), "v@:@");
+    class_addMethod(c, sel_registerName("viewDidMoveToWindow"),
+                    reinterpret_cast<IMP>(&viewDidMoveToWindow), "v@:");
+    class_addMethod(c, sel_registerName("viewDidChangeBackingProperties"),
+                    reinterpret_cast<IMP>(&viewDidChangeBackingProperties), "v@:");
+    objc_registerClassPair(c);
+    return c;
+  }();
   return cls;
 }
 
@@ -55,10 +67,10 @@ struct CountingView : NSView {
 
 using RuntimeSubclass = PlatformTest;
 
-TEST_F(RuntimeSubclass, OfAViewHearsLayoutMouseAndWindowMovesAndItsSuperCallsGoOn) {
+TEST_F(RuntimeSubclass, OfAViewHearsWhatTheStandInTellsViewsAndItsSuperCallsGoOn) {
   std::vector<std::string> seen;
   heard = &seen;
-  Class cls = makeTrackingViewClass();
+  Class cls = trackingViewClass();
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
   auto content = alloc<CountingView>();
   content->initWithFrame(NSZeroRect);
@@ -72,10 +84,13 @@ TEST_F(RuntimeSubclass, OfAViewHearsLayoutMouseAndWindowMovesAndItsSuperCallsGoO
   platform::testing::postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 30),
                                     CACurrentMediaTime());
   platform::testing::deliverPostedEvents();
+  platform::testing::addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055),
+                               1.0);
+  window->setFrameOrigin(NSMakePoint(2000, 100));
   sendMessage(view, "removeFromSuperview");
   sendMessage(view, "release");
 
   EXPECT_EQ(seen, (std::vector<std::string>{"into a window", "layout", "down at 20,30",
-                                            "out of its window"}));
+                                            "backing at scale 1", "out of its window"}));
   EXPECT_EQ(content->mouseDowns, 1) << "the super call passed the event up the chain";
 }
