@@ -34,6 +34,7 @@ void reset() {
     s.notificationCenter.reset();
   }
   s.faults = Faults{};
+  s.settings = SystemSettings{};
   s.windowShadows.reset();
   s.backdropBlurs.reset();
   s.metal.reset();
@@ -101,6 +102,11 @@ void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !a
 
 void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
+}
+
+void setSystemAppearanceDark(bool dark) {
+  requireMainThread("platform::testing::setSystemAppearanceDark");
+  state().settings.darkAppearance = dark;
 }
 
 void registerClass(Class cls) {

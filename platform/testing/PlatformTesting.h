@@ -60,6 +60,10 @@ std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat s
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
 
+// The system's light or dark setting (light after a reset), which windows and
+// the application without an appearance of their own follow.
+void setSystemAppearanceDark(bool dark);
+
 // Registers a class a test made with objc_allocateClassPair; reset forgets
 // it again.
 void registerClass(Class cls);
