@@ -1,4 +1,4 @@
-"""Binds the thirteen exports of libframeglass and libbuttonbridge with ctypes.
+"""Binds the seventeen exports of libframeglass and libbuttonbridge with ctypes.
 
     python3 ctypes_binding.py PATH/libframeglass.so PATH/libbuttonbridge.so
 
@@ -21,6 +21,9 @@ FRAMEGLASS_EXPORTS = {
     "performWindowZoom": (c_bool, [c_void_p]),
     "enableWindowVibrancy": (c_bool, [c_void_p]),
     "setWindowBackgroundColor": (c_bool, [c_void_p] + [c_double] * 4),
+    "setWindowVibrancyMaterial": (c_bool, [c_void_p, c_int32, c_int32]),
+    "disableWindowVibrancy": (c_bool, [c_void_p]),
+    "setWindowAppearance": (c_bool, [c_void_p, c_int32]),
     "setWebViewInspectable": (c_bool, [c_void_p, c_bool]),
     "setWindowTrafficLightsPosition": (c_bool, [c_void_p, c_double, c_double]),
     "setNativeWindowDragRegion": (c_bool, [c_void_p, c_double, c_double]),
@@ -33,6 +36,7 @@ BUTTONBRIDGE_EXPORTS = {
     "traffic_lights_main_window_id": (c_int32, []),
     "traffic_lights_apply_button": (c_int32, [c_int32, c_int32] + [c_double] * 4),
     "traffic_lights_set_button_enabled": (c_int32, [c_int32, c_int32, c_int32]),
+    "traffic_lights_set_button_hidden": (c_int32, [c_int32, c_int32, c_int32]),
 }
 
 
@@ -59,6 +63,10 @@ def main(frameglass_path, buttonbridge_path):
         ("enableWindowVibrancy", frameglass.enableWindowVibrancy(no_window), False),
         ("setWindowBackgroundColor",
          frameglass.setWindowBackgroundColor(no_window, 0.1, 0.2, 0.3, 0.5), False),
+        ("setWindowVibrancyMaterial", frameglass.setWindowVibrancyMaterial(no_window, 7, 1),
+         False),
+        ("disableWindowVibrancy", frameglass.disableWindowVibrancy(no_window), False),
+        ("setWindowAppearance", frameglass.setWindowAppearance(no_window, 2), False),
         ("setWebViewInspectable", frameglass.setWebViewInspectable(no_window, True), False),
         ("setWindowTrafficLightsPosition",
          frameglass.setWindowTrafficLightsPosition(no_window, 14, 16), False),
@@ -70,6 +78,8 @@ def main(frameglass_path, buttonbridge_path):
          buttonbridge.traffic_lights_apply_button(1, 0, 0.5, 0, 0, 1.2), 1),
         ("traffic_lights_set_button_enabled",
          buttonbridge.traffic_lights_set_button_enabled(1, 0, 0), 1),
+        ("traffic_lights_set_button_hidden",
+         buttonbridge.traffic_lights_set_button_hidden(1, 0, 1), 1),
     ]
     unexpected = 0
     for name, result, expected in calls:

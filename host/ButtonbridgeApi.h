@@ -10,4 +10,5 @@ struct ButtonbridgeApi {
   decltype(&::traffic_lights_main_window_id) traffic_lights_main_window_id;
   decltype(&::traffic_lights_apply_button) traffic_lights_apply_button;
   decltype(&::traffic_lights_set_button_enabled) traffic_lights_set_button_enabled;
+  decltype(&::traffic_lights_set_button_hidden) traffic_lights_set_button_hidden;
 };

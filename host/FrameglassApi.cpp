@@ -5,5 +5,6 @@
 FrameglassApi::FrameglassApi(const SharedLibrary &library)
     : BIND(ensureWindowShadow), BIND(setWindowCornerRadius), BIND(setWindowContentMinSize),
       BIND(performWindowZoom), BIND(enableWindowVibrancy), BIND(setWindowBackgroundColor),
+      BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy), BIND(setWindowAppearance),
       BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
       BIND(setNativeWindowDragRegion), BIND(setWindowGlow) {}

@@ -13,6 +13,9 @@ struct FrameglassApi {
   decltype(&::performWindowZoom) performWindowZoom;
   decltype(&::enableWindowVibrancy) enableWindowVibrancy;
   decltype(&::setWindowBackgroundColor) setWindowBackgroundColor;
+  decltype(&::setWindowVibrancyMaterial) setWindowVibrancyMaterial;
+  decltype(&::disableWindowVibrancy) disableWindowVibrancy;
+  decltype(&::setWindowAppearance) setWindowAppearance;
   decltype(&::setWebViewInspectable) setWebViewInspectable;
   decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;

@@ -88,8 +88,9 @@ FRAMEGLASS_EXPORT bool setWindowVibrancyMaterial(void *window, int32_t material,
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
 
-/* Sets the window's appearance: 0 follows the system's, 1 the light appearance, 2 the
- * dark one.
+/* Sets the window's appearance: 0 gives it none of its own, so it follows the system's
+ * light or dark setting (through the application's appearance, where the application has
+ * one), 1 the light appearance, 2 the dark one.
  * Returns true; false for a null handle, an object that is not a window, or another
  * `appearance` (nothing changes then).
  * Any thread; blocks until the main thread has done the work.

@@ -9,8 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -62,6 +62,11 @@ struct Faults {
   bool webViewsLackInspectable = false;
 };
 
+// The user's system-wide preferences.
+struct SystemSettings {
+  bool darkAppearance = false;
+};
+
 // Every piece of process-wide state of the stand-in platform hangs from here,
 // so that one reset returns the process to the same world.
 struct ProcessState {
@@ -79,6 +84,7 @@ struct ProcessState {
   // Running animator animations and the stack of animation contexts.
   std::shared_ptr<Animations> animations;
   Faults faults;
+  SystemSettings settings;
   // The window server's shadows and vibrancy backdrops, made on the first
   // composite.
   std::shared_ptr<WindowShadows> windowShadows;

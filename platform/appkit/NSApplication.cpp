@@ -1,6 +1,7 @@
 #include "appkit/NSApplication.h"
 
 #include "ProcessState.h"
+#include "appkit/NSAppearance.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowRoles.h"
 #include "foundation/NSRunLoop.h"
@@ -147,6 +148,15 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
     window->sendEvent(event);
 }
 
+void NSApplication::setAppearance(const std::shared_ptr<NSAppearance> &appearance) {
+  NS_REQUIRES_MAIN_THREAD("-[NSApplication setAppearance:]");
+  appearance_ = appearance;
+}
+
+std::shared_ptr<NSAppearance> NSApplication::effectiveAppearance() const {
+  return appearance_ ? appearance_ : platform::systemAppearance();
+}
+
 NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
   using namespace platform;
   classMethod<&NSApplication::sharedApplication>(cls, "sharedApplication");
@@ -163,4 +173,7 @@ NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
   method<&NSApplication::windowWithWindowNumber>(cls, "windowWithWindowNumber:");
   method<&NSApplication::postEvent>(cls, "postEvent:atStart:");
   method<&NSApplication::sendEvent>(cls, "sendEvent:");
+  method<&NSApplication::appearance>(cls, "appearance");
+  method<&NSApplication::setAppearance>(cls, "setAppearance:");
+  method<&NSApplication::effectiveAppearance>(cls, "effectiveAppearance");
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class NSAppearance;
 class NSWindow;
 class NSApplication;
 
@@ -71,10 +72,16 @@ public:
   // Mouse events go to their window.
   void sendEvent(const std::shared_ptr<NSEvent> &event);
 
+  // nil follows the system's setting.
+  std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
+  void setAppearance(const std::shared_ptr<NSAppearance> &appearance);
+  std::shared_ptr<NSAppearance> effectiveAppearance() const;
+
 private:
   friend void platform::testing::deliverPostedEvents();
 
   bool running_ = false;
   bool stopRequested_ = false;
   std::deque<std::shared_ptr<NSEvent>> events_;
+  std::shared_ptr<NSAppearance> appearance_;
 };

@@ -1,6 +1,7 @@
 #include "appkit/NSWindow.h"
 
 #include "ProcessState.h"
+#include "appkit/NSAppearance.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
@@ -311,6 +312,17 @@ void NSWindow::setTitlebarAppearsTransparent(bool transparent) {
   titlebarAppearsTransparent_ = transparent;
 }
 
+void NSWindow::setAppearance(const std::shared_ptr<NSAppearance> &appearance) {
+  NS_REQUIRES_MAIN_THREAD("-[NSWindow setAppearance:]");
+  appearance_ = appearance;
+}
+
+std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const {
+  if (appearance_)
+    return appearance_;
+  return platform::NSApp ? platform::NSApp->effectiveAppearance() : platform::systemAppearance();
+}
+
 void NSWindow::setContentMinSize(NSSize size) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentMinSize:]");
   contentMinSize_ = size;
@@ -605,6 +617,9 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::setBackgroundColor>(cls, "setBackgroundColor:");
   method<&NSWindow::titlebarAppearsTransparent>(cls, "titlebarAppearsTransparent");
   method<&NSWindow::setTitlebarAppearsTransparent>(cls, "setTitlebarAppearsTransparent:");
+  method<&NSWindow::appearance>(cls, "appearance");
+  method<&NSWindow::setAppearance>(cls, "setAppearance:");
+  method<&NSWindow::effectiveAppearance>(cls, "effectiveAppearance");
   method<&NSWindow::contentMinSize>(cls, "contentMinSize");
   method<&NSWindow::setContentMinSize>(cls, "setContentMinSize:");
   method<&NSWindow::performZoom>(cls, "performZoom:");

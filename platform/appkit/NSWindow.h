@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class NSAppearance;
 class NSButton;
 class NSColor;
 class NSEvent;
@@ -169,6 +170,11 @@ public:
   bool titlebarAppearsTransparent() const { return titlebarAppearsTransparent_; }
   void setTitlebarAppearsTransparent(bool transparent);
 
+  // nil follows the application's appearance.
+  std::shared_ptr<NSAppearance> appearance() const { return appearance_; }
+  void setAppearance(const std::shared_ptr<NSAppearance> &appearance);
+  std::shared_ptr<NSAppearance> effectiveAppearance() const;
+
   NSSize contentMinSize() const { return contentMinSize_; }
   void setContentMinSize(NSSize size);
   // Zooms as a click on the zoom button would; nothing without that button
@@ -300,6 +306,7 @@ private:
   bool opaque_ = true;
   std::shared_ptr<NSColor> backgroundColor_;
   bool titlebarAppearsTransparent_ = false;
+  std::shared_ptr<NSAppearance> appearance_;
   NSSize contentMinSize_{};
   std::optional<NSRect> userFrame_;
   NSWindowLevel level_ = NSNormalWindowLevel;

@@ -35,6 +35,7 @@ void reset() {
     s.notificationCenter.reset();
   }
   s.faults = Faults{};
+  s.settings = SystemSettings{};
   s.windowShadows.reset();
   s.backdropBlurs.reset();
   s.metal.reset();
@@ -144,6 +145,11 @@ void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !a
 
 void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
+}
+
+void setSystemAppearanceDark(bool dark) {
+  requireMainThread("platform::testing::setSystemAppearanceDark");
+  state().settings.darkAppearance = dark;
 }
 
 void registerClass(Class cls) {

@@ -76,6 +76,10 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
 
+// The system's light or dark setting (light after a reset), which windows and
+// the application without an appearance of their own follow.
+void setSystemAppearanceDark(bool dark);
+
 // Registers a class a test made with objc_allocateClassPair; reset forgets
 // it again.
 void registerClass(Class cls);

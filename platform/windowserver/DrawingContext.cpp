@@ -1,5 +1,8 @@
 #include "windowserver/DrawingContext.h"
 
+#include "appkit/NSAppearance.h"
+#include "appkit/NSWindow.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,6 +31,11 @@ bool enterDrawableSpace(cairo_t *cr, const cairo_matrix_t &transform) {
     return false;
   cairo_set_matrix(cr, &moved);
   return true;
+}
+
+bool drawsDark(const DrawingContext &context) {
+  auto appearance = context.window.effectiveAppearance();
+  return appearance && appearance->name() == NSAppearanceNameDarkAqua;
 }
 
 void setSourceColor(cairo_t *cr, const CGColor &color) {

@@ -19,6 +19,10 @@ struct DrawingContext {
   cairo_surface_t *behind;
 };
 
+// Whether the window's effective appearance is the dark one, in which the
+// kinds of view the platform draws itself take their dark colours.
+bool drawsDark(const DrawingContext &context);
+
 void setSourceColor(cairo_t *cr, const CGColor &color);
 // Moves cr's user space by transform (applied to a point first, before the
 // current one) when the result can be drawn: finite, invertible and within

@@ -13,19 +13,25 @@ namespace {
 // How far what lies behind is smeared, in points.
 constexpr double kBackdropBlurRadius = 20;
 
-std::array<double, 4> materialColor(NSVisualEffectMaterial material) {
+// Each material's colour and opacity over what lies behind, in the light
+// and the dark appearance.
+struct MaterialColors {
+  std::array<double, 4> light, dark;
+};
+
+MaterialColors materialColors(NSVisualEffectMaterial material) {
   switch (material) {
   case NSVisualEffectMaterialMenu:
   case NSVisualEffectMaterialPopover:
-    return {{0.93, 0.93, 0.94, 0.62}};
+    return {{{0.93, 0.93, 0.94, 0.62}}, {{0.17, 0.17, 0.18, 0.62}}};
   case NSVisualEffectMaterialSidebar:
   case NSVisualEffectMaterialUnderWindowBackground:
-    return {{0.88, 0.89, 0.91, 0.55}};
+    return {{{0.88, 0.89, 0.91, 0.55}}, {{0.14, 0.14, 0.16, 0.55}}};
   case NSVisualEffectMaterialHUDWindow:
   case NSVisualEffectMaterialFullScreenUI:
-    return {{0.16, 0.16, 0.17, 0.70}};
+    return {{{0.16, 0.16, 0.17, 0.70}}, {{0.07, 0.07, 0.08, 0.78}}};
   default:
-    return {{0.95, 0.95, 0.95, 0.68}};
+    return {{{0.95, 0.95, 0.95, 0.68}}, {{0.20, 0.20, 0.21, 0.68}}};
   }
 }
 
@@ -80,7 +86,8 @@ void drawBlurredBackdrop(const DrawingContext &context, const NSView &view, NSRe
 void drawVisualEffectView(const DrawingContext &context, const NSView &view) {
   auto &effect = static_cast<const NSVisualEffectView &>(view);
   NSRect bounds = view.bounds();
-  auto [red, green, blue, alpha] = materialColor(effect.material());
+  MaterialColors colors = materialColors(effect.material());
+  auto [red, green, blue, alpha] = drawsDark(context) ? colors.dark : colors.light;
   if (!context.behind)
     alpha = 1;
   else if (effect.blendingMode() == NSVisualEffectBlendingModeBehindWindow)

@@ -27,6 +27,11 @@ const ButtonExport kButtonExports[] = {
        return buttonbridge().traffic_lights_set_button_enabled(w, b, 0);
      },
      [](const NSButton &b) { return !b.isEnabled(); }},
+    {"setHidden",
+     [](std::int32_t w, std::int32_t b) {
+       return buttonbridge().traffic_lights_set_button_hidden(w, b, 1);
+     },
+     [](const NSButton &b) { return b.isHidden(); }},
 };
 
 struct CodeCase {

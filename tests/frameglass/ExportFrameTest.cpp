@@ -54,6 +54,17 @@ const WindowExportCall kWindowExports[] = {
        return frameglass().enableWindowVibrancy(w) &&
               frameglass().setWindowBackgroundColor(w, 0.2, 0.4, 0.6, 0.5);
      }},
+    // The backdrop's material and its removal need the backdrop first.
+    {"setWindowVibrancyMaterial",
+     [](void *w) {
+       return frameglass().enableWindowVibrancy(w) &&
+              frameglass().setWindowVibrancyMaterial(w, 7, 2);
+     }},
+    {"disableWindowVibrancy",
+     [](void *w) {
+       return frameglass().enableWindowVibrancy(w) && frameglass().disableWindowVibrancy(w);
+     }},
+    {"setWindowAppearance", [](void *w) { return frameglass().setWindowAppearance(w, 2); }},
     {"setWebViewInspectable", [](void *w) { return frameglass().setWebViewInspectable(w, true); }},
     {"setWindowTrafficLightsPosition",
      [](void *w) { return frameglass().setWindowTrafficLightsPosition(w, 20, 20); }},

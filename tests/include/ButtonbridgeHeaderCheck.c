@@ -7,5 +7,7 @@ int buttonbridgeHeaderIsC(void) {
          _Generic(&traffic_lights_apply_button,
                   int32_t(*)(int32_t, int32_t, double, double, double, double) : 1, default : 0) &&
          _Generic(&traffic_lights_set_button_enabled, int32_t(*)(int32_t, int32_t, int32_t) : 1,
+                  default : 0) &&
+         _Generic(&traffic_lights_set_button_hidden, int32_t(*)(int32_t, int32_t, int32_t) : 1,
                   default : 0);
 }

@@ -13,5 +13,7 @@ TEST(PublicHeaders, DeclareTheButtonExportsWithCTypesForCAndCxx) {
                      std::int32_t (*)(std::int32_t, std::int32_t, double, double, double, double)>);
   static_assert(std::is_same_v<decltype(&traffic_lights_set_button_enabled),
                                std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t)>);
+  static_assert(std::is_same_v<decltype(&traffic_lights_set_button_hidden),
+                               std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t)>);
   EXPECT_EQ(buttonbridgeHeaderIsC(), 1);
 }

@@ -9,6 +9,9 @@ int frameglassHeaderIsC(void) {
          sizeof(performWindowZoom(0)) == sizeof(bool) &&
          sizeof(enableWindowVibrancy(0)) == sizeof(bool) &&
          sizeof(setWindowBackgroundColor(0, 1.0, 1.0, 1.0, 1.0)) == sizeof(bool) &&
+         sizeof(setWindowVibrancyMaterial(0, 7, 1)) == sizeof(bool) &&
+         sizeof(disableWindowVibrancy(0)) == sizeof(bool) &&
+         sizeof(setWindowAppearance(0, 2)) == sizeof(bool) &&
          sizeof(setWebViewInspectable(0, true)) == sizeof(bool) &&
          sizeof(setWindowTrafficLightsPosition(0, 1.0, 1.0)) == sizeof(bool) &&
          sizeof(setNativeWindowDragRegion(0, 1.0, 1.0)) == sizeof(bool) &&

@@ -15,6 +15,10 @@ TEST(PublicHeaders, DeclareTheExportsWithCTypesForCAndCxx) {
   static_assert(std::is_same_v<decltype(&enableWindowVibrancy), bool (*)(void *)>);
   static_assert(std::is_same_v<decltype(&setWindowBackgroundColor),
                                bool (*)(void *, double, double, double, double)>);
+  static_assert(std::is_same_v<decltype(&setWindowVibrancyMaterial),
+                               bool (*)(void *, std::int32_t, std::int32_t)>);
+  static_assert(std::is_same_v<decltype(&disableWindowVibrancy), bool (*)(void *)>);
+  static_assert(std::is_same_v<decltype(&setWindowAppearance), bool (*)(void *, std::int32_t)>);
   static_assert(std::is_same_v<decltype(&setWebViewInspectable), bool (*)(void *, bool)>);
   static_assert(
       std::is_same_v<decltype(&setWindowTrafficLightsPosition), bool (*)(void *, double, double)>);

@@ -67,6 +67,28 @@ TEST_F(Events, MouseDownGoesToTheHitViewAndItsDragAndUpFollowIt) {
   EXPECT_TRUE(other->seen.empty());
 }
 
+TEST_F(Events, AHiddenViewAndItsSubviewsTakeNoClicksWhatLiesBehindDoes) {
+  auto window = makeWindow();
+  auto behind = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
+  auto hidden = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
+  auto inside = addView<RecordingView>(*hidden, NSMakeRect(0, 0, 50, 50));
+  hidden->setHidden(true);
+  double t = CACurrentMediaTime();
+  for (NSPoint at : {NSMakePoint(20, 20), NSMakePoint(90, 90)}) {
+    postMouseEvent(NSEventTypeLeftMouseDown, *window, at, t);
+    postMouseEvent(NSEventTypeLeftMouseUp, *window, at, t);
+  }
+  deliverPostedEvents();
+  EXPECT_EQ(behind->seen, (std::vector<std::string>{"down", "up", "down", "up"}));
+  EXPECT_TRUE(hidden->seen.empty());
+  EXPECT_TRUE(inside->seen.empty());
+
+  hidden->setHidden(false);
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), t);
+  deliverPostedEvents();
+  EXPECT_EQ(inside->seen, std::vector<std::string>{"down"});
+}
+
 TEST_F(Events, UnhandledMouseDownTravelsUpTheResponderChain) {
   auto window = makeWindow();
   auto parent = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));

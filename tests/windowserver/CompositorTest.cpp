@@ -132,6 +132,23 @@ TEST_F(CompositorTest, DisabledButtonIsGrey) {
   EXPECT_GT(image.pixelAt(buttonCentre(*window, NSWindowCloseButton)).red, 230);
 }
 
+TEST_F(CompositorTest, HiddenButtonIsNotDrawnAndShownAgainIs) {
+  auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+  window->setHasShadow(false);
+  auto number = static_cast<std::int32_t>(window->windowNumber());
+  NSPoint close = buttonCentre(*window, NSWindowCloseButton);
+  NSPoint zoom = buttonCentre(*window, NSWindowZoomButton);
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_set_button_hidden(number, 0, 1); }),
+            0);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(close), desktopAt(close.y)));
+  EXPECT_TRUE(looksLike(image.pixelAt(zoom), rgb(0.16, 0.78, 0.25)));
+
+  ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(number, 0, 0), 0);
+  EXPECT_TRUE(looksLike(screen().pixelAt(close), rgb(1.00, 0.37, 0.34)));
+}
+
 TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
   auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
   window->setHasShadow(false);

@@ -50,6 +50,16 @@ void everyExportOn(NSWindow &window) {
   expect(
       callFromHostThread([&] { return fg.setWindowBackgroundColor(handle, 0.9, 0.5, 0.3, 0.4); }),
       "setWindowBackgroundColor");
+  expect(callFromHostThread([&] { return fg.setWindowVibrancyMaterial(handle, 7, 0); }),
+         "setWindowVibrancyMaterial");
+  expect(callFromHostThread([&] { return fg.disableWindowVibrancy(handle); }),
+         "disableWindowVibrancy");
+  expect(callFromHostThread([&] { return fg.enableWindowVibrancy(handle); }),
+         "enableWindowVibrancy again");
+  expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 2); }),
+         "setWindowAppearance dark");
+  expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 0); }),
+         "setWindowAppearance following the system");
   expect(callFromHostThread([&] { return fg.ensureWindowShadow(handle); }), "ensureWindowShadow");
   expect(callFromHostThread([&] { return fg.setWindowCornerRadius(handle, 12); }),
          "setWindowCornerRadius");
@@ -78,6 +88,12 @@ void everyExportOn(NSWindow &window) {
   expect(callFromHostThread([&] { return bb.traffic_lights_set_button_enabled(windowId, 1, 0); }) ==
              0,
          "traffic_lights_set_button_enabled");
+  expect(callFromHostThread([&] { return bb.traffic_lights_set_button_hidden(windowId, 0, 1); }) ==
+             0,
+         "traffic_lights_set_button_hidden");
+  expect(callFromHostThread([&] { return bb.traffic_lights_set_button_hidden(windowId, 0, 0); }) ==
+             0,
+         "traffic_lights_set_button_hidden shown again");
 }
 
 // The strip takes a mouse-down and drags the window.
@@ -121,6 +137,12 @@ void everyExportRefuses(void *notAWindow) {
            "enableWindowVibrancy refused");
     expect(!callFromHostThread([&] { return fg.setWindowBackgroundColor(handle, 0, 0, 0, 1); }),
            "setWindowBackgroundColor refused");
+    expect(!callFromHostThread([&] { return fg.setWindowVibrancyMaterial(handle, 7, 0); }),
+           "setWindowVibrancyMaterial refused");
+    expect(!callFromHostThread([&] { return fg.disableWindowVibrancy(handle); }),
+           "disableWindowVibrancy refused");
+    expect(!callFromHostThread([&] { return fg.setWindowAppearance(handle, 1); }),
+           "setWindowAppearance refused");
     expect(!callFromHostThread([&] { return fg.setWebViewInspectable(handle, true); }),
            "setWebViewInspectable refused");
     expect(!callFromHostThread([&] { return fg.setWindowTrafficLightsPosition(handle, 1, 1); }),
@@ -134,6 +156,8 @@ void everyExportRefuses(void *notAWindow) {
          "traffic_lights_apply_button without a window");
   expect(callFromHostThread([&] { return bb.traffic_lights_set_button_enabled(-5, 0, 1); }) == 1,
          "traffic_lights_set_button_enabled without a window");
+  expect(callFromHostThread([&] { return bb.traffic_lights_set_button_hidden(-5, 0, 1); }) == 1,
+         "traffic_lights_set_button_hidden without a window");
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+
+namespace {
+
+struct HidingCase {
+  const char *name;
+  std::int32_t hidden;
+  bool expected;
+};
+
+void PrintTo(const HidingCase &c, std::ostream *os) { *os << c.name; }
+
+class ButtonHiding : public PlatformTest, public ::testing::WithParamInterface<HidingCase> {
+protected:
+  // Where a click on the middle of the button lands, in the window.
+  static NSPoint middleOf(const NSButton &button) {
+    NSRect b = button.bounds();
+    return button.convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
+  }
+};
+
+} // namespace
+
+TEST_P(ButtonHiding, AnyNonZeroHidesZeroShowsAndAHiddenButtonTakesNoClick) {
+  auto window = makeWindow();
+  auto button = window->standardWindowButton(NSWindowZoomButton);
+  button->setHidden(!GetParam().expected);
+  NSRect frame = button->frame();
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+
+  EXPECT_EQ(callFromHostThread([&] {
+              return buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowZoomButton,
+                                                                     GetParam().hidden);
+            }),
+            0);
+  EXPECT_EQ(button->isHidden(), GetParam().expected);
+  // A hidden button leaves the click to the title bar under it.
+  EXPECT_EQ(window->rootView()->hitTest(middleOf(*button)),
+            GetParam().expected ? button->superview() : button);
+  // Nothing else about the button, or about the others, changes.
+  EXPECT_EQ(button->frame(), frame);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_EQ(button->layer(), nullptr);
+  for (NSWindowButton other : {NSWindowCloseButton, NSWindowMiniaturizeButton})
+    EXPECT_FALSE(window->standardWindowButton(other)->isHidden());
+}
+
+const HidingCase kHidingCases[] = {
+    {"Five", 5, true}, {"One", 1, true}, {"MinusOne", -1, true}, {"Zero", 0, false}};
+
+INSTANTIATE_TEST_SUITE_P(Values, ButtonHiding, ::testing::ValuesIn(kHidingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using ButtonHidingRoundTrip = PlatformTest;
+
+TEST_F(ButtonHidingRoundTrip, AButtonShownAgainTakesClicksAgainOnTheMainThreadToo) {
+  auto window = makeWindow();
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  NSRect b = close->bounds();
+  NSPoint middle = close->convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
+  ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton, 1), 0);
+  EXPECT_NE(window->rootView()->hitTest(middle), close);
+  ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton, 0), 0);
+  EXPECT_EQ(window->rootView()->hitTest(middle), close);
+}
