@@ -2,6 +2,7 @@
 
 #include "ReportFormat.h"
 #include "WindowParts.h"
+#include "appkit/NSAppearance.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
 #include "appkit/NSVisualEffectView.h"
@@ -33,6 +34,16 @@ std::string describeBackdrop(const NSWindow &window) {
                        static_cast<long long>(backdrop->material()),
                        static_cast<long long>(backdrop->blendingMode()),
                        static_cast<long long>(backdrop->state()));
+}
+
+std::string describeAppearance(const NSWindow &window) {
+  auto kind = [](const std::shared_ptr<NSAppearance> &appearance) {
+    return appearance && appearance->name() == platform::NSAppearanceNameDarkAqua ? "dark"
+                                                                                  : "light";
+  };
+  auto own = window.appearance();
+  return format("appearance %s, drawn %s", own ? kind(own) : "following the system",
+                kind(window.effectiveAppearance()));
 }
 
 std::string describeTint(const NSWindow &window) {

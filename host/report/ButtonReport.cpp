@@ -20,6 +20,8 @@ std::string describeButton(const NSWindow &window, std::int32_t button) {
   if (!control)
     return "no " + name + " button";
   std::string enabled = control->isEnabled() ? "enabled" : "disabled";
+  if (control->isHidden())
+    enabled += ", hidden";
   auto &layer = control->layer();
   if (!layer)
     return name + " button " + enabled;

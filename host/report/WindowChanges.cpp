@@ -1,6 +1,7 @@
 #include "WindowChanges.h"
 
 #include "ReportFormat.h"
+#include "appkit/NSAppearance.h"
 #include "appkit/NSWindow.h"
 
 WindowSnapshot snapshotOf(const NSWindow &window) {
@@ -11,7 +12,9 @@ WindowSnapshot snapshotOf(const NSWindow &window) {
           window.isMainWindow(),
           window.isMiniaturized(),
           (window.styleMask() & NSWindowStyleMaskFullScreen) != 0,
-          window.backingScaleFactor()};
+          window.backingScaleFactor(),
+          window.effectiveAppearance() &&
+              window.effectiveAppearance()->name() == platform::NSAppearanceNameDarkAqua};
 }
 
 namespace {
@@ -39,5 +42,8 @@ std::string describeChanges(const WindowSnapshot &before, const WindowSnapshot &
       add(std::string(name) + " " + yesNo(before.*flag) + " → " + yesNo(after.*flag));
   if (before.backingScale != after.backingScale)
     add(format("backing scale %g → %g", before.backingScale, after.backingScale));
+  if (before.dark != after.dark)
+    add(std::string("appearance ") + (before.dark ? "dark" : "light") + " → " +
+        (after.dark ? "dark" : "light"));
   return text.empty() ? "nothing changed" : text;
 }

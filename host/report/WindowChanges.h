@@ -17,6 +17,8 @@ struct WindowSnapshot {
   bool miniaturized = false;
   bool fullScreen = false;
   double backingScale = 0;
+  // Drawn with the dark appearance.
+  bool dark = false;
 };
 
 WindowSnapshot snapshotOf(const NSWindow &window);

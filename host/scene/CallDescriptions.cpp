@@ -33,9 +33,13 @@ const std::map<std::string, Description> &descriptions() {
       {"performWindowZoom", ofWindow<describeFrame>},
       {"setNativeWindowDragRegion", ofWindow<describeDragRegion>},
       {"setWindowGlow", ofWindow<describeGlow>},
+      {"setWindowVibrancyMaterial", ofWindow<describeBackdrop>},
+      {"disableWindowVibrancy", ofWindow<describeBackdrop>},
+      {"setWindowAppearance", ofWindow<describeAppearance>},
       {"traffic_lights_main_window_id", ofWindow<describeMainWindow>},
       {"traffic_lights_apply_button", ofButton},
       {"traffic_lights_set_button_enabled", ofButton},
+      {"traffic_lights_set_button_hidden", ofButton},
   };
   return table;
 }

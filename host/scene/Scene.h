@@ -97,6 +97,11 @@ struct SceneActivate {
   bool active;
 };
 
+// The system's light or dark setting, as the user switches it.
+struct SceneSystemAppearance {
+  bool dark;
+};
+
 // by ordered directly over window.
 struct SceneCover {
   std::size_t window;
@@ -135,7 +140,8 @@ struct SceneStep {
   std::string place;
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
-               SceneActivate, SceneCover, SceneScreenScale, SceneState, SceneDrawable>
+               SceneActivate, SceneSystemAppearance, SceneCover, SceneScreenScale, SceneState,
+               SceneDrawable>
       action;
 };
 

@@ -83,6 +83,12 @@ const std::vector<SceneExport> &sceneExports() {
       sceneExport<decltype(::setNativeWindowDragRegion)>("setNativeWindowDragRegion", Frameglass,
                                                          {"window", "leftInset", "height"}),
       sceneExport<decltype(::setWindowGlow)>("setWindowGlow", Frameglass, glowParameters()),
+      sceneExport<decltype(::setWindowVibrancyMaterial)>("setWindowVibrancyMaterial", Frameglass,
+                                                         {"window", "material", "state"}),
+      sceneExport<decltype(::disableWindowVibrancy)>("disableWindowVibrancy", Frameglass,
+                                                     {"window"}),
+      sceneExport<decltype(::setWindowAppearance)>("setWindowAppearance", Frameglass,
+                                                   {"window", "appearance"}),
       sceneExport<decltype(::traffic_lights_main_window_id)>("traffic_lights_main_window_id",
                                                              Buttonbridge, {}),
       sceneExport<decltype(::traffic_lights_apply_button)>(
@@ -90,6 +96,8 @@ const std::vector<SceneExport> &sceneExports() {
           {"window_id", "button", "opacity", "translate_x", "translate_y", "scale"}),
       sceneExport<decltype(::traffic_lights_set_button_enabled)>(
           "traffic_lights_set_button_enabled", Buttonbridge, {"window_id", "button", "enabled"}),
+      sceneExport<decltype(::traffic_lights_set_button_hidden)>(
+          "traffic_lights_set_button_hidden", Buttonbridge, {"window_id", "button", "hidden"}),
   };
   return exports;
 }

@@ -37,6 +37,6 @@ struct SceneExport {
   std::int64_t (*call)(void *address, std::span<const ArgumentValue> arguments);
 };
 
-// All thirteen; nullptr for a name that is none of them.
+// All seventeen; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);

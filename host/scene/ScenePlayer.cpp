@@ -383,21 +383,39 @@ private:
   }
 
   void run(const SceneStep &step, const SceneActivate &activate) {
-    std::vector<WindowSnapshot> before;
-    for (auto &window : windows_)
-      before.push_back(window ? snapshotOf(*window) : WindowSnapshot{});
+    std::vector<WindowSnapshot> before = snapshotsOfAll();
     if (activate.active)
       platform::NSApp->activate();
     else
       platform::NSApp->deactivate();
     settle();
-    std::string text =
-        step.place + (activate.active ? " activate" : " deactivate") + " the application:";
+    log_.line(step.place + (activate.active ? " activate" : " deactivate") +
+              " the application:" + changesOfAll(before));
+  }
+
+  // Every open window's state, for a step that may change any of them.
+  std::vector<WindowSnapshot> snapshotsOfAll() const {
+    std::vector<WindowSnapshot> snapshots;
+    for (auto &window : windows_)
+      snapshots.push_back(window ? snapshotOf(*window) : WindowSnapshot{});
+    return snapshots;
+  }
+
+  // " main nothing changed; other key yes → no" for each open window.
+  std::string changesOfAll(const std::vector<WindowSnapshot> &before) const {
+    std::string text;
     for (std::size_t i = 0; i < windows_.size(); ++i)
       if (windows_[i])
-        text += " " + nameOf(i) + " " + changesOf(i, before[i]) + ";";
-    text.pop_back();
-    log_.line(text);
+        text += (text.empty() ? " " : "; ") + nameOf(i) + " " + changesOf(i, before[i]);
+    return text;
+  }
+
+  void run(const SceneStep &step, const SceneSystemAppearance &change) {
+    std::vector<WindowSnapshot> before = snapshotsOfAll();
+    platform::testing::setSystemAppearanceDark(change.dark);
+    settle();
+    log_.line(step.place + " system appearance " + (change.dark ? "dark" : "light") + ":" +
+              changesOfAll(before));
   }
 
   void run(const SceneStep &step, const SceneCover &cover) {
@@ -411,19 +429,12 @@ private:
   }
 
   void run(const SceneStep &step, const SceneScreenScale &change) {
-    std::vector<WindowSnapshot> before;
-    for (auto &window : windows_)
-      before.push_back(window ? snapshotOf(*window) : WindowSnapshot{});
+    std::vector<WindowSnapshot> before = snapshotsOfAll();
     platform::testing::setBackingScaleFactor(*NSScreen::screens().at(change.screen), change.scale);
     settle();
     std::ostringstream text;
     text << step.place << " screen " << change.screen << " at scale " << change.scale << ":";
-    for (std::size_t i = 0; i < windows_.size(); ++i)
-      if (windows_[i])
-        text << " " << nameOf(i) << " " << changesOf(i, before[i]) << ";";
-    std::string line = text.str();
-    line.pop_back();
-    log_.line(line);
+    log_.line(text.str() + changesOfAll(before));
   }
 
   void run(const SceneStep &step, const SceneState &state) {

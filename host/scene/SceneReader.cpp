@@ -304,7 +304,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[13];
+  static const std::pair<const char *, StepReader> kWindowSteps[14];
 
   static NSPoint readPoint(const json &value, const std::string &place) {
     if (!value.is_array() || value.size() != 2)
@@ -390,6 +390,14 @@ private:
     return SceneDrag{actedOn(step, place, "drag"),
                      readPoint(field(step, place, "from"), place + ".from"),
                      readPoint(field(step, place, "by"), place + ".by")};
+  }
+
+  Action readSystemAppearance(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"systemAppearance"});
+    const std::string &name = text(step["systemAppearance"], place + ".systemAppearance");
+    if (name != "light" && name != "dark")
+      fail(place + ".systemAppearance", "expected \"light\" or \"dark\"");
+    return SceneSystemAppearance{name == "dark"};
   }
 
   Action readActivate(const json &step, const std::string &place) {
@@ -545,6 +553,7 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"reopen", &Reader::readReopen},
     {"drag", &Reader::readDrag},
     {"activate", &Reader::readActivate},
+    {"systemAppearance", &Reader::readSystemAppearance},
     {"cover", &Reader::readCover},
     {"screenScale", &Reader::readScreenScale},
     {"state", &Reader::readState},

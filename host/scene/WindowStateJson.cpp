@@ -1,6 +1,7 @@
 #include "WindowStateJson.h"
 
 #include "WindowParts.h"
+#include "appkit/NSAppearance.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSControl.h"
 #include "appkit/NSScreen.h"
@@ -45,6 +46,10 @@ json styleNames(NSWindowStyleMask style) {
   if (names.empty())
     names.push_back("borderless");
   return names;
+}
+
+json appearanceName(const std::shared_ptr<NSAppearance> &appearance) {
+  return appearance ? json(appearance->name()) : json(nullptr);
 }
 
 json buttons(const NSWindow &window) {
@@ -166,6 +171,8 @@ json stateOf(const NSWindow &window, const std::vector<NamedWindow> &named) {
       {"level", window.level()},
       {"alpha", window.alphaValue()},
       {"opaque", window.isOpaque()},
+      {"appearance", appearanceName(window.appearance())},
+      {"effectiveAppearance", appearanceName(window.effectiveAppearance())},
       {"key", window.isKeyWindow()},
       {"main", window.isMainWindow()},
       {"visible", window.isVisible()},
@@ -199,6 +206,7 @@ json windowStates(const std::vector<NamedWindow> &named) {
                        {"visibleFrame", rect(screen->visibleFrame())},
                        {"scale", screen->backingScaleFactor()}});
   return {{"active", platform::NSApp && platform::NSApp->isActive()},
+          {"systemAppearance", appearanceName(platform::systemAppearance())},
           {"screens", screens},
           {"windows", windows}};
 }

@@ -37,7 +37,11 @@ const char *const kScreenshots[] = {"01-window.png",
                                     "11-drag-strip.png",
                                     "12-inspector.png",
                                     "13-glow.png",
-                                    "14-glow-off.png"};
+                                    "14-glow-off.png",
+                                    "15-sidebar-material.png",
+                                    "16-dark.png",
+                                    "17-button-hidden.png",
+                                    "18-vibrancy-off.png"};
 
 // The main job's run, made once by the test that sets up this suite: its
 // folder and what it printed.
@@ -114,7 +118,14 @@ TEST(MainJob, LogsEveryCallWithItsResultAndWhatChanged) {
             "web view inspectable yes"},
            {" setWindowGlow(window: main, enabled: true,",
             "-> true  glow window (386, 224, 956 × 636) behind it"},
-           {" setWindowGlow(window: main, enabled: false,", "-> true  glow window"}}) {
+           {" setWindowGlow(window: main, enabled: false,", "-> true  glow window"},
+           {" setWindowVibrancyMaterial(window: main, material: 7, state: 1) -> true",
+            "material 7, blending 0, state 1"},
+           {" setWindowAppearance(window: main, appearance: 2) -> true",
+            "appearance dark, drawn dark"},
+           {" traffic_lights_set_button_hidden(window_id: main, button: 1, hidden: 1) -> 0",
+            "minimise button disabled, hidden"},
+           {" disableWindowVibrancy(window: main) -> true", "no backdrop"}}) {
     auto at = log.find(e.call);
     ASSERT_NE(at, std::string::npos) << e.call << "\n" << log;
     std::string line = log.substr(at, log.find('\n', at) - at);

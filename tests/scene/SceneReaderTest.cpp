@@ -49,6 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "windows.main.frame: expected [x, y, width, height]"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "size": 3}}, "timeline": []})",
                  "windows.main.size: unknown field"},
+        BadScene{withTimeline(R"({"systemAppearance": "grey"})"),
+                 "timeline[0].systemAppearance: expected \"light\" or \"dark\""},
+        BadScene{withTimeline(R"({"systemAppearance": true})"),
+                 "timeline[0].systemAppearance: expected a string"},
         BadScene{withTimeline(R"({"call": "setWindowRadius", "args": {}})"),
                  "timeline[0].call: unknown export \"setWindowRadius\""},
         BadScene{withTimeline(R"({"wait": 1}, {"call": "setWindowCornerRadius",
@@ -85,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{withTimeline(R"({"sleep": 1})"),
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
-                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", \"cover\", "
+                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", "
+                 "\"systemAppearance\", \"cover\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
                                  {"call": "ensureWindowShadow", "args": {"window": "main"}})"),
@@ -161,6 +166,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
                        {"reopen": "other"},
                        {"drag": "main", "from": [5, 6], "by": [-7, 8]},
                        {"activate": false},
+                       {"systemAppearance": "dark"},
                        {"cover": "main", "by": "other"},
                        {"screenScale": 1, "scale": 1.5},
                        {"state": "state.json"},
@@ -181,7 +187,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
   EXPECT_FALSE(other.titlebarTransparent);
   EXPECT_TRUE(other.titleHidden);
 
-  ASSERT_EQ(scene.timeline.size(), 14u);
+  ASSERT_EQ(scene.timeline.size(), 15u);
   auto &resize = std::get<SceneResize>(scene.timeline[0].action);
   EXPECT_EQ(resize.contentSize, NSMakeSize(500, 300));
   EXPECT_TRUE(resize.live);
@@ -195,15 +201,16 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
   EXPECT_EQ(drag.from, NSMakePoint(5, 6));
   EXPECT_EQ(drag.by, NSMakePoint(-7, 8));
   EXPECT_FALSE(std::get<SceneActivate>(scene.timeline[8].action).active);
-  auto &cover = std::get<SceneCover>(scene.timeline[9].action);
+  EXPECT_TRUE(std::get<SceneSystemAppearance>(scene.timeline[9].action).dark);
+  auto &cover = std::get<SceneCover>(scene.timeline[10].action);
   EXPECT_EQ(cover.window, 0u);
   EXPECT_EQ(cover.by, 1u);
-  auto &scale = std::get<SceneScreenScale>(scene.timeline[10].action);
+  auto &scale = std::get<SceneScreenScale>(scene.timeline[11].action);
   EXPECT_EQ(scale.screen, 1u);
   EXPECT_EQ(scale.scale, 1.5);
-  EXPECT_EQ(std::get<SceneState>(scene.timeline[11].action).file, "state.json");
-  EXPECT_EQ(std::get<SceneDrawable>(scene.timeline[12].action).file, "glow.png");
-  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[13].action).screen, 1u);
+  EXPECT_EQ(std::get<SceneState>(scene.timeline[12].action).file, "state.json");
+  EXPECT_EQ(std::get<SceneDrawable>(scene.timeline[13].action).file, "glow.png");
+  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[14].action).screen, 1u);
 }
 
 TEST(SceneReader, WithoutScreensTheSceneHasThePlatformsOne) {
@@ -275,13 +282,14 @@ TEST(SceneReader, WebViewFillsTheContentUnlessPlacedOrLeftOut) {
   EXPECT_FALSE(scene.windows[2].webView);
 }
 
-TEST(SceneReader, KnowsAllThirteenExports) {
+TEST(SceneReader, KnowsAllSeventeenExports) {
   for (const char *name :
        {"enableWindowVibrancy", "setWindowBackgroundColor", "ensureWindowShadow",
         "setWindowTrafficLightsPosition", "setWindowCornerRadius", "setWindowContentMinSize",
         "setWebViewInspectable", "performWindowZoom", "setNativeWindowDragRegion", "setWindowGlow",
         "traffic_lights_main_window_id", "traffic_lights_apply_button",
-        "traffic_lights_set_button_enabled"})
+        "traffic_lights_set_button_enabled", "setWindowVibrancyMaterial", "disableWindowVibrancy",
+        "setWindowAppearance", "traffic_lights_set_button_hidden"})
     EXPECT_NE(findSceneExport(name), nullptr) << name;
   EXPECT_EQ(findSceneExport("setWindowGlow")->parameters.size(), 27u);
   EXPECT_EQ(findSceneExport("setWindowGlow")->parameters[2].first, "red0");

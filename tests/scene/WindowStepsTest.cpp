@@ -270,6 +270,36 @@ TEST_F(WindowSteps, TheDrawableIsWrittenWithItsPremultipliedBytes) {
       << run.output;
 }
 
+TEST_F(WindowSteps, TheSystemsAppearanceReachesTheWindowsWithoutOneOfTheirOwn) {
+  auto scene = writeScene(R"({
+    "windows": {"main": {"frame": [100, 100, 400, 300]}, "light": {"frame": [600, 100, 300, 200]}},
+    "timeline": [
+      {"call": "setWindowAppearance", "args": {"window": "light", "appearance": 1}},
+      {"systemAppearance": "dark"},
+      {"state": "dark.json"},
+      {"call": "setWindowAppearance", "args": {"window": "main", "appearance": 1}},
+      {"systemAppearance": "light"},
+      {"state": "light.json"}
+    ]})");
+  auto run = play(scene, out());
+  ASSERT_EQ(run.status, 0) << run.output;
+  expectLogged(run, {"timeline[0] setWindowAppearance(window: light, appearance: 1) -> true  "
+                     "appearance light, drawn light",
+                     "timeline[1] system appearance dark: main appearance light → dark; light "
+                     "nothing changed",
+                     "timeline[3] setWindowAppearance(window: main, appearance: 1) -> true  "
+                     "appearance light, drawn light",
+                     "timeline[4] system appearance light: main nothing changed; light nothing "
+                     "changed"});
+  auto dark = state("dark.json");
+  EXPECT_EQ(dark["systemAppearance"], "NSAppearanceNameDarkAqua");
+  EXPECT_TRUE(windowNamed(dark, "main")["appearance"].is_null());
+  EXPECT_EQ(windowNamed(dark, "main")["effectiveAppearance"], "NSAppearanceNameDarkAqua");
+  EXPECT_EQ(windowNamed(dark, "light")["appearance"], "NSAppearanceNameAqua");
+  EXPECT_EQ(windowNamed(dark, "light")["effectiveAppearance"], "NSAppearanceNameAqua");
+  EXPECT_EQ(state("light.json")["systemAppearance"], "NSAppearanceNameAqua");
+}
+
 TEST_F(WindowSteps, AGlowThatCannotDrawSaysWhyOnceAndFailsTheRun) {
   // A cache the stand-in refuses, as it is open to everyone.
   fs::path shaders = folder_ / "cache" / "stand-in-metal" / "shaders";
