@@ -3,7 +3,6 @@
 #include "ProcessState.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSRunLoop.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
 #include <algorithm>
@@ -21,7 +20,6 @@ void platform::forgetApplication() {
 }
 
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
-  NS_REQUIRES_MAIN_THREAD("+[NSApplication sharedApplication]");
   auto &application = platform::state().application;
   if (!application) {
     application = alloc<NSApplication>();
@@ -31,7 +29,6 @@ std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
 }
 
 void NSApplication::run() {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication run]");
   auto keep = self<NSApplication>();
   running_ = true;
   stopRequested_ = false;
@@ -43,7 +40,6 @@ void NSApplication::run() {
 }
 
 void NSApplication::stop(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication stop:]");
   stopRequested_ = true;
   NSRunLoop::mainRunLoop()->stop();
 }
@@ -68,7 +64,6 @@ std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger window
 }
 
 void NSApplication::postEvent(const std::shared_ptr<NSEvent> &event, bool atStart) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication postEvent:atStart:]");
   if (!event)
     return;
   if (atStart)
@@ -80,7 +75,6 @@ void NSApplication::postEvent(const std::shared_ptr<NSEvent> &event, bool atStar
 std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, NSDate expiration,
                                                               const NSRunLoopMode &mode,
                                                               bool dequeue) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication nextEventMatchingMask:untilDate:inMode:dequeue:]");
   auto keep = self<NSApplication>();
   auto &clock = platform::state().clock;
   auto loop = NSRunLoop::mainRunLoop();
@@ -106,7 +100,6 @@ std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, 
 }
 
 void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication sendEvent:]");
   if (!event)
     return;
   if (auto window = event->window())

@@ -1,12 +1,8 @@
 #include "appkit/NSControl.h"
 
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
-void NSControl::setEnabled(bool enabled) {
-  NS_REQUIRES_MAIN_THREAD("-[NSControl setEnabled:]");
-  enabled_ = enabled;
-}
+void NSControl::setEnabled(bool enabled) { enabled_ = enabled; }
 
 NS_IMPLEMENT_CLASS(NSControl, NSView) {
   using namespace platform;

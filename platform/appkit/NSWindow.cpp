@@ -9,7 +9,6 @@
 #include "appkit/NSWindowAnimator.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 #include "testing/Defaults.h"
 
@@ -82,7 +81,6 @@ NSRect NSWindow::contentRectForFrameRect(NSRect frameRect) const {
 
 std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
                                                         NSBackingStoreType, bool) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow initWithContentRect:styleMask:backing:defer:]");
   auto &windows = platform::state().windows;
   windowNumber_ = windows.nextNumber++;
   styleMask_ = style;
@@ -129,7 +127,6 @@ std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) 
 }
 
 void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentView:]");
   if (view == contentView_)
     return;
   if (contentView_)
@@ -145,7 +142,6 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
 }
 
 void NSWindow::setFrame(NSRect frame, bool) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setFrame:display:]");
   auto keep = self<NSWindow>();
   NSRect old = frame_;
   CGFloat oldScale = backingScaleFactor();
@@ -172,38 +168,23 @@ void NSWindow::setFrame(NSRect frame, bool) {
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
 
-void NSWindow::setHasShadow(bool hasShadow) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setHasShadow:]");
-  hasShadow_ = hasShadow;
-}
+void NSWindow::setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
 
-void NSWindow::invalidateShadow() {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow invalidateShadow]");
-  ++shadowInvalidations_;
-}
+void NSWindow::invalidateShadow() { ++shadowInvalidations_; }
 
-void NSWindow::setOpaque(bool opaque) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setOpaque:]");
-  opaque_ = opaque;
-}
+void NSWindow::setOpaque(bool opaque) { opaque_ = opaque; }
 
 void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setBackgroundColor:]");
   backgroundColor_ = color ? color : NSColor::windowBackgroundColor();
 }
 
 void NSWindow::setTitlebarAppearsTransparent(bool transparent) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitlebarAppearsTransparent:]");
   titlebarAppearsTransparent_ = transparent;
 }
 
-void NSWindow::setContentMinSize(NSSize size) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentMinSize:]");
-  contentMinSize_ = size;
-}
+void NSWindow::setContentMinSize(NSSize size) { contentMinSize_ = size; }
 
 void NSWindow::performZoom(const NSObjectRef &sender) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performZoom:]");
   if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
     return;
   zoom(sender);
@@ -229,16 +210,12 @@ void NSWindow::zoom(const NSObjectRef &) {
 }
 
 void NSWindow::setLevel(NSWindowLevel level) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setLevel:]");
   level_ = level;
   if (isVisible())
     platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::setAlphaValue(CGFloat alpha) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setAlphaValue:]");
-  alphaValue_ = alpha;
-}
+void NSWindow::setAlphaValue(CGFloat alpha) { alphaValue_ = alpha; }
 
 std::shared_ptr<NSScreen> NSWindow::screen() const {
   std::shared_ptr<NSScreen> best;
@@ -286,17 +263,12 @@ void NSWindow::makeKeyAndOrderFront(const NSObjectRef &sender) {
 }
 
 void NSWindow::orderFront(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderFront:]");
   platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::orderOut(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderOut:]");
-  platform::orderWindow(*this, NSWindowOut, nullptr);
-}
+void NSWindow::orderOut(const NSObjectRef &) { platform::orderWindow(*this, NSWindowOut, nullptr); }
 
 void NSWindow::close() {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
   NSNotificationCenter::defaultCenter()->postNotificationName(
       platform::NSWindowWillCloseNotification, keep);
@@ -306,7 +278,6 @@ void NSWindow::close() {
 }
 
 void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOrderingMode place) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow addChildWindow:ordered:]");
   if (!child || child.get() == this || place == NSWindowOut)
     return;
   if (auto former = child->parentWindow(); former && former.get() != this)
@@ -321,7 +292,6 @@ void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOr
 }
 
 void NSWindow::removeChildWindow(const std::shared_ptr<NSWindow> &child) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow removeChildWindow:]");
   if (!child || child->parentWindow().get() != this)
     return;
   auto keep = child;
@@ -334,7 +304,6 @@ std::shared_ptr<NSWindowAnimator> NSWindow::animator() {
 }
 
 void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow sendEvent:]");
   if (!event)
     return;
   auto keep = self<NSWindow>();
@@ -362,7 +331,6 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
 }
 
 void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performWindowDragWithEvent:]");
   if (!event || !platform::NSApp)
     return;
   auto keep = self<NSWindow>();

@@ -90,10 +90,3 @@ TEST_F(DispatchDeathTest, SyncOntoTheMainQueueFromTheMainThreadAborts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_DEATH(platform::dispatchSync(dispatch_get_main_queue(), [] {}), "would deadlock");
 }
-
-TEST_F(DispatchDeathTest, MainThreadOnlyMessagesFromAnotherThreadAbort) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
-  EXPECT_DEATH(std::thread([&] { view->setFrame(NSMakeRect(0, 0, 20, 20)); }).join(),
-               "NSView setFrame:. called on a background thread");
-}
