@@ -5,12 +5,13 @@
 #include "metal/MetalState.h"
 #include "objc/runtime.h"
 #include "testing/Defaults.h"
+#include "testing/PlatformTesting.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,13 @@ struct WindowList {
   std::int64_t nextNumber = testing::kFirstWindowNumber;
 };
 
-// Switches that make the platform behave as on other machines.
+// Switches that make the platform behave as on other machines, or follow
+// another of the models its documentation allows.
 struct Faults {
   bool noMetalDevice = false;
   bool webViewsLackInspectable = false;
+  testing::ReplacedAnimationCompletion replacedAnimationCompletion =
+      testing::ReplacedAnimationCompletion::AtOwnEnd;
 };
 
 // Every piece of process-wide state of the stand-in platform hangs from here,

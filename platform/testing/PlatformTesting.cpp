@@ -103,6 +103,10 @@ void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
 }
 
+void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {
+  state().faults.replacedAnimationCompletion = model;
+}
+
 void registerClass(Class cls) {
   objc_registerClassPair(cls);
   platform::markAddedByTest(cls);

@@ -60,6 +60,13 @@ std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat s
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
 
+// When the completion of an animation group runs whose animation a newer
+// one of the same window's property replaced: at the replaced animation's
+// own end (the default), or at once, on the next turn of the main queue, as
+// Core Animation documents for removed animations.
+enum class ReplacedAnimationCompletion { AtOwnEnd, WhenReplaced };
+void setReplacedAnimationCompletion(ReplacedAnimationCompletion model);
+
 // Registers a class a test made with objc_allocateClassPair; reset forgets
 // it again.
 void registerClass(Class cls);
