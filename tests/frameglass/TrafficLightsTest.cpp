@@ -97,10 +97,10 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
   struct Case {
     double x, y;
   };
-  for (auto [x, y] :
+  for (const Case &c :
        {Case{std::numeric_limits<double>::quiet_NaN(), 20},
         Case{20, std::numeric_limits<double>::infinity()}, Case{20, kMax}, Case{20, -1e308}}) {
-    EXPECT_FALSE(callFromHostThread([&] { return place(*window, x, y); })) << x << " " << y;
+    EXPECT_FALSE(callFromHostThread([&] { return place(*window, c.x, c.y); })) << c.x << " " << c.y;
     EXPECT_EQ(containerOf(*window)->frame(), containerBefore);
     EXPECT_EQ(buttons[0]->frame(), closeBefore);
   }
