@@ -107,10 +107,14 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   // flipped: this pins the container's top to the window's top.
   CGRect containerFrame = container->frame();
   CGFloat containerHeight = 2 * margin + h;
+  CGFloat buttonY = (containerHeight - h) / 2;
+  // Layer-backed views raise for frames that are not finite, which a finite
+  // position near the limits of a double can still give.
+  if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * (width + gap)))
+    return false;
   container->setFrame({{containerFrame.origin.x, w->frame().size.height - containerHeight},
                        {containerFrame.size.width, containerHeight}});
 
-  CGFloat buttonY = (containerHeight - h) / 2;
   CGFloat bx = x;
   for (NS::Button *button : {close, minimise, zoom}) {
     button->setFrameOrigin({bx, buttonY});

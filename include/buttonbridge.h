@@ -33,9 +33,10 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when a translation or the scale is not finite (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
- * Nothing is clamped: `opacity` reaches the layer in single precision as given, and
- * any `button` other than 0, 1 or 2 gives 2. Windows not on screen yet or any more
- * (number 0 or less) have no number here, and -1 names no window. */
+ * `opacity` reaches the layer in single precision, which holds it within 0 to 1: a
+ * larger value draws the button opaque, a negative one not at all. Any `button` other
+ * than 0, 1 or 2 gives 2. Windows not on screen yet or any more (number 0 or less)
+ * have no number here, and -1 names no window. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32_t button,
                                                         double opacity, double translate_x,
                                                         double translate_y, double scale);

@@ -113,8 +113,8 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
  * screen, a new title) it is applied again, until the window closes or another call
  * replaces it.
  * Returns true; false for a null handle, an object that is not a window, a window
- * without the three buttons in a title bar, or an `x` or `y` that is not finite (nothing
- * changes then).
+ * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
+ * large that the buttons' frames would not be (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
  * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
  * the buttons above the top edge. */

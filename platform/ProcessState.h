@@ -5,6 +5,7 @@
 #include "metal/MetalState.h"
 #include "objc/runtime.h"
 #include "testing/Defaults.h"
+#include "testing/PlatformTesting.h"
 
 #include <map>
 #include <memory>
@@ -56,10 +57,13 @@ struct WindowList {
   std::int64_t nextNumber = testing::kFirstWindowNumber;
 };
 
-// Switches that make the platform behave as on other machines.
+// Switches that make the platform behave as on other machines, or follow
+// another of the models its documentation allows.
 struct Faults {
   bool noMetalDevice = false;
   bool webViewsLackInspectable = false;
+  testing::ReplacedAnimationCompletion replacedAnimationCompletion =
+      testing::ReplacedAnimationCompletion::AtOwnEnd;
 };
 
 // The user's system-wide preferences.

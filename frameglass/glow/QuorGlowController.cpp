@@ -32,6 +32,8 @@ struct QuorGlowControllerState {
   objc::Owned<NS::Object> _miniaturize;
   objc::Owned<NS::Object> _deminiaturize;
   bool _visible = false;
+  // Counts the fades started, so a fade knows whether a later one replaced it.
+  unsigned long _fades = 0;
 };
 
 QuorGlowControllerState &state(id self) {
@@ -128,20 +130,30 @@ void sync(id self, SEL) {
   objc::msg<void, "setOptions:geometry:">(fields._view.get(), fields._options, geometry);
 }
 
+// The completion runs once this fade has ended on screen. A fade that a later
+// one replaced never completes, whether the platform ends the replaced
+// animation at once or at its own time: its end is not the glow's.
 void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *completion) {
-  objc::Owned<NS::Window> overlay = state(self)._overlay;
+  QuorGlowControllerState &fields = state(self);
+  objc::Owned<NS::Window> overlay = fields._overlay;
   objc::CopiedBlock done(completion);
   if (!overlay) {
     done();
     return;
   }
+  unsigned long fade = ++fields._fades;
   auto changes = objc::makeBlock<void(NS::AnimationContext *)>(
       [overlay, duration, alpha](NS::AnimationContext *context) {
         context->setDuration(duration > 0 ? duration : QuorGlowFadeDuration());
         context->setTimingFunction(QuorGlowTimingFunction(alpha));
         overlay->animator()->setAlphaValue(alpha);
       });
-  auto completionHandler = objc::makeBlock<void()>([done] { done(); });
+  objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
+  auto completionHandler = objc::makeBlock<void()>([done, weakController, fade] {
+    NS::Object *controller = weakController.load();
+    if (controller && state(controller->object())._fades == fade)
+      done();
+  });
   NS::AnimationContext::runAnimationGroup(changes, completionHandler);
 }
 

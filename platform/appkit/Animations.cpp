@@ -36,11 +36,29 @@ Animations &Animations::shared() {
   return *animations;
 }
 
+void Animations::replace(const NSWindow &window) {
+  bool removes = state().faults.replacedAnimationCompletion ==
+                 testing::ReplacedAnimationCompletion::WhenReplaced;
+  std::vector<AlphaAnimation> kept;
+  for (auto &running : running_) {
+    if (running.window.lock().get() != &window || !running.drives) {
+      kept.push_back(std::move(running));
+      continue;
+    }
+    running.drives = false;
+    if (!removes) {
+      kept.push_back(std::move(running));
+      continue;
+    }
+    if (auto &group = running.group; group && --group->running == 0 && !group->open)
+      platform::dispatchAsync(dispatch_get_main_queue(), [group] { finish(group); });
+  }
+  running_ = std::move(kept);
+}
+
 void Animations::animateAlpha(NSWindow &window, CGFloat target, const NSAnimationContext &context) {
   double now = state().clock.now();
-  for (auto &running : running_)
-    if (running.window.lock().get() == &window)
-      running.drives = false;
+  replace(window);
   double duration = std::isnan(context.duration()) ? 0 : std::max(context.duration(), 0.0);
   running_.push_back({window.self<NSWindow>(), window.alphaValue(), target, now, duration,
                       context.timingFunction(), context.group()});

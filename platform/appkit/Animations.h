@@ -27,9 +27,14 @@ struct AnimationGroup {
 // window drag), with every step also landing exactly on an animation's end.
 //
 // A new alpha animation of a window that is already animating takes over
-// from the value on screen at that moment; the animation it replaced stops
-// changing the window but still ends at its own time, so its group's
-// completion runs as it would have, when that group's duration is over.
+// from the value on screen at that moment, and the animation it replaced
+// stops changing the window. What then becomes of the replaced one's group
+// is the test control's choice (platform::testing::
+// setReplacedAnimationCompletion): the animation still ends at its own
+// time, so its group completes when that group's duration is over; or, as
+// Core Animation documents ("completed or removed"), it is removed at once,
+// and a group left with nothing running completes on the next turn of the
+// main queue.
 // An animation does not keep its window alive: once the window is gone it
 // changes nothing more, and its group still completes at its end.
 class Animations {
@@ -58,6 +63,9 @@ private:
 
   void step();
   void scheduleStep();
+  // Takes the window's driving animations off it, ending the groups left
+  // with nothing running where replaced animations are removed.
+  void replace(const NSWindow &window);
 
   std::vector<AlphaAnimation> running_;
   std::shared_ptr<NSTimer> timer_;

@@ -5,7 +5,6 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowRoles.h"
 #include "foundation/NSRunLoop.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
 #include <algorithm>
@@ -34,7 +33,6 @@ void platform::forgetApplication() {
 }
 
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
-  NS_REQUIRES_MAIN_THREAD("+[NSApplication sharedApplication]");
   auto &application = platform::state().application;
   if (!application) {
     application = alloc<NSApplication>();
@@ -44,7 +42,6 @@ std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
 }
 
 void NSApplication::run() {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication run]");
   auto keep = self<NSApplication>();
   running_ = true;
   stopRequested_ = false;
@@ -56,7 +53,6 @@ void NSApplication::run() {
 }
 
 void NSApplication::stop(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication stop:]");
   stopRequested_ = true;
   NSRunLoop::mainRunLoop()->stop();
 }
@@ -72,7 +68,6 @@ std::shared_ptr<NSWindow> NSApplication::mainWindow() const { return platform::m
 bool NSApplication::isActive() const { return platform::isApplicationActive(); }
 
 void NSApplication::activate() {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication activate]");
   if (isActive())
     return;
   auto keep = self<NSApplication>();
@@ -85,7 +80,6 @@ void NSApplication::activate() {
 void NSApplication::activateIgnoringOtherApps(bool) { activate(); }
 
 void NSApplication::deactivate() {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication deactivate]");
   if (!isActive())
     return;
   auto keep = self<NSApplication>();
@@ -103,7 +97,6 @@ std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger window
 }
 
 void NSApplication::postEvent(const std::shared_ptr<NSEvent> &event, bool atStart) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication postEvent:atStart:]");
   if (!event)
     return;
   if (atStart)
@@ -115,7 +108,6 @@ void NSApplication::postEvent(const std::shared_ptr<NSEvent> &event, bool atStar
 std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, NSDate expiration,
                                                               const NSRunLoopMode &mode,
                                                               bool dequeue) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication nextEventMatchingMask:untilDate:inMode:dequeue:]");
   auto keep = self<NSApplication>();
   auto &clock = platform::state().clock;
   auto loop = NSRunLoop::mainRunLoop();
@@ -141,7 +133,6 @@ std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, 
 }
 
 void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication sendEvent:]");
   if (!event)
     return;
   if (auto window = event->window())
@@ -149,7 +140,6 @@ void NSApplication::sendEvent(const std::shared_ptr<NSEvent> &event) {
 }
 
 void NSApplication::setAppearance(const std::shared_ptr<NSAppearance> &appearance) {
-  NS_REQUIRES_MAIN_THREAD("-[NSApplication setAppearance:]");
   appearance_ = appearance;
 }
 

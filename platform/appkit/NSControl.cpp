@@ -1,13 +1,9 @@
 #include "appkit/NSControl.h"
 
 #include "appkit/NSApplication.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
-void NSControl::setEnabled(bool enabled) {
-  NS_REQUIRES_MAIN_THREAD("-[NSControl setEnabled:]");
-  enabled_ = enabled;
-}
+void NSControl::setEnabled(bool enabled) { enabled_ = enabled; }
 
 void NSButton::mouseDown(const std::shared_ptr<NSEvent> &) {
   if (!isEnabled() || !platform::NSApp)

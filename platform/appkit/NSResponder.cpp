@@ -25,8 +25,10 @@ void NSResponder::mouseUp(const std::shared_ptr<NSEvent> &event) {
   passOn(*this, "mouseUp:", event);
 }
 
+// Applications, windows and views: AppKit's UI API, main thread only.
 NS_IMPLEMENT_CLASS(NSResponder, NSObject) {
   using namespace platform;
+  markMainThreadOnly(cls);
   method<&NSResponder::nextResponder>(cls, "nextResponder");
   method<&NSResponder::mouseDown>(cls, "mouseDown:");
   method<&NSResponder::mouseDragged>(cls, "mouseDragged:");

@@ -4,7 +4,6 @@
 #include "foundation/NSString.h"
 
 #include "appkit/NSWindow.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 #include "quartzcore/CALayer.h"
 
@@ -17,7 +16,6 @@ std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
 }
 
 void NSView::setFrame(NSRect frame) {
-  NS_REQUIRES_MAIN_THREAD("-[NSView setFrame:]");
   NSRect oldFrame = frame_;
   NSSize oldSize = bounds_.size;
   frame_ = frame;
@@ -87,7 +85,6 @@ void NSView::addSubview(const std::shared_ptr<NSView> &view) {
 
 void NSView::addSubview(const std::shared_ptr<NSView> &view, NSWindowOrderingMode place,
                         const std::shared_ptr<NSView> &relativeTo) {
-  NS_REQUIRES_MAIN_THREAD("-[NSView addSubview:]");
   if (!view || view.get() == this || isDescendantOf(*view))
     return;
   auto keep = view;
@@ -105,7 +102,6 @@ void NSView::addSubview(const std::shared_ptr<NSView> &view, NSWindowOrderingMod
 }
 
 void NSView::removeFromSuperview() {
-  NS_REQUIRES_MAIN_THREAD("-[NSView removeFromSuperview]");
   auto parent = superview();
   if (!parent)
     return;
@@ -145,7 +141,6 @@ void NSView::setWindowRecursively(const std::shared_ptr<NSWindow> &window) {
 void NSView::drawRect(NSRect) {}
 
 void NSView::setWantsLayer(bool wantsLayer) {
-  NS_REQUIRES_MAIN_THREAD("-[NSView setWantsLayer:]");
   wantsLayer_ = wantsLayer;
   if (!wantsLayer) {
     layer_.reset();
@@ -230,7 +225,6 @@ void NSView::setNeedsLayout(bool needsLayout) {
 }
 
 void NSView::layoutSubtreeIfNeeded() {
-  NS_REQUIRES_MAIN_THREAD("-[NSView layoutSubtreeIfNeeded]");
   auto keep = self<NSView>();
   if (needsLayout_) {
     needsLayout_ = false;

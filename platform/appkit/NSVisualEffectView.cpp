@@ -1,22 +1,12 @@
 #include "appkit/NSVisualEffectView.h"
 
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
-void NSVisualEffectView::setMaterial(NSVisualEffectMaterial material) {
-  NS_REQUIRES_MAIN_THREAD("-[NSVisualEffectView setMaterial:]");
-  material_ = material;
-}
+void NSVisualEffectView::setMaterial(NSVisualEffectMaterial material) { material_ = material; }
 
-void NSVisualEffectView::setBlendingMode(NSVisualEffectBlendingMode mode) {
-  NS_REQUIRES_MAIN_THREAD("-[NSVisualEffectView setBlendingMode:]");
-  blendingMode_ = mode;
-}
+void NSVisualEffectView::setBlendingMode(NSVisualEffectBlendingMode mode) { blendingMode_ = mode; }
 
-void NSVisualEffectView::setState(NSVisualEffectState state) {
-  NS_REQUIRES_MAIN_THREAD("-[NSVisualEffectView setState:]");
-  state_ = state;
-}
+void NSVisualEffectView::setState(NSVisualEffectState state) { state_ = state; }
 
 NS_IMPLEMENT_CLASS(NSVisualEffectView, NSView) {
   using namespace platform;

@@ -12,7 +12,6 @@
 #include "appkit/WindowRoles.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 #include "testing/Defaults.h"
 
@@ -113,7 +112,6 @@ NSRect NSWindow::contentLayoutRect() const {
 }
 
 void NSWindow::setContentSize(NSSize size) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentSize:]");
   NSSize frameSize = frameRectForContentRect({{0, 0}, size}).size;
   CGFloat top = frame_.origin.y + frame_.size.height;
   setFrame({{frame_.origin.x, top - frameSize.height}, frameSize}, true);
@@ -121,7 +119,6 @@ void NSWindow::setContentSize(NSSize size) {
 
 std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
                                                         NSBackingStoreType, bool) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow initWithContentRect:styleMask:backing:defer:]");
   auto &windows = platform::state().windows;
   windowNumber_ = windows.nextNumber++;
   styleMask_ = style;
@@ -191,7 +188,6 @@ void NSWindow::updateTitlebarVisibility() {
 }
 
 void NSWindow::setStyleMask(NSWindowStyleMask style) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setStyleMask:]");
   NSWindowStyleMask old = styleMask_;
   styleMask_ = style;
   if (isTitled(style) && !isTitled(old))
@@ -207,12 +203,10 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
 }
 
 void NSWindow::setTitle(std::string title) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitle:]");
   title_ = std::move(title);
 }
 
 void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitleVisibility:]");
   titleVisibility_ = visibility;
 }
 
@@ -231,7 +225,6 @@ std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) 
 }
 
 void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentView:]");
   if (view == contentView_)
     return;
   if (contentView_)
@@ -246,7 +239,6 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
 }
 
 void NSWindow::setFrame(NSRect frame, bool) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setFrame:display:]");
   auto keep = self<NSWindow>();
   NSRect old = frame_;
   CGFloat oldScale = backingScaleFactor();
@@ -286,34 +278,24 @@ void NSWindow::backingPropertiesDidChange() {
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }
 
-void NSWindow::setHasShadow(bool hasShadow) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setHasShadow:]");
-  hasShadow_ = hasShadow;
-}
+void NSWindow::setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
 
-void NSWindow::invalidateShadow() {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow invalidateShadow]");
-  ++shadowInvalidations_;
-}
+void NSWindow::invalidateShadow() { ++shadowInvalidations_; }
 
 void NSWindow::setOpaque(bool opaque) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setOpaque:]");
   opaque_ = opaque;
   platform::windowGeometryChanged();
 }
 
 void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setBackgroundColor:]");
   backgroundColor_ = color ? color : NSColor::windowBackgroundColor();
 }
 
 void NSWindow::setTitlebarAppearsTransparent(bool transparent) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setTitlebarAppearsTransparent:]");
   titlebarAppearsTransparent_ = transparent;
 }
 
 void NSWindow::setAppearance(const std::shared_ptr<NSAppearance> &appearance) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setAppearance:]");
   appearance_ = appearance;
 }
 
@@ -324,12 +306,10 @@ std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const {
 }
 
 void NSWindow::setContentMinSize(NSSize size) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setContentMinSize:]");
   contentMinSize_ = size;
 }
 
 void NSWindow::performZoom(const NSObjectRef &sender) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performZoom:]");
   if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
     return;
   zoom(sender);
@@ -355,14 +335,12 @@ void NSWindow::zoom(const NSObjectRef &) {
 }
 
 void NSWindow::setLevel(NSWindowLevel level) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setLevel:]");
   level_ = level;
   if (isVisible())
     platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
 void NSWindow::setAlphaValue(CGFloat alpha) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow setAlphaValue:]");
   alphaValue_ = alpha;
   platform::windowGeometryChanged();
 }
@@ -413,17 +391,12 @@ void NSWindow::makeKeyAndOrderFront(const NSObjectRef &sender) {
 }
 
 void NSWindow::orderFront(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderFront:]");
   platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::orderOut(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderOut:]");
-  platform::orderWindow(*this, NSWindowOut, nullptr);
-}
+void NSWindow::orderOut(const NSObjectRef &) { platform::orderWindow(*this, NSWindowOut, nullptr); }
 
 void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumber) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow orderWindow:relativeTo:]");
   std::shared_ptr<NSWindow> other;
   for (auto &weak : platform::state().windows.all)
     if (auto window = weak.lock();
@@ -437,7 +410,6 @@ void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumb
 }
 
 void NSWindow::close() {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow close]");
   auto keep = self<NSWindow>();
   NSNotificationCenter::defaultCenter()->postNotificationName(
       platform::NSWindowWillCloseNotification, keep);
@@ -447,20 +419,17 @@ void NSWindow::close() {
 }
 
 void NSWindow::performClose(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performClose:]");
   if (standardWindowButton(NSWindowCloseButton) && (styleMask_ & NSWindowStyleMaskClosable))
     close();
 }
 
 void NSWindow::performMiniaturize(const NSObjectRef &sender) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performMiniaturize:]");
   if (standardWindowButton(NSWindowMiniaturizeButton) &&
       (styleMask_ & NSWindowStyleMaskMiniaturizable))
     miniaturize(sender);
 }
 
 void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOrderingMode place) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow addChildWindow:ordered:]");
   if (!child || child.get() == this || place == NSWindowOut)
     return;
   if (auto former = child->parentWindow(); former && former.get() != this)
@@ -475,7 +444,6 @@ void NSWindow::addChildWindow(const std::shared_ptr<NSWindow> &child, NSWindowOr
 }
 
 void NSWindow::removeChildWindow(const std::shared_ptr<NSWindow> &child) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow removeChildWindow:]");
   if (!child || child->parentWindow().get() != this)
     return;
   auto keep = child;
@@ -488,7 +456,6 @@ std::shared_ptr<NSWindowAnimator> NSWindow::animator() {
 }
 
 void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow sendEvent:]");
   if (!event)
     return;
   auto keep = self<NSWindow>();
@@ -522,7 +489,6 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
 }
 
 void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow performWindowDragWithEvent:]");
   if (!event || !platform::NSApp)
     return;
   auto keep = self<NSWindow>();

@@ -43,7 +43,6 @@ void NSWindow::finishTransition(double duration, NSNotificationName done) {
 }
 
 void NSWindow::toggleFullScreen(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow toggleFullScreen:]");
   bool capable =
       (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable);
   if (!capable || inTransition_ || !isVisible())
@@ -70,7 +69,6 @@ void NSWindow::toggleFullScreen(const NSObjectRef &) {
 // A window in full screen cannot be minimised, as its button is disabled
 // there on the platform.
 void NSWindow::miniaturize(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow miniaturize:]");
   if (miniaturized_ || inTransition_ || !isVisible() || (styleMask_ & NSWindowStyleMaskFullScreen))
     return;
   auto keep = self<NSWindow>();
@@ -82,7 +80,6 @@ void NSWindow::miniaturize(const NSObjectRef &) {
 }
 
 void NSWindow::deminiaturize(const NSObjectRef &) {
-  NS_REQUIRES_MAIN_THREAD("-[NSWindow deminiaturize:]");
   if (!miniaturized_ || inTransition_)
     return;
   auto keep = self<NSWindow>();

@@ -103,6 +103,9 @@ namespace platform {
 Class defineStandInClass(const char *name, Class superclass, std::size_t nativeSize,
                          InstanceFactory factory);
 void addStandInMethod(Class cls, const char *selector, IMP imp, const char *types);
+// The class's messages and those of the stand-in's subclasses made after it,
+// to instances and to the class, need the main thread.
+void markMainThreadOnly(Class cls);
 void markAddedByTest(Class cls);
 void forgetClassesAddedByTests();
 

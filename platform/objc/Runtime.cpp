@@ -1,6 +1,7 @@
 #include "objc/RuntimeTypes.h"
 
 #include "ProcessState.h"
+#include "foundation/NSThread.h"
 #include "objc/NSObject.h"
 #include "objc/RuntimeLog.h"
 #include "objc/message.h"
@@ -50,11 +51,15 @@ Class newClassPair(Class superclass, const char *name) {
   return cls;
 }
 
-const objc_method *findMethod(Class cls, SEL selector) {
+// The method and, in owner, the class that defines it.
+const objc_method *findMethod(Class cls, SEL selector, Class *owner = nullptr) {
   for (; cls; cls = cls->superclass) {
     auto it = cls->methods.find(selector);
-    if (it != cls->methods.end())
+    if (it != cls->methods.end()) {
+      if (owner)
+        *owner = cls;
       return &it->second;
+    }
   }
   return nullptr;
 }
@@ -68,6 +73,34 @@ const objc_method *findMethod(Class cls, SEL selector) {
                isClass ? '+' : '-', cls ? cls->name.c_str() : "nil", sel_getName(selector),
                isClass ? "class" : "instance", static_cast<void *>(receiver));
   std::abort();
+}
+
+// The platform's main thread checker, active in debug runs, stops at UI API
+// called from any other thread.
+[[noreturn]] void calledOffMainThread(id receiver, SEL selector) {
+  Class cls = object_getClass(receiver);
+  std::fprintf(stderr, "Main Thread Checker: UI API called on a background thread: %c[%s %s]\n",
+               cls->meta ? '+' : '-', cls->name.c_str(), sel_getName(selector));
+  std::abort();
+}
+
+// What a message to receiver starting at cls runs, checked as the platform
+// checks messages.
+IMP lookUpMessage(id receiver, Class cls, SEL selector) {
+  Class owner = nullptr;
+  IMP imp = nullptr;
+  {
+    std::shared_lock lock(registry().mutex);
+    if (const objc_method *method = findMethod(cls, selector, &owner))
+      imp = method->imp;
+  }
+  if (!imp)
+    unrecognized(receiver, selector);
+#ifndef NDEBUG
+  if (owner->mainThreadOnly && !NSThread::isMainThread())
+    calledOffMainThread(receiver, selector);
+#endif
+  return imp;
 }
 
 bool addMethod(Class cls, SEL selector, IMP imp, const char *types, bool replace) {
@@ -115,6 +148,8 @@ Class defineStandInClass(const char *name, Class superclass, std::size_t nativeS
                          InstanceFactory factory) {
   Class cls = newClassPair(superclass, name);
   cls->standIn = cls->isa->standIn = true;
+  if (superclass)
+    cls->mainThreadOnly = cls->isa->mainThreadOnly = superclass->mainThreadOnly;
   cls->nativeSize = nativeSize;
   cls->factory = factory;
   std::unique_lock lock(registry().mutex);
@@ -130,6 +165,8 @@ Class defineStandInClass(const char *name, Class superclass, std::size_t nativeS
 void addStandInMethod(Class cls, const char *selector, IMP imp, const char *types) {
   addMethod(cls, sel_registerName(selector), imp, types, true);
 }
+
+void markMainThreadOnly(Class cls) { cls->mainThreadOnly = cls->isa->mainThreadOnly = true; }
 
 void forgetClassesAddedByTests() {
   std::unique_lock lock(registry().mutex);
@@ -344,18 +381,11 @@ Class object_setClass(id object, Class cls) {
 const char *object_getClassName(id object) { return class_getName(object_getClass(object)); }
 
 IMP objc_msg_lookup(id receiver, SEL selector) {
-  Class cls = object_getClass(receiver);
-  IMP imp = class_getMethodImplementation(cls, selector);
-  if (!imp)
-    unrecognized(receiver, selector);
-  return imp;
+  return lookUpMessage(receiver, object_getClass(receiver), selector);
 }
 
 IMP objc_msg_lookup_super(objc_super *super, SEL selector) {
-  IMP imp = class_getMethodImplementation(super->super_class, selector);
-  if (!imp)
-    unrecognized(super->receiver, selector);
-  return imp;
+  return lookUpMessage(super->receiver, super->super_class, selector);
 }
 
 } // extern "C"

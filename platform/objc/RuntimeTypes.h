@@ -31,6 +31,10 @@ struct objc_class : objc_object {
   // Made by the stand-in for one of its own classes, not at run time by a
   // client.
   bool standIn = false;
+  // Its own methods are UI API that the platform's main thread checker
+  // watches; stand-in subclasses inherit this, classes made at run time do
+  // not, as their own methods are not the platform's.
+  bool mainThreadOnly = false;
   std::unordered_map<SEL, objc_method> methods;
   std::vector<objc_ivar> ivars;
   // Bytes of instance variables added at run time, beyond the stand-in

@@ -5,10 +5,51 @@
 #include "quartzcore/CATransaction.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
 
 // Layer properties take their new values at once. Where the platform would
 // have started an implicit animation towards the value (a layer that backs
 // no view, changed with actions enabled) the change is counted instead.
+
+namespace {
+
+// The platform raises CALayerInvalidGeometry for geometry that is not
+// finite; uncaught, the exception ends the process with this report.
+void requireFinite(const char *property, std::initializer_list<CGFloat> values,
+                   std::size_t perGroup) {
+  bool nan = false, finite = true;
+  for (CGFloat value : values) {
+    nan = nan || std::isnan(value);
+    finite = finite && std::isfinite(value);
+  }
+  if (finite)
+    return;
+  std::string shown;
+  std::size_t index = 0;
+  for (CGFloat value : values) {
+    if (index > 0)
+      shown += index % perGroup == 0 ? "; " : " ";
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(value));
+    shown += number;
+    ++index;
+  }
+  std::fprintf(stderr,
+               "*** Terminating app due to uncaught exception 'CALayerInvalidGeometry', reason: "
+               "'CALayer %s %s: [%s]'\n",
+               property, nan ? "contains NaN" : "is not finite", shown.c_str());
+  std::abort();
+}
+
+void requireFinite(const char *property, CGRect rect) {
+  requireFinite(property, {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height}, 2);
+}
+
+} // namespace
 
 std::shared_ptr<CALayer> CALayer::layer() { return alloc<CALayer>(); }
 
@@ -24,11 +65,13 @@ int platform::testing::implicitAnimationCount(const CALayer &layer) {
 
 void CALayer::setBounds(CGRect bounds) {
   propertyWillChange("-[CALayer setBounds:]");
+  requireFinite("bounds", bounds);
   bounds_ = bounds;
 }
 
 void CALayer::setPosition(CGPoint position) {
   propertyWillChange("-[CALayer setPosition:]");
+  requireFinite("position", {position.x, position.y}, 2);
   position_ = position;
 }
 
@@ -45,6 +88,7 @@ CGRect CALayer::frame() const {
 
 void CALayer::setFrame(CGRect frame) {
   propertyWillChange("-[CALayer setFrame:]");
+  requireFinite("frame", frame);
   frame = CGRectStandardize(frame);
   bounds_.size = frame.size;
   position_ = {frame.origin.x + anchorPoint_.x * frame.size.width,
@@ -68,11 +112,16 @@ void CALayer::setBackgroundColor(CGColorRef color) {
 
 void CALayer::setOpacity(float opacity) {
   propertyWillChange("-[CALayer setOpacity:]");
-  opacity_ = opacity;
+  opacity_ = std::clamp(opacity, 0.0f, 1.0f);
 }
 
 void CALayer::setTransform(const CATransform3D &transform) {
   propertyWillChange("-[CALayer setTransform:]");
+  const CATransform3D &t = transform;
+  requireFinite("transform",
+                {t.m11, t.m12, t.m13, t.m14, t.m21, t.m22, t.m23, t.m24, t.m31, t.m32, t.m33, t.m34,
+                 t.m41, t.m42, t.m43, t.m44},
+                4);
   transform_ = transform;
 }
 

@@ -20,6 +20,8 @@ class CALayer : public NSObject {
 public:
   static std::shared_ptr<CALayer> layer();
 
+  // Bounds, position, frame and transform that are not finite raise
+  // CALayerInvalidGeometry, as on the platform.
   CGRect bounds() const { return bounds_; }
   void setBounds(CGRect bounds);
   CGPoint position() const { return position_; }
@@ -39,6 +41,7 @@ public:
   CGColorRef backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(CGColorRef color);
   float opacity() const { return opacity_; }
+  // Clamped to 0…1.
   void setOpacity(float opacity);
   CATransform3D transform() const { return transform_; }
   void setTransform(const CATransform3D &transform);

@@ -152,6 +152,10 @@ void setSystemAppearanceDark(bool dark) {
   state().settings.darkAppearance = dark;
 }
 
+void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {
+  state().faults.replacedAnimationCompletion = model;
+}
+
 void registerClass(Class cls) {
   objc_registerClassPair(cls);
   platform::markAddedByTest(cls);

@@ -80,6 +80,13 @@ void setWebViewsRespondToInspectable(bool respond);
 // the application without an appearance of their own follow.
 void setSystemAppearanceDark(bool dark);
 
+// When the completion of an animation group runs whose animation a newer
+// one of the same window's property replaced: at the replaced animation's
+// own end (the default), or at once, on the next turn of the main queue, as
+// Core Animation documents for removed animations.
+enum class ReplacedAnimationCompletion { AtOwnEnd, WhenReplaced };
+void setReplacedAnimationCompletion(ReplacedAnimationCompletion model);
+
 // Registers a class a test made with objc_allocateClassPair; reset forgets
 // it again.
 void registerClass(Class cls);

@@ -1,7 +1,6 @@
 #include "webkit/WKWebView.h"
 
 #include "ProcessState.h"
-#include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
 #include <cstdio>
@@ -34,7 +33,6 @@ bool WKWebView::isInspectable() const {
 }
 
 void WKWebView::setInspectable(bool inspectable) {
-  NS_REQUIRES_MAIN_THREAD("-[WKWebView setInspectable:]");
   if (!hasInspectable_)
     unrecognizedSelector("setInspectable:");
   inspectable_ = inspectable;

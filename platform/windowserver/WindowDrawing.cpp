@@ -49,9 +49,15 @@ void drawBackground(const DrawingContext &context) {
 } // namespace
 
 void drawWindowContents(const DrawingContext &context) {
+  // Nothing of a window's views and layers shows past its frame.
+  NSSize size = context.window.frame().size;
+  cairo_save(context.cr);
+  cairo_rectangle(context.cr, 0, 0, size.width, size.height);
+  cairo_clip(context.cr);
   drawBackground(context);
   if (auto root = context.window.rootView())
     drawView(context, *root);
+  cairo_restore(context.cr);
 }
 
 void drawWindow(cairo_t *cr, const NSWindow &window, cairo_surface_t *behind,

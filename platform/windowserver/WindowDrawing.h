@@ -9,7 +9,8 @@ namespace platform {
 class WindowShadows;
 
 // The window's own pixels, in its coordinates (points, origin at the bottom
-// left of its frame): its background, then its view tree.
+// left of its frame): its background, then its view tree, clipped to the
+// frame.
 void drawWindowContents(const DrawingContext &context);
 
 // The window where it is on the screen, user space being screen points, with

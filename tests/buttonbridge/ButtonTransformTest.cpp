@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using platform::testing::implicitAnimationCount;
 using platform::testing::kWindowButtonHeight;
@@ -98,10 +99,14 @@ TEST_F(ButtonTransform, LayerAlreadyAnchoredAtItsCentreKeepsItsPosition) {
   EXPECT_EQ(layer->position(), CGPointMake(50, 60));
 }
 
-TEST_F(ButtonTransform, OpacityIsKeptAsGivenInSinglePrecision) {
-  for (double opacity : {1.7, -0.25, 0.0, 0.1}) {
-    ASSERT_EQ(apply(opacity, 0, 0, 1), 0);
-    EXPECT_EQ(button->layer()->opacity(), static_cast<float>(opacity)) << opacity;
+TEST_F(ButtonTransform, OpacityReachesTheLayerInSinglePrecisionWithinItsRange) {
+  struct Case {
+    double given;
+    float kept;
+  };
+  for (auto [given, kept] : {Case{1.7, 1}, Case{-0.25, 0}, Case{0, 0}, Case{0.1, 0.1f}}) {
+    ASSERT_EQ(apply(given, 0, 0, 1), 0);
+    EXPECT_EQ(button->layer()->opacity(), kept) << given;
   }
 }
 
@@ -109,4 +114,22 @@ TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
   ASSERT_EQ(apply(1, 0, 0, 0.5), 0);
   button->setFrameOrigin({40, 6});
   EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
+}
+
+// The layer would raise for such a transform: the export refuses it first.
+TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  ASSERT_EQ(apply(0.5, 3, 4, 2), 0);
+  auto &layer = button->layer();
+  CATransform3D before = layer->transform();
+  struct Case {
+    double x, y, scale;
+  };
+  for (auto [x, y, scale] :
+       {Case{kNaN, 0, 1}, Case{0, -kInf, 1}, Case{0, 0, kNaN}, Case{0, 0, kInf}}) {
+    EXPECT_EQ(apply(1, x, y, scale), 3) << x << " " << y << " " << scale;
+    EXPECT_EQ(layer->transform(), before);
+    EXPECT_EQ(layer->opacity(), 0.5f);
+  }
 }

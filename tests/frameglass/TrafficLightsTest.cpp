@@ -5,6 +5,7 @@
 #include "testing/Defaults.h"
 
 #include <array>
+#include <limits>
 
 using namespace platform::testing;
 
@@ -82,4 +83,27 @@ TEST_F(TrafficLights, AWindowWithoutButtonsFails) {
   auto window = makeWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskBorderless);
   EXPECT_FALSE(place(*window, 20, 20));
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
+}
+
+// The buttons' layers would raise for such frames.
+TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  auto window = makeWindow();
+  auto buttons = buttonsOf(*window);
+  for (auto &button : buttons)
+    button->setWantsLayer(true);
+  NSRect containerBefore = containerOf(*window)->frame();
+  NSRect closeBefore = buttons[0]->frame();
+  struct Case {
+    double x, y;
+  };
+  for (const Case &c :
+       {Case{std::numeric_limits<double>::quiet_NaN(), 20},
+        Case{20, std::numeric_limits<double>::infinity()}, Case{20, kMax}, Case{20, -1e308}}) {
+    EXPECT_FALSE(callFromHostThread([&] { return place(*window, c.x, c.y); })) << c.x << " " << c.y;
+    EXPECT_EQ(containerOf(*window)->frame(), containerBefore);
+    EXPECT_EQ(buttons[0]->frame(), closeBefore);
+  }
+  EXPECT_EQ(shadowInvalidationCount(*window), 0);
+  EXPECT_TRUE(place(*window, kMax, 20)) << "a far x keeps the frames finite";
 }

@@ -75,14 +75,29 @@ TEST_F(Registry, TwoEnablingCallsShareOneGlow) {
   EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
-TEST_F(Registry, SwitchingOnAgainDuringTheFadeOutKeepsTheGlow) {
+namespace {
+// Fades interrupted by later calls, under both of the platform's models of
+// what becomes of a replaced animation's completion: each ends in the state
+// the last call asked for, after that call's own fade.
+class InterruptedFades : public GlowTest,
+                         public ::testing::WithParamInterface<ReplacedAnimationCompletion> {
+protected:
+  void SetUp() override {
+    GlowTest::SetUp();
+    setReplacedAnimationCompletion(GetParam());
+  }
+};
+} // namespace
+
+TEST_P(InterruptedFades, SwitchingOnAgainDuringTheFadeOutKeepsTheGlow) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
   advanceTime(kDefaultFade);
   auto overlay = overlayOf(*parent);
-  ASSERT_TRUE(glowOff(*parent));
+  ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
   advanceTime(0.1);
-  ASSERT_TRUE(glowOn(*parent));
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  EXPECT_EQ(overlayOf(*parent), overlay);
   advanceTime(kDefaultFade);
   EXPECT_EQ(overlayOf(*parent), overlay);
   EXPECT_EQ(overlay->alphaValue(), 1);
@@ -90,23 +105,56 @@ TEST_F(Registry, SwitchingOnAgainDuringTheFadeOutKeepsTheGlow) {
   EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
 }
 
-TEST_F(Registry, OfTwoQuickDisablesTheFirstToEndRetiresTheGlow) {
+TEST_P(InterruptedFades, OfTwoQuickDisablesTheSecondFadesTheGlowOutToItsEnd) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
   advanceTime(kDefaultFade);
-  GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
-  ASSERT_TRUE(glowOff(*parent, 0.5));
+  std::weak_ptr<NSWindow> overlay = overlayOf(*parent);
+  GlowParts parts{overlay, glowViewOf(*parent)};
+  ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent, 0.5); }));
   advanceTime(0.1);
-  ASSERT_TRUE(glowOff(*parent, 0.2));
-  advanceTime(0.2);
-  EXPECT_TRUE(parts.gone()) << "the second, shorter fade ended first";
+  ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent, 0.2); }));
+  advanceTime(0.15);
+  ASSERT_FALSE(parts.gone()) << "still in the second fade";
+  EXPECT_GT(overlay.lock()->alphaValue(), 0);
+  advanceTime(0.05);
+  EXPECT_TRUE(parts.gone()) << "retired as the second fade ended";
+  EXPECT_EQ(notificationObserverCount(), 0u);
+
   ASSERT_TRUE(glowOn(*parent));
   auto fresh = overlayOf(*parent);
   ASSERT_NE(fresh, nullptr);
   advanceTime(kDefaultFade);
-  EXPECT_EQ(overlayOf(*parent), fresh) << "the first fade's completion found another glow";
+  EXPECT_EQ(overlayOf(*parent), fresh) << "the first fade's end found another glow";
   EXPECT_EQ(fresh->alphaValue(), 1);
 }
+
+TEST_P(InterruptedFades, AnEarlierFadeOutsEndDoesNotCutTheLastOneShort) {
+  auto parent = makeParent();
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(kDefaultFade);
+  std::weak_ptr<NSWindow> overlay = overlayOf(*parent);
+  ASSERT_TRUE(glowOff(*parent, 0.3));
+  advanceTime(0.1);
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(0.1);
+  ASSERT_TRUE(glowOff(*parent, 1.0));
+  advanceTime(0.5);
+  ASSERT_FALSE(overlay.expired()) << "half way through the last fade";
+  EXPECT_GT(overlay.lock()->alphaValue(), 0);
+  advanceTime(0.5);
+  EXPECT_TRUE(overlay.expired());
+  EXPECT_TRUE(parent->childWindows().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, InterruptedFades,
+                         ::testing::Values(ReplacedAnimationCompletion::AtOwnEnd,
+                                           ReplacedAnimationCompletion::WhenReplaced),
+                         [](const auto &info) {
+                           return info.param == ReplacedAnimationCompletion::AtOwnEnd
+                                      ? "CompletionAtOwnEnd"
+                                      : "CompletionWhenReplaced";
+                         });
 
 TEST_F(Registry, AParentThatClosesTakesItsGlowAlongAndAReopenedOneGlowsAgain) {
   auto parent = makeParent();

@@ -4,6 +4,7 @@
 #include "appkit/NSWindowAnimator.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
+#include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CAMediaTimingFunction.h"
 
 #include <vector>
@@ -122,6 +123,63 @@ TEST_F(WindowAnimation, ANewFadeTakesOverFromThePresentValueAndTheOldCompletionK
   advanceTime(0.25);
   EXPECT_EQ(second, 1);
   EXPECT_EQ(window->alphaValue(), 0);
+}
+
+TEST_F(WindowAnimation, WhereReplacedAnimationsAreRemovedTheOldCompletionRunsAtOnce) {
+  setReplacedAnimationCompletion(ReplacedAnimationCompletion::WhenReplaced);
+  int first = 0, second = 0;
+  fade(1, 1.0, nullptr, first);
+  advanceTime(0.25);
+  fade(0, 1.0, nullptr, second);
+  EXPECT_EQ(first, 0) << "not inside the replacing change";
+  double replacedAt = CACurrentMediaTime();
+  advanceTime(0);
+  EXPECT_EQ(first, 1) << "on the next turn";
+  EXPECT_EQ(CACurrentMediaTime(), replacedAt);
+  advanceTime(0.5);
+  EXPECT_NEAR(window->alphaValue(), 0.125, 1e-9) << "the new fade is unchanged";
+  EXPECT_EQ(second, 0);
+  advanceTime(0.5);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(window->alphaValue(), 0);
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+}
+
+TEST_F(WindowAnimation, AGroupWhoseOwnAnimationIsReplacedCompletesOnceAtTheEnd) {
+  for (auto model :
+       {ReplacedAnimationCompletion::AtOwnEnd, ReplacedAnimationCompletion::WhenReplaced}) {
+    setReplacedAnimationCompletion(model);
+    window->setAlphaValue(0);
+    int completed = 0;
+    NSAnimationContext::runAnimationGroup(
+        [&](NSAnimationContext &context) {
+          context.setDuration(0.5);
+          window->animator()->setAlphaValue(1);
+          window->animator()->setAlphaValue(0.5);
+        },
+        [&] { ++completed; });
+    advanceTime(0.49);
+    EXPECT_EQ(completed, 0);
+    advanceTime(0.01);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(window->alphaValue(), 0.5);
+  }
+}
+
+TEST_F(WindowAnimation, AResetReturnsToCompletionsAtTheReplacedAnimationsEnd) {
+  setReplacedAnimationCompletion(ReplacedAnimationCompletion::WhenReplaced);
+  platform::testing::reset();
+  useManualTime();
+  NSApplication::sharedApplication();
+  window = makeWindow();
+  int first = 0, second = 0;
+  fade(1, 1.0, nullptr, first);
+  fade(0, 1.0, nullptr, second);
+  advanceTime(0.5);
+  EXPECT_EQ(first, 0);
+  advanceTime(0.5);
+  EXPECT_EQ(first, 1);
 }
 
 TEST_F(WindowAnimation, AGroupWithoutAnimationsCompletesOnALaterTurn) {

@@ -5,7 +5,6 @@
 #include "objc/Methods.h"
 
 #include <string>
-#include <thread>
 
 using platform::sendMessage;
 using platform::testing::setSystemAppearanceDark;
@@ -124,12 +123,3 @@ TEST_F(Appearance, AResetTurnsTheSystemLightAgain) {
   EXPECT_EQ(nameOf(makeWindow()->effectiveAppearance()), kAqua);
 }
 
-using AppearanceDeathTest = PlatformTest;
-
-TEST_F(AppearanceDeathTest, SettingAWindowsAppearanceOffTheMainThreadAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto window = makeWindow();
-  auto dark = NSAppearance::appearanceNamed(kDarkAqua);
-  EXPECT_DEATH(std::thread([&] { window->setAppearance(dark); }).join(),
-               "NSWindow setAppearance:. called on a background thread");
-}

@@ -102,13 +102,3 @@ TEST_F(DispatchDeathTest, ANullBlockOrAQueueOtherThanTheMainQueueAborts) {
   EXPECT_DEATH(platform::dispatchAsync(reinterpret_cast<dispatch_queue_t>(&notAQueue), [] {}),
                "supports only the main queue");
 }
-
-TEST_F(DispatchDeathTest, MainThreadOnlyMessagesFromAnotherThreadAbort) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "the main-thread checks are in debug builds only";
-#endif
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
-  EXPECT_DEATH(std::thread([&] { view->setFrame(NSMakeRect(0, 0, 20, 20)); }).join(),
-               "NSView setFrame:. called on a background thread");
-}

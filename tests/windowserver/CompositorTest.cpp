@@ -17,14 +17,6 @@ using namespace platform::testing;
 
 namespace {
 
-Pixel desktopAt(CGFloat y) {
-  double t = (y - kMainScreenFrame.origin.y) / kMainScreenFrame.size.height;
-  auto mix = [t](int c) {
-    return kDesktopBottomColor[c] + t * (kDesktopTopColor[c] - kDesktopBottomColor[c]);
-  };
-  return rgb(mix(0), mix(1), mix(2));
-}
-
 class CompositorTest : public PlatformTest {
 protected:
   platform::ScreenImage screen() { return platform::compositeScreen(*NSScreen::mainScreen()); }

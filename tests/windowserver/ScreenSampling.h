@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testing/Defaults.h"
 #include "windowserver/ScreenImage.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,16 @@ inline std::ostream &operator<<(std::ostream &out, const ScreenImage::Pixel &p) 
 inline Pixel rgb(double red, double green, double blue) {
   auto byte = [](double v) { return static_cast<std::uint8_t>(v * 255 + 0.5); };
   return {byte(red), byte(green), byte(blue), 255};
+}
+
+// The desktop picture at height y on the main screen.
+inline Pixel desktopAt(CGFloat y) {
+  using namespace platform::testing;
+  double t = (y - kMainScreenFrame.origin.y) / kMainScreenFrame.size.height;
+  auto mix = [t](int c) {
+    return kDesktopBottomColor[c] + t * (kDesktopTopColor[c] - kDesktopBottomColor[c]);
+  };
+  return rgb(mix(0), mix(1), mix(2));
 }
 
 inline int channelDistance(const Pixel &a, const Pixel &b) {

@@ -7,15 +7,12 @@
 #include "quartzcore/CALayer.h"
 #include "windowserver/WindowServer.h"
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 constexpr double kHuge = 1e308;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Geometry a caller can give a layer or a view that no flat picture can show.
+// Finite geometry a caller can give a layer or a view that no flat picture
+// can show (the layer raises for any that is not finite).
 struct Undrawable {
   const char *name;
   void (*apply)(NSView &view);
@@ -35,9 +32,6 @@ const Undrawable kUndrawable[] = {
     {"ScaleZeroInOneAxis",
      [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(1, 0, 1)); }},
     {"NotInvertible", [](NSView &v) { v.layer()->setTransform(planar(1, 2, 2, 4)); }},
-    {"NaNInTheMatrix", [](NSView &v) { v.layer()->setTransform(planar(kNaN, 0, 0, 1)); }},
-    {"InfiniteScale",
-     [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(INFINITY, INFINITY, 1)); }},
     {"HugeTranslation",
      [](NSView &v) { v.layer()->setTransform(CATransform3DMakeTranslation(kHuge, -kHuge, 0)); }},
     {"HugePosition",
@@ -47,10 +41,6 @@ const Undrawable kUndrawable[] = {
     {"HugeFrameOrigin",
      [](NSView &v) {
        v.setFrameOrigin({-kHuge, kHuge});
-     }},
-    {"NaNFrameOrigin",
-     [](NSView &v) {
-       v.setFrameOrigin({kNaN, 10});
      }},
 };
 
@@ -130,6 +120,13 @@ const UndrawableCall kUndrawableCalls[] = {
     {"TitleBarButtonsAt1e308",
      [](NSWindow &w) {
        callFromHostThread([h = w.handle()] {
+         return frameglass().setWindowTrafficLightsPosition(h, kHuge, -kHuge);
+       });
+     }},
+    {"LayerBackedTitleBarButtonsAt1e308",
+     [](NSWindow &w) {
+       callFromHostThread([n = numberOf(w), h = w.handle()] {
+         buttonbridge().traffic_lights_apply_button(n, NSWindowCloseButton, 1, 0, 0, 1);
          return frameglass().setWindowTrafficLightsPosition(h, kHuge, -kHuge);
        });
      }},
