@@ -32,6 +32,11 @@ void platform::forgetApplication() {
   ::NSApp = nullptr;
 }
 
+std::shared_ptr<NSEvent> platform::nextTrackedMouseEvent() {
+  return NSApp->nextEventMatchingMask(NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp,
+                                      NSDate::distantFuture(), NSEventTrackingRunLoopMode, true);
+}
+
 std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
   auto &application = platform::state().application;
   if (!application) {

@@ -29,6 +29,9 @@ extern const NSNotificationName NSApplicationDidResignActiveNotification;
 extern std::shared_ptr<NSApplication> &NSApp;
 // Lets go of the application, as a reset does.
 void forgetApplication();
+// The next drag or mouse-up after a mouse-down that is being tracked, taken
+// in the event-tracking run-loop mode; nil when the run loop was stopped.
+std::shared_ptr<NSEvent> nextTrackedMouseEvent();
 } // namespace platform
 
 class NSApplication : public NSResponder {

@@ -10,9 +10,7 @@ void NSButton::mouseDown(const std::shared_ptr<NSEvent> &) {
     return;
   auto keep = self<NSButton>();
   for (;;) {
-    auto next = platform::NSApp->nextEventMatchingMask(
-        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
-        platform::NSEventTrackingRunLoopMode, true);
+    auto next = platform::nextTrackedMouseEvent();
     if (!next)
       return;
     if (next->type() != NSEventTypeLeftMouseUp)

@@ -202,9 +202,7 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
   platform::windowGeometryChanged();
 }
 
-void NSWindow::setTitle(std::string title) {
-  title_ = std::move(title);
-}
+void NSWindow::setTitle(std::string title) { title_ = std::move(title); }
 
 void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility) {
   titleVisibility_ = visibility;
@@ -305,9 +303,7 @@ std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const {
   return platform::NSApp ? platform::NSApp->effectiveAppearance() : platform::systemAppearance();
 }
 
-void NSWindow::setContentMinSize(NSSize size) {
-  contentMinSize_ = size;
-}
+void NSWindow::setContentMinSize(NSSize size) { contentMinSize_ = size; }
 
 void NSWindow::performZoom(const NSObjectRef &sender) {
   if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
@@ -495,9 +491,7 @@ void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event)
   NSPoint start = event->locationOnScreen();
   NSPoint origin = frame_.origin;
   for (;;) {
-    auto next = platform::NSApp->nextEventMatchingMask(
-        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
-        platform::NSEventTrackingRunLoopMode, true);
+    auto next = platform::nextTrackedMouseEvent();
     if (!next)
       break;
     NSPoint at = next->locationOnScreen();

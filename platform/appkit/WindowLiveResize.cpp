@@ -39,9 +39,7 @@ void NSWindow::trackLiveResize(const std::shared_ptr<NSEvent> &mouseDown) {
   CGFloat top = start.origin.y + start.size.height;
   setInLiveResize(true);
   for (;;) {
-    auto next = platform::NSApp->nextEventMatchingMask(
-        NSEventMaskLeftMouseDragged | NSEventMaskLeftMouseUp, NSDate::distantFuture(),
-        platform::NSEventTrackingRunLoopMode, true);
+    auto next = platform::nextTrackedMouseEvent();
     if (!next)
       break;
     NSPoint at = next->locationOnScreen();

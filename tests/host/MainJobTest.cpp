@@ -1,4 +1,5 @@
 #include "CommandRun.h"
+#include "FileText.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -16,13 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const char *const kScreenshots[] = {"01-window.png",
                                     "02-vibrancy.png",

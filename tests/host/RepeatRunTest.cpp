@@ -1,4 +1,5 @@
 #include "CommandRun.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every kind of file a scene writes, on a small screen.
 const char *kScene = R"({"screens": [{"frame": [0, 0, 480, 320], "scale": 2}],

@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "RenderFixture.h"
 
 #include "metal/ShaderCacheDirectory.h"
@@ -42,11 +43,6 @@ public:
 private:
   std::string path_;
 };
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void replaceFile(const fs::path &path, const std::string &contents) {
   fs::path fresh = path.string() + ".fresh";

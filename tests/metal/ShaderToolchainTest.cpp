@@ -1,4 +1,5 @@
 #include "metal/ShaderToolchain.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,6 @@ protected:
     std::ofstream(path) << "#!/bin/sh\n";
     chmod(path.c_str(), executable ? 0755 : 0644);
     return path;
-  }
-
-  static std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   fs::path folder_;

@@ -1,4 +1,4 @@
-#include "PlatformTest.h"
+#include "HeardTest.h"
 
 #include "appkit/NSScreen.h"
 #include "foundation/NSNotificationCenter.h"
@@ -10,29 +10,16 @@
 using namespace platform::testing;
 
 namespace {
-std::vector<std::string> *journal = nullptr;
-
 // Notes when it hears of a new backing scale, and at which scale.
 class ScaleWatchingView : public NSView {
 public:
   void viewDidChangeBackingProperties() override {
-    journal->push_back("view at " + std::to_string(window()->backingScaleFactor()));
+    HeardTest::note("view at " + std::to_string(window()->backingScaleFactor()));
   }
 };
 
-class Screens : public PlatformTest {
+class Screens : public HeardTest {
 protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    journal = &heard;
-  }
-  void TearDown() override {
-    for (auto &token : tokens)
-      NSNotificationCenter::defaultCenter()->removeObserver(token);
-    journal = nullptr;
-    PlatformTest::TearDown();
-  }
-
   std::shared_ptr<NSWindow> watchedWindow(NSRect contentRect, const char *name) {
     auto window = makeWindow(contentRect);
     auto view = alloc<ScaleWatchingView>();
@@ -46,9 +33,6 @@ protected:
           }));
     return window;
   }
-
-  std::vector<std::string> heard;
-  std::vector<NSObjectRef> tokens;
 };
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "PlatformTest.h"
+#include "HeardTest.h"
 
 #include "appkit/NSControl.h"
 #include "appkit/NSScreen.h"
@@ -13,35 +13,21 @@
 using namespace platform::testing;
 
 namespace {
-std::vector<std::string> *journal = nullptr;
-
 // Notes the live resize as a view hears of it.
 class ResizeWatchingView : public NSView {
 public:
   void viewWillStartLiveResize() override {
-    journal->push_back(std::string("view will start, in live resize ") +
-                       (inLiveResize() ? "yes" : "no"));
+    HeardTest::note(std::string("view will start, in live resize ") +
+                    (inLiveResize() ? "yes" : "no"));
   }
   void viewDidEndLiveResize() override {
-    journal->push_back(std::string("view did end, in live resize ") +
-                       (inLiveResize() ? "yes" : "no"));
+    HeardTest::note(std::string("view did end, in live resize ") + (inLiveResize() ? "yes" : "no"));
   }
 };
 
 // The user's mouse on the frame of a window: what the window server posts.
-class WindowMouse : public PlatformTest {
+class WindowMouse : public HeardTest {
 protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    journal = &heard;
-  }
-  void TearDown() override {
-    for (auto &token : tokens)
-      NSNotificationCenter::defaultCenter()->removeObserver(token);
-    journal = nullptr;
-    PlatformTest::TearDown();
-  }
-
   void listen(const std::shared_ptr<NSWindow> &window, const NSNotificationName &name) {
     tokens.push_back(NSNotificationCenter::defaultCenter()->addObserverForName(
         name, window, nullptr, [this, raw = window.get()](NSNotification &n) {
@@ -75,9 +61,6 @@ protected:
     postMouseEvent(NSEventTypeLeftMouseUp, window, releasedAt, t + 0.1);
     deliverPostedEvents();
   }
-
-  std::vector<std::string> heard;
-  std::vector<NSObjectRef> tokens;
 };
 } // namespace
 

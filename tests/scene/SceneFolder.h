@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandRun.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,6 @@ protected:
   // Plays the scene into out, a folder of its own under the test's.
   CommandRun play(const std::filesystem::path &scene, const std::filesystem::path &out) {
     return runHost("--scene '" + scene.string() + "' --out '" + out.string() + "'");
-  }
-
-  static std::string readFile(const std::filesystem::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   std::filesystem::path folder_;
