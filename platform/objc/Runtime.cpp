@@ -75,6 +75,7 @@ const objc_method *findMethod(Class cls, SEL selector, Class *owner = nullptr) {
   std::abort();
 }
 
+#ifndef NDEBUG
 // The platform's main thread checker, active in debug runs, stops at UI API
 // called from any other thread.
 [[noreturn]] void calledOffMainThread(id receiver, SEL selector) {
@@ -83,6 +84,7 @@ const objc_method *findMethod(Class cls, SEL selector, Class *owner = nullptr) {
                cls->meta ? '+' : '-', cls->name.c_str(), sel_getName(selector));
   std::abort();
 }
+#endif
 
 // What a message to receiver starting at cls runs, checked as the platform
 // checks messages.
