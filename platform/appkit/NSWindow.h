@@ -98,8 +98,12 @@ enum NSWindowAnimationBehavior : NSInteger {
 
 // The window's root view, which holds the content view and, on a titled
 // window, the title-bar container on top of it. It is as large as the frame.
+// Its layout pass puts the title bar back to its own layout.
 class NSThemeFrame : public NSView {
   NS_CLASS(NSThemeFrame, NSView)
+
+public:
+  void layout() override;
 };
 
 class NSTitlebarContainerView : public NSView {
@@ -129,9 +133,12 @@ public:
   // Re-lays out the frame's views for the new style: the title bar comes or
   // goes with the titled style, the content view takes the new content area
   // and the buttons' enabling follows the style.
+  // The title bar is laid out again in the next layout pass, as after a
+  // new title or a change of the frame's size.
   void setStyleMask(NSWindowStyleMask style);
 
   const std::string &title() const { return title_; }
+  // A new title has the title bar laid out again in the next layout pass.
   void setTitle(std::string title);
   NSWindowTitleVisibility titleVisibility() const { return titleVisibility_; }
   void setTitleVisibility(NSWindowTitleVisibility visibility);
@@ -258,6 +265,7 @@ public:
 
 private:
   friend class NSView;
+  friend class NSThemeFrame;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
   friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
   friend void platform::updateOcclusionStates();
@@ -267,6 +275,9 @@ private:
   void installTitlebar();
   void removeTitlebar();
   void updateTitlebarVisibility();
+  // The container across the top of the frame, the title bar filling it and
+  // each button in its place in the row, whatever moved them.
+  void tileTitlebar();
   void fitContentView();
   // The views learn of a new backing scale first, then the observers.
   void backingPropertiesDidChange();
@@ -294,6 +305,8 @@ private:
   bool inLiveResize_ = false;
   std::shared_ptr<NSView> rootView_;
   std::shared_ptr<NSView> contentView_;
+  std::shared_ptr<NSView> titlebarContainer_;
+  std::shared_ptr<NSView> titlebarView_;
   std::array<std::shared_ptr<NSButton>, 3> buttons_;
   bool hasShadow_ = true;
   int shadowInvalidations_ = 0;
