@@ -119,10 +119,11 @@ void NSWindow::setContentSize(NSSize size) {
 }
 
 std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
-                                                        NSBackingStoreType, bool) {
+                                                        NSBackingStoreType, bool defer) {
   NS_REQUIRES_MAIN_THREAD("-[NSWindow initWithContentRect:styleMask:backing:defer:]");
   auto &windows = platform::state().windows;
-  windowNumber_ = windows.nextNumber++;
+  if (!defer)
+    windowNumber_ = windows.takeNumber();
   styleMask_ = style;
   frame_ = boundedFrame(frameRectForContentRect(contentRect, style));
   backgroundColor_ = NSColor::windowBackgroundColor();
@@ -424,7 +425,7 @@ void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumb
   std::shared_ptr<NSWindow> other;
   for (auto &weak : platform::state().windows.all)
     if (auto window = weak.lock();
-        window && otherWindowNumber != 0 && window->windowNumber() == otherWindowNumber)
+        window && otherWindowNumber > 0 && window->windowNumber() == otherWindowNumber)
       other = window;
   if (other.get() == this)
     other.reset();

@@ -5,6 +5,7 @@
 #include "appkit/WindowOrdering.h"
 #include "foundation/CGGeometry.h"
 #include "foundation/NSNotificationCenter.h"
+#include "testing/Defaults.h"
 
 #include <array>
 #include <memory>
@@ -51,6 +52,7 @@ int shadowInvalidationCount(const NSWindow &window);
 struct ScreenSetup;
 void setScreens(const std::vector<ScreenSetup> &screens);
 void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+void reuseWindowNumber(NSWindow &closed);
 } // namespace platform::testing
 
 using NSWindowStyleMask = NSUInteger;
@@ -122,12 +124,15 @@ class NSWindow : public NSResponder {
   NS_CLASS(NSWindow, NSResponder)
 
 public:
+  // With defer, the window device, and with it the window number, comes
+  // when the window is first ordered in.
   virtual std::shared_ptr<NSWindow> initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
                                                         NSBackingStoreType backing, bool defer);
 
   static NSRect frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style);
   static NSRect contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style);
 
+  // 0 or less while the window has no window device.
   NSInteger windowNumber() const { return windowNumber_; }
   NSWindowStyleMask styleMask() const { return styleMask_; }
   // Re-lays out the frame's views for the new style: the title bar comes or
@@ -271,6 +276,7 @@ private:
   friend void platform::updateOcclusionStates();
   friend void platform::testing::setScreens(const std::vector<platform::testing::ScreenSetup> &);
   friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
+  friend void platform::testing::reuseWindowNumber(NSWindow &);
 
   void installTitlebar();
   void removeTitlebar();
@@ -290,7 +296,7 @@ private:
   // the run loop next waits.
   void setViewsNeedLayout();
 
-  NSInteger windowNumber_ = 0;
+  NSInteger windowNumber_ = platform::testing::kNoWindowDeviceNumber;
   NSWindowStyleMask styleMask_ = NSWindowStyleMaskBorderless;
   NSRect frame_{};
   std::string title_;
