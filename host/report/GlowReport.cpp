@@ -52,5 +52,8 @@ std::string glowProblem(const NSWindow &window) {
   auto errors = platform::testing::libraryBuildErrors();
   if (!errors.empty())
     return "its shader did not build: " + errors.back();
+  // The glow of a window nobody can see waits until it shows.
+  if (window.isMiniaturized() || !(window.occlusionState() & NSWindowOcclusionStateVisible))
+    return {};
   return "no frame was presented";
 }
