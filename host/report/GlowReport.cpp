@@ -47,7 +47,7 @@ std::string glowProblem(const NSWindow &window) {
   auto overlay = findGlowOverlay(window);
   if (!overlay || framesShown(*overlay) > 0)
     return {};
-  if (!MTLCreateSystemDefaultDevice())
+  if (!platform::MTLCreateSystemDefaultDevice())
     return "there is no Metal device";
   auto errors = platform::testing::libraryBuildErrors();
   if (!errors.empty())

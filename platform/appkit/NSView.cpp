@@ -158,8 +158,13 @@ void NSView::updateBackingLayer() {
   }
   if (layer_)
     return;
-  // A subclass made at run time may make its own.
-  layer_ = platform::objectArgument<CALayer>(platform::sendMessage<id>(*this, "makeBackingLayer"));
+  {
+    // A subclass made at run time may make its own; the message's result is
+    // autoreleased, and views enter windows where no pool is in place.
+    platform::AutoreleaseScope pool;
+    layer_ =
+        platform::objectArgument<CALayer>(platform::sendMessage<id>(*this, "makeBackingLayer"));
+  }
   if (!layer_)
     return;
   // A view's backing layer is anchored at its origin, as on the platform.
