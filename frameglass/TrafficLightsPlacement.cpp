@@ -3,6 +3,7 @@
 #include "frameworks/Dispatch.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -13,7 +14,8 @@ struct Placement {
   double x = 0;
   double y = 0;
   objc::Weak<NS::Window> window;
-  objc::Owned<NS::Object> containerMoved;
+  // One observer for the container's frame and one for each button's.
+  std::vector<objc::Owned<NS::Object>> framesMoved;
   objc::Owned<NS::Object> closing;
   bool scheduled = false;
   bool applying = false;
@@ -23,11 +25,12 @@ Placement &placement(id self) { return *objc::instanceState<Placement>(self, "_p
 
 void stopObserving(Placement &fields) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
-  for (objc::Owned<NS::Object> *token : {&fields.containerMoved, &fields.closing})
-    if (*token) {
-      center->removeObserver(*token);
-      *token = nullptr;
-    }
+  for (objc::Owned<NS::Object> &token : fields.framesMoved)
+    center->removeObserver(token);
+  fields.framesMoved.clear();
+  if (fields.closing)
+    center->removeObserver(fields.closing);
+  fields.closing = nullptr;
 }
 
 void dealloc(id self, SEL) {
@@ -132,17 +135,24 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   fields->y = y;
   fields->window = objc::Weak<NS::Window>(window);
 
-  // The title bar going back to its own layout moves the container.
-  NS::View *container = titlebarContainer(window);
-  container->setPostsFrameChangedNotifications(true);
+  // The title bar going back to its own layout moves the container, the
+  // buttons or both: a placement whose container has the title bar's own
+  // frame leaves only the buttons to move back.
   objc::Weak<NS::Object> weakPlacement(object.get());
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
     if (NS::Object *kept = weakPlacement.load())
       schedule(kept);
   });
-  fields->containerMoved = objc::Owned<NS::Object>::retain(
-      center->addObserverForName(NSViewFrameDidChangeNotification, container, nullptr, moved));
+  NS::View *watched[] = {titlebarContainer(window),
+                         window->standardWindowButton(NSWindowCloseButton),
+                         window->standardWindowButton(NSWindowMiniaturizeButton),
+                         window->standardWindowButton(NSWindowZoomButton)};
+  for (NS::View *view : watched) {
+    view->setPostsFrameChangedNotifications(true);
+    fields->framesMoved.push_back(objc::Owned<NS::Object>::retain(
+        center->addObserverForName(NSViewFrameDidChangeNotification, view, nullptr, moved)));
+  }
   auto closing = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
     NS::Object *kept = weakPlacement.load();
     if (!kept)

@@ -2,6 +2,8 @@
 
 #include "appkit/NSWindow.h"
 
+#include <utility>
+
 namespace platform {
 
 void WindowList::add(const std::shared_ptr<NSWindow> &window) {
@@ -19,6 +21,12 @@ std::vector<std::shared_ptr<NSWindow>> WindowList::live() {
     }
   all = std::move(kept);
   return windows;
+}
+
+std::int64_t WindowList::takeNumber() {
+  if (reusedNumber)
+    return *std::exchange(reusedNumber, std::nullopt);
+  return nextNumber++;
 }
 
 ProcessState &state() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -55,6 +56,11 @@ struct WindowList {
   // An occlusion report is on its way.
   bool occlusionUpdatePending = false;
   std::int64_t nextNumber = testing::kFirstWindowNumber;
+  // A closed window's number, for the next window that gets a window device.
+  std::optional<std::int64_t> reusedNumber;
+
+  // The number of a window device made now.
+  std::int64_t takeNumber();
 };
 
 // Switches that make the platform behave as on other machines, or follow

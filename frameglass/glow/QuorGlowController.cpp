@@ -85,6 +85,8 @@ id initWithWindow(id self, SEL, NS::Window *window) {
       observe<"parentVisibilityChanged">(self, NSWindowDidMiniaturizeNotification, window);
   fields->_deminiaturize =
       observe<"parentVisibilityChanged">(self, NSWindowDidDeminiaturizeNotification, window);
+  // A parent already out of sight sends no notification until it shows.
+  objc::msg<void, "parentVisibilityChanged">(self);
   return self;
 }
 

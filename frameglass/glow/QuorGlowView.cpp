@@ -40,7 +40,7 @@ Class superclass() { return NS::View::cls(); }
 void render(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   CGRect bounds = view(self)->bounds();
-  if (bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer)
+  if (fields._paused || bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer)
     return;
   objc::msg<void, "renderLayer:geometry:options:time:">(
       fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time);
@@ -147,12 +147,16 @@ void viewDidChangeBackingProperties(id self, SEL) {
   objc::msg<void, "render">(self);
 }
 
+// Nothing is drawn while paused; what changed meanwhile is drawn as the
+// glow shows again.
 void setPaused(id self, SEL, bool paused) {
   QuorGlowViewState &fields = state(self);
   if (fields._paused == paused)
     return;
   fields._paused = paused;
   objc::msg<void, "updateTimer">(self);
+  if (!paused)
+    objc::msg<void, "render">(self);
 }
 
 void viewDidMoveToWindow(id self, SEL) {

@@ -6,8 +6,10 @@
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowParentWatch.h"
 
+#include <cstdint>
+
 namespace {
-// One controller per window number, for the life of the process.
+// One controller per window, for the life of the process.
 NS::MutableDictionary *QuorGlowControllers() {
   static dispatch_once_t once;
   // Never released: fades may still reach it while the process exits.
@@ -33,11 +35,14 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
                    bool animated, double fadeIn, double fadeOut) {
   const double colors[16] = {r0, g0, b0, a0, r1, g1, b1, a1, r2, g2, b2, a2, r3, g3, b3, a3};
   return windowExport(window, [&](NS::Window *w) {
-    NS::Number *key = NS::Number::numberWithInteger(w->windowNumber());
+    // Keyed by the window itself, not by its number: a window made with
+    // defer has none (0 or less) until it is first shown, and the number of
+    // a closed window is handed out again.
+    NS::Number *key = NS::Number::numberWithInteger(reinterpret_cast<std::intptr_t>(w->object()));
     NS::MutableDictionary *registry = QuorGlowControllers();
     NS::Object *controller = registry->objectForKey(key);
-    // An entry left by a window that had this number before is not this
-    // window's glow.
+    // An entry left by a window that lived at this address before is not
+    // this window's glow.
     if (controller && objc::msg<NS::Window *, "parentWindow">(controller) != w) {
       QuorGlowRetire(registry, key, controller);
       controller = nullptr;

@@ -47,10 +47,13 @@ std::string glowProblem(const NSWindow &window) {
   auto overlay = findGlowOverlay(window);
   if (!overlay || framesShown(*overlay) > 0)
     return {};
-  if (!MTLCreateSystemDefaultDevice())
+  if (!platform::MTLCreateSystemDefaultDevice())
     return "there is no Metal device";
   auto errors = platform::testing::libraryBuildErrors();
   if (!errors.empty())
     return "its shader did not build: " + errors.back();
+  // The glow of a window nobody can see waits until it shows.
+  if (window.isMiniaturized() || !(window.occlusionState() & NSWindowOcclusionStateVisible))
+    return {};
   return "no frame was presented";
 }

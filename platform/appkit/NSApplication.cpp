@@ -95,6 +95,8 @@ void NSApplication::deactivate() {
 }
 
 std::shared_ptr<NSWindow> NSApplication::windowWithWindowNumber(NSInteger windowNumber) const {
+  if (windowNumber <= 0)
+    return nullptr;
   for (auto &window : platform::state().windows.live())
     if (window->windowNumber() == windowNumber)
       return window;

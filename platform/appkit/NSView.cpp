@@ -132,6 +132,7 @@ void NSView::setWindowRecursively(const std::shared_ptr<NSWindow> &window) {
   };
   visit(visit, this->self<NSView>());
   for (auto &view : moved) {
+    view->updateBackingLayer();
     platform::sendMessage(*view, "viewDidMoveToWindow");
     if (view->needsLayout_ && window)
       window->setViewsNeedLayout();
@@ -142,13 +143,23 @@ void NSView::drawRect(NSRect) {}
 
 void NSView::setWantsLayer(bool wantsLayer) {
   wantsLayer_ = wantsLayer;
-  if (!wantsLayer) {
+  updateBackingLayer();
+}
+
+void NSView::updateBackingLayer() {
+  if (!wantsLayer_ && !window()) {
     layer_.reset();
     return;
   }
   if (layer_)
     return;
-  layer_ = makeBackingLayer();
+  {
+    // A subclass made at run time may make its own; the message's result is
+    // autoreleased, and views enter windows where no pool is in place.
+    platform::AutoreleaseScope pool;
+    layer_ =
+        platform::objectArgument<CALayer>(platform::sendMessage<id>(*this, "makeBackingLayer"));
+  }
   if (!layer_)
     return;
   // A view's backing layer is anchored at its origin, as on the platform.

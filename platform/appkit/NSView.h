@@ -60,6 +60,9 @@ public:
   virtual bool isOpaque() const { return false; }
   virtual void drawRect(NSRect dirtyRect);
 
+  // As on current systems, whose windows are layer-backed, a view has a
+  // backing layer while it is in a window as well as while it wants one;
+  // wantsLayer reads as it was set.
   bool wantsLayer() const { return wantsLayer_; }
   void setWantsLayer(bool wantsLayer);
   const std::shared_ptr<CALayer> &layer() const { return layer_; }
@@ -111,6 +114,9 @@ public:
 private:
   friend class NSWindow;
   void setWindowRecursively(const std::shared_ptr<NSWindow> &window);
+  // Makes the backing layer, or lets it go, for whether the view wants one
+  // or is in a window now.
+  void updateBackingLayer();
   void updateLayerGeometry();
   NSPoint pointFromSuperview(NSPoint point) const;
   NSPoint pointToSuperview(NSPoint point) const;

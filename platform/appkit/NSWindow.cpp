@@ -118,9 +118,10 @@ void NSWindow::setContentSize(NSSize size) {
 }
 
 std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
-                                                        NSBackingStoreType, bool) {
+                                                        NSBackingStoreType, bool defer) {
   auto &windows = platform::state().windows;
-  windowNumber_ = windows.nextNumber++;
+  if (!defer)
+    windowNumber_ = windows.takeNumber();
   styleMask_ = style;
   frame_ = boundedFrame(frameRectForContentRect(contentRect, style));
   backgroundColor_ = NSColor::windowBackgroundColor();
@@ -138,22 +139,17 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
 }
 
 void NSWindow::installTitlebar() {
-  NSSize size = frame_.size;
-  auto container = alloc<NSTitlebarContainerView>()->initWithFrame(
-      {{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
-  container->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-  auto titlebar = alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
-  titlebar->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-  container->addSubview(titlebar);
+  titlebarContainer_ = alloc<NSTitlebarContainerView>()->initWithFrame(NSZeroRect);
+  titlebarContainer_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+  titlebarView_ = alloc<NSTitlebarView>()->initWithFrame(NSZeroRect);
+  titlebarView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  titlebarContainer_->addSubview(titlebarView_);
 
   for (int i = 0; i < 3; ++i) {
-    auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(
-        {{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
-          (kTitlebarHeight - kWindowButtonHeight) / 2},
-         {kWindowButtonWidth, kWindowButtonHeight}}));
+    auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(NSZeroRect));
     button->setAutoresizingMask(NSViewMaxXMargin | NSViewMinYMargin);
     button->setEnabled(styleMask_ & kButtonStyles[i]);
-    titlebar->addSubview(button);
+    titlebarView_->addSubview(button);
     buttons_[i] = button;
   }
   std::weak_ptr<NSWindow> weak = self<NSWindow>();
@@ -166,25 +162,37 @@ void NSWindow::installTitlebar() {
   buttons_[NSWindowCloseButton]->windowAction_ = sendToWindow(&NSWindow::performClose);
   buttons_[NSWindowMiniaturizeButton]->windowAction_ = sendToWindow(&NSWindow::performMiniaturize);
   buttons_[NSWindowZoomButton]->windowAction_ = sendToWindow(&NSWindow::performZoom);
-  rootView_->addSubview(container);
+  tileTitlebar();
+  rootView_->addSubview(titlebarContainer_);
   updateTitlebarVisibility();
 }
 
 void NSWindow::removeTitlebar() {
-  if (auto close = buttons_[NSWindowCloseButton])
-    if (auto titlebar = close->superview())
-      if (auto container = titlebar->superview())
-        container->removeFromSuperview();
+  if (titlebarContainer_)
+    titlebarContainer_->removeFromSuperview();
+  titlebarContainer_.reset();
+  titlebarView_.reset();
   buttons_ = {};
+}
+
+void NSWindow::tileTitlebar() {
+  if (!titlebarContainer_)
+    return;
+  NSSize size = frame_.size;
+  titlebarContainer_->setFrame({{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
+  titlebarView_->setFrame({{0, 0}, {size.width, kTitlebarHeight}});
+  for (int i = 0; i < 3; ++i)
+    if (buttons_[i] && buttons_[i]->superview() == titlebarView_)
+      buttons_[i]->setFrame({{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
+                              (kTitlebarHeight - kWindowButtonHeight) / 2},
+                             {kWindowButtonWidth, kWindowButtonHeight}});
 }
 
 // In full screen the title bar shows only while the pointer is at the top of
 // the screen, which never happens here.
 void NSWindow::updateTitlebarVisibility() {
-  if (auto close = buttons_[NSWindowCloseButton])
-    if (auto titlebar = close->superview())
-      if (auto container = titlebar->superview())
-        container->setHidden(styleMask_ & NSWindowStyleMaskFullScreen);
+  if (titlebarContainer_)
+    titlebarContainer_->setHidden(styleMask_ & NSWindowStyleMaskFullScreen);
 }
 
 void NSWindow::setStyleMask(NSWindowStyleMask style) {
@@ -199,10 +207,14 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
       buttons_[i]->setEnabled(style & kButtonStyles[i]);
   updateTitlebarVisibility();
   fitContentView();
+  rootView_->setNeedsLayout(true);
   platform::windowGeometryChanged();
 }
 
-void NSWindow::setTitle(std::string title) { title_ = std::move(title); }
+void NSWindow::setTitle(std::string title) {
+  title_ = std::move(title);
+  rootView_->setNeedsLayout(true);
+}
 
 void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility) {
   titleVisibility_ = visibility;
@@ -396,7 +408,7 @@ void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumb
   std::shared_ptr<NSWindow> other;
   for (auto &weak : platform::state().windows.all)
     if (auto window = weak.lock();
-        window && otherWindowNumber != 0 && window->windowNumber() == otherWindowNumber)
+        window && otherWindowNumber > 0 && window->windowNumber() == otherWindowNumber)
       other = window;
   if (other.get() == this)
     other.reset();
@@ -617,6 +629,13 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::performWindowDragWithEvent>(cls, "performWindowDragWithEvent:");
   method<&NSWindow::layoutIfNeeded>(cls, "layoutIfNeeded");
 }
+// As the platform's theme frame does in its layout.
+void NSThemeFrame::layout() {
+  NSView::layout();
+  if (auto w = window())
+    w->tileTitlebar();
+}
+
 NS_IMPLEMENT_CLASS(NSThemeFrame, NSView) {}
 NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView) {}
 NS_IMPLEMENT_CLASS(NSTitlebarView, NSView) {}

@@ -5,6 +5,7 @@
 #include "appkit/WindowOrdering.h"
 #include "foundation/CGGeometry.h"
 #include "foundation/NSNotificationCenter.h"
+#include "testing/Defaults.h"
 
 #include <array>
 #include <memory>
@@ -52,6 +53,7 @@ int shadowInvalidationCount(const NSWindow &window);
 struct ScreenSetup;
 void setScreens(const std::vector<ScreenSetup> &screens);
 void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+void reuseWindowNumber(NSWindow &closed);
 } // namespace platform::testing
 
 using NSWindowStyleMask = NSUInteger;
@@ -99,8 +101,12 @@ enum NSWindowAnimationBehavior : NSInteger {
 
 // The window's root view, which holds the content view and, on a titled
 // window, the title-bar container on top of it. It is as large as the frame.
+// Its layout pass puts the title bar back to its own layout.
 class NSThemeFrame : public NSView {
   NS_CLASS(NSThemeFrame, NSView)
+
+public:
+  void layout() override;
 };
 
 class NSTitlebarContainerView : public NSView {
@@ -119,20 +125,26 @@ class NSWindow : public NSResponder {
   NS_CLASS(NSWindow, NSResponder)
 
 public:
+  // With defer, the window device, and with it the window number, comes
+  // when the window is first ordered in.
   virtual std::shared_ptr<NSWindow> initWithContentRect(NSRect contentRect, NSWindowStyleMask style,
                                                         NSBackingStoreType backing, bool defer);
 
   static NSRect frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style);
   static NSRect contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style);
 
+  // 0 or less while the window has no window device.
   NSInteger windowNumber() const { return windowNumber_; }
   NSWindowStyleMask styleMask() const { return styleMask_; }
   // Re-lays out the frame's views for the new style: the title bar comes or
   // goes with the titled style, the content view takes the new content area
   // and the buttons' enabling follows the style.
+  // The title bar is laid out again in the next layout pass, as after a
+  // new title or a change of the frame's size.
   void setStyleMask(NSWindowStyleMask style);
 
   const std::string &title() const { return title_; }
+  // A new title has the title bar laid out again in the next layout pass.
   void setTitle(std::string title);
   NSWindowTitleVisibility titleVisibility() const { return titleVisibility_; }
   void setTitleVisibility(NSWindowTitleVisibility visibility);
@@ -264,15 +276,20 @@ public:
 
 private:
   friend class NSView;
+  friend class NSThemeFrame;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
   friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
   friend void platform::updateOcclusionStates();
   friend void platform::testing::setScreens(const std::vector<platform::testing::ScreenSetup> &);
   friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
+  friend void platform::testing::reuseWindowNumber(NSWindow &);
 
   void installTitlebar();
   void removeTitlebar();
   void updateTitlebarVisibility();
+  // The container across the top of the frame, the title bar filling it and
+  // each button in its place in the row, whatever moved them.
+  void tileTitlebar();
   void fitContentView();
   // The views learn of a new backing scale first, then the observers.
   void backingPropertiesDidChange();
@@ -285,7 +302,7 @@ private:
   // the run loop next waits.
   void setViewsNeedLayout();
 
-  NSInteger windowNumber_ = 0;
+  NSInteger windowNumber_ = platform::testing::kNoWindowDeviceNumber;
   NSWindowStyleMask styleMask_ = NSWindowStyleMaskBorderless;
   NSRect frame_{};
   std::string title_;
@@ -300,6 +317,8 @@ private:
   bool inLiveResize_ = false;
   std::shared_ptr<NSView> rootView_;
   std::shared_ptr<NSView> contentView_;
+  std::shared_ptr<NSView> titlebarContainer_;
+  std::shared_ptr<NSView> titlebarView_;
   std::array<std::shared_ptr<NSButton>, 3> buttons_;
   bool hasShadow_ = true;
   int shadowInvalidations_ = 0;

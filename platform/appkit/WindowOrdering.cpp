@@ -41,6 +41,9 @@ void orderWindow(NSWindow &window, NSWindowOrderingMode place, const NSWindow *r
         orderWindow(*child, NSWindowOut, nullptr);
     return;
   }
+  // A deferred window gets its window device as it first comes on screen.
+  if (window.windowNumber_ <= 0)
+    window.windowNumber_ = state().windows.takeNumber();
   // A child window keeps its place next to a parent on screen.
   if (auto parent = window.parentWindow(); parent && isOnScreen(*parent)) {
     place = window.orderingInParent_;

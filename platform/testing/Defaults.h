@@ -30,6 +30,9 @@ inline constexpr CGFloat kFirstWindowButtonX = 7;
 inline constexpr CGFloat kWindowButtonGap = 6;
 
 inline constexpr std::int64_t kFirstWindowNumber = 4211;
+// What a window without a window device reports as its number: one not on
+// screen yet since it was made with defer, or whose number went to another.
+inline constexpr std::int64_t kNoWindowDeviceNumber = -1;
 
 // How long the window server animates before it reports a transition done.
 inline constexpr double kFullScreenTransitionDuration = 0.55;

@@ -92,6 +92,17 @@ std::size_t windowListEntryCount() { return state().windows.all.size(); }
 
 void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
 
+void reuseWindowNumber(NSWindow &closed) {
+  requireMainThread("platform::testing::reuseWindowNumber");
+  if (closed.isVisible() || closed.windowNumber() <= 0) {
+    std::fprintf(stderr, "reuseWindowNumber: window %lld is on screen or has no number\n",
+                 static_cast<long long>(closed.windowNumber()));
+    std::abort();
+  }
+  state().windows.reusedNumber = closed.windowNumber_;
+  closed.windowNumber_ = kNoWindowDeviceNumber;
+}
+
 std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale) {
   NSScreen::screens();
   auto screen = alloc<NSScreen>(frame, visibleFrame, scale);

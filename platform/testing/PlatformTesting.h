@@ -54,6 +54,13 @@ std::size_t windowListEntryCount();
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);
 
+// The window server hands out a closed window's number again: the next
+// window that gets a window device (made without defer, or ordered in for
+// the first time) gets the number closed has, and closed, whose device is
+// gone, has none from then on. Aborts for a window on screen or without a
+// number.
+void reuseWindowNumber(NSWindow &closed);
+
 // Adds a screen after the main one.
 std::shared_ptr<NSScreen> addScreen(CGRect frame, CGRect visibleFrame, CGFloat scale);
 

@@ -31,13 +31,18 @@ WindowShadows::Shadow WindowShadows::makeShadow(const NSWindow &window) {
   drawWindowContents({cr, window, nullptr});
   cairo_destroy(cr);
   blurImage(mask, kWindowShadowRadius * scale);
-  return {testing::shadowInvalidationCount(window), size, scale, margin,
+  return {window.weak_from_this(),
+          testing::shadowInvalidationCount(window),
+          size,
+          scale,
+          margin,
           std::unique_ptr<cairo_surface_t, SurfaceRelease>(mask)};
 }
 
 const WindowShadows::Shadow &WindowShadows::currentShadow(const NSWindow &window) {
   auto found = shadows_.find(window.windowNumber());
   bool current = found != shadows_.end() &&
+                 found->second.owner.lock().get() == static_cast<const NSObject *>(&window) &&
                  found->second.invalidations == testing::shadowInvalidationCount(window) &&
                  found->second.size == window.frame().size;
   if (!current)

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+class NSObject;
 class NSWindow;
 
 namespace platform {
@@ -33,6 +34,9 @@ private:
     void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
   };
   struct Shadow {
+    // Window numbers are handed out again: the number finds a shadow, the
+    // owner says whose it is.
+    std::weak_ptr<const NSObject> owner;
     int invalidations;
     NSSize size;
     CGFloat scale;

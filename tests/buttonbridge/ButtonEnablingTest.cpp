@@ -2,6 +2,7 @@
 #include "PlatformTest.h"
 
 #include "appkit/NSControl.h"
+#include "quartzcore/CALayer.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ TEST_P(ButtonEnabling, AnyNonZeroEnablesAndZeroDisablesWithoutTouchingTheLayer) 
             }),
             0);
   EXPECT_EQ(button->isEnabled(), GetParam().expected);
+  // The backing layer every view in a window has stays as the window made it.
   EXPECT_FALSE(button->wantsLayer());
-  EXPECT_EQ(button->layer(), nullptr);
+  ASSERT_NE(button->layer(), nullptr);
+  EXPECT_EQ(button->layer()->anchorPoint(), CGPointMake(0, 0));
+  EXPECT_EQ(button->layer()->opacity(), 1.0f);
 }
 
 const EnablingCase kEnablingCases[] = {

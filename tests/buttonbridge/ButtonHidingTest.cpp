@@ -2,6 +2,7 @@
 #include "PlatformTest.h"
 
 #include "appkit/NSControl.h"
+#include "quartzcore/CALayer.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TEST_P(ButtonHiding, AnyNonZeroHidesZeroShowsAndAHiddenButtonTakesNoClick) {
   auto button = window->standardWindowButton(NSWindowZoomButton);
   button->setHidden(!GetParam().expected);
   NSRect frame = button->frame();
+  auto layer = button->layer();
   auto windowId = static_cast<std::int32_t>(window->windowNumber());
 
   EXPECT_EQ(callFromHostThread([&] {
@@ -43,7 +45,8 @@ TEST_P(ButtonHiding, AnyNonZeroHidesZeroShowsAndAHiddenButtonTakesNoClick) {
   // Nothing else about the button, or about the others, changes.
   EXPECT_EQ(button->frame(), frame);
   EXPECT_TRUE(button->isEnabled());
-  EXPECT_EQ(button->layer(), nullptr);
+  EXPECT_EQ(button->layer(), layer);
+  EXPECT_EQ(layer->opacity(), 1);
   for (NSWindowButton other : {NSWindowCloseButton, NSWindowMiniaturizeButton})
     EXPECT_FALSE(window->standardWindowButton(other)->isHidden());
 }

@@ -21,7 +21,7 @@ const ButtonExport kButtonExports[] = {
      [](std::int32_t w, std::int32_t b) {
        return buttonbridge().traffic_lights_apply_button(w, b, 0.5, 3, 4, 0.5);
      },
-     [](const NSButton &b) { return b.wantsLayer() || b.layer() != nullptr; }},
+     [](const NSButton &b) { return b.wantsLayer() || b.layer()->opacity() != 1.0f; }},
     {"setEnabled",
      [](std::int32_t w, std::int32_t b) {
        return buttonbridge().traffic_lights_set_button_enabled(w, b, 0);

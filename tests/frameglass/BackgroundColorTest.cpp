@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Colours, TintColours,
                          ::testing::Values(Colour{0.1, 0.2, 0.3, 0.4}, Colour{0, 0, 0, 0},
                                            Colour{1.5, -0.2, 2, 1}, Colour{0.5, 0.5, 0.5, -1}));
 
-TEST_F(BackgroundColor, AnyViewTaggedAsTheTintIsUsedEvenWithoutALayer) {
+// In a window the tagged view has the backing layer every view there has;
+// the library colours it without asking for a layer of its own.
+TEST_F(BackgroundColor, AnyViewTaggedAsTheTintIsUsedAsItIs) {
   auto window = makeWindow();
   ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));
   auto backdrop = backdropOf(*window);
@@ -74,7 +76,9 @@ TEST_F(BackgroundColor, AnyViewTaggedAsTheTintIsUsedEvenWithoutALayer) {
   tagged->setIdentifier("VantorTintView");
   EXPECT_TRUE(setColour(*window, {0.1, 0.2, 0.3, 0.4}));
   EXPECT_EQ(backdrop->subviews().size(), 2u);
-  EXPECT_EQ(tagged->layer(), nullptr);
+  EXPECT_FALSE(tagged->wantsLayer());
+  ASSERT_NE(tagged->layer(), nullptr);
+  expectLayerColour(*tagged->layer(), {0.1, 0.2, 0.3, 0.4});
   EXPECT_EQ(tagged->frame(), NSMakeRect(1, 2, 3, 4));
 }
 

@@ -2,10 +2,15 @@
 #include "PlatformTest.h"
 
 #include "appkit/NSControl.h"
+#include "quartzcore/CACurrentMediaTime.h"
 #include "testing/Defaults.h"
+#include "testing/EventTesting.h"
 
 #include <array>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 using namespace platform::testing;
 
@@ -106,4 +111,159 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
   }
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
   EXPECT_TRUE(place(*window, kMax, 20)) << "a far x keeps the frames finite";
+}
+
+namespace {
+// The row where a placement at (x, y) puts it, the container pinned to the
+// top of the window at twice y tall.
+void expectPlacedAt(const NSWindow &window, double x, double y) {
+  NSSize size = window.frame().size;
+  EXPECT_EQ(containerOf(window)->frame(), NSMakeRect(0, size.height - 2 * y, size.width, 2 * y));
+  auto buttons = buttonsOf(window);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttons[i]->frame(), NSMakeRect(x + i * kStep, y - kWindowButtonHeight / 2,
+                                              kWindowButtonWidth, kWindowButtonHeight))
+        << "button " << i;
+}
+
+void expectTitlebarsOwnLayout(const NSWindow &window) {
+  NSSize size = window.frame().size;
+  EXPECT_EQ(containerOf(window)->frame(),
+            NSMakeRect(0, size.height - kTitlebarHeight, size.width, kTitlebarHeight));
+  auto buttons = buttonsOf(window);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(kFirstWindowButtonX + i * kStep,
+                                                      (kTitlebarHeight - kWindowButtonHeight) / 2))
+        << "button " << i;
+}
+
+// The user drags the lower-right corner by (dx, dy), in steps.
+void dragResizeCorner(const NSWindow &window, CGFloat dx, CGFloat dy) {
+  NSPoint from = NSMakePoint(window.frame().size.width - 2, 2);
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, window, from, t);
+  for (int i = 1; i <= 3; ++i)
+    postMouseEvent(NSEventTypeLeftMouseDragged, window,
+                   NSMakePoint(from.x + dx * i / 3, from.y + dy * i / 3), t + i / 60.0);
+  postMouseEvent(NSEventTypeLeftMouseUp, window, NSMakePoint(from.x + dx, from.y + dy), t + 0.1);
+  deliverPostedEvents();
+}
+
+void toggleFullScreen(NSWindow &window) {
+  window.toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+}
+
+struct LayoutEvent {
+  const char *name;
+  std::function<void(NSWindow &)> happen;
+  // The window ends at another size.
+  bool resizes;
+};
+
+struct KeptCase {
+  LayoutEvent event;
+  double x, y;
+};
+
+void PrintTo(const KeptCase &c, std::ostream *os) { *os << c.event.name << " " << c.y; }
+
+const LayoutEvent kLayoutEvents[] = {
+    {"Resize", [](NSWindow &w) { w.setContentSize(NSMakeSize(640, 480)); }, true},
+    {"LiveResize", [](NSWindow &w) { dragResizeCorner(w, -150, -90); }, true},
+    {"Zoom",
+     [](NSWindow &w) {
+       EXPECT_TRUE(callFromHostThread([&] { return frameglass().performWindowZoom(w.handle()); }));
+     },
+     true},
+    {"ZoomAndBack",
+     [](NSWindow &w) {
+       w.performZoom(nullptr);
+       runUntilIdle();
+       w.performZoom(nullptr);
+     },
+     false},
+    {"FullScreen", [](NSWindow &w) { toggleFullScreen(w); }, true},
+    {"FullScreenAndBack",
+     [](NSWindow &w) {
+       toggleFullScreen(w);
+       toggleFullScreen(w);
+     },
+     false},
+    {"NewTitle", [](NSWindow &w) { w.setTitle("Another title"); }, false},
+};
+
+// Half the title bar's height keeps the container at the title bar's own
+// frame, so only the buttons move when the title bar is laid out again.
+std::vector<KeptCase> keptCases() {
+  std::vector<KeptCase> cases;
+  for (auto &event : kLayoutEvents)
+    for (double y : {20.0, kTitlebarHeight / 2})
+      cases.push_back({event, 30, y});
+  return cases;
+}
+
+std::string keptCaseName(const ::testing::TestParamInfo<KeptCase> &info) {
+  return std::string(info.param.event.name) + (info.param.y == 20 ? "" : "WithinTheTitleBar");
+}
+
+class KeptPlacement : public PlatformTest, public ::testing::WithParamInterface<KeptCase> {};
+} // namespace
+
+TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
+  auto c = GetParam();
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  runUntilIdle();
+  ASSERT_TRUE(callFromHostThread([&] { return place(*window, c.x, c.y); }));
+  NSSize before = window->frame().size;
+
+  c.event.happen(*window);
+  runUntilIdle();
+  EXPECT_EQ(window->frame().size != before, c.event.resizes);
+  expectPlacedAt(*window, c.x, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, KeptPlacement, ::testing::ValuesIn(keptCases()), keptCaseName);
+
+TEST_F(TrafficLights, ALaterCallReplacesTheKeptPlacement) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(place(*window, 20, 20));
+  std::size_t observersOfOnePlacement = notificationObserverCount();
+  ASSERT_TRUE(callFromHostThread([&] { return place(*window, 44, 12); }));
+  EXPECT_EQ(notificationObserverCount(), observersOfOnePlacement);
+
+  window->setContentSize(NSMakeSize(500, 400));
+  runUntilIdle();
+  expectPlacedAt(*window, 44, 12);
+  window->setTitle("Another title");
+  runUntilIdle();
+  expectPlacedAt(*window, 44, 12);
+}
+
+TEST_F(TrafficLights, AClosedWindowKeepsNoPlacementAndNothingOfItStaysAlive) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(callFromHostThread([&] { return place(*window, 20, 20); }));
+  // A layout is still to come as the window closes.
+  window->setContentSize(NSMakeSize(500, 400));
+  {
+    platform::AutoreleaseScope pool;
+    window->close();
+  }
+  EXPECT_EQ(notificationObserverCount(), 0u);
+  runUntilIdle();
+  expectTitlebarsOwnLayout(*window);
+
+  window->setTitle("Another title");
+  window->setContentSize(NSMakeSize(700, 500));
+  runUntilIdle();
+  expectTitlebarsOwnLayout(*window);
+
+  std::weak_ptr<NSWindow> weak = window;
+  {
+    platform::AutoreleaseScope pool;
+    window.reset();
+  }
+  EXPECT_TRUE(weak.expired());
 }

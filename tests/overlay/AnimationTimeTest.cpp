@@ -3,10 +3,13 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
+#include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 
 using namespace platform::testing;
 
@@ -154,4 +157,82 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
   EXPECT_EQ(times.size(), 60u) << "a frame for each move and each tick";
   EXPECT_NEAR(times.back() - lastTime, 30 * kTick, 30 * kTimeTolerance);
   EXPECT_EQ(overlay->frame().origin, NSMakePoint(210, 120));
+}
+
+namespace {
+struct HidingCase {
+  const char *name;
+  // Takes the parent out of sight, and brings it back.
+  std::function<void(NSWindow &parent, std::shared_ptr<NSWindow> &cover)> hide, show;
+};
+
+void PrintTo(const HidingCase &c, std::ostream *os) { *os << c.name; }
+
+// An opaque window over the parent and all of its glow.
+std::shared_ptr<NSWindow> coverOver(const NSWindow &parent) {
+  NSRect over = CGRectInset(parent.frame(), -200, -200);
+  auto cover = alloc<NSWindow>()->initWithContentRect(over, NSWindowStyleMaskBorderless,
+                                                      NSBackingStoreBuffered, false);
+  cover->orderFront(nullptr);
+  return cover;
+}
+
+const HidingCase kHidingCases[] = {
+    {"Covered", [](NSWindow &parent, auto &cover) { cover = coverOver(parent); },
+     [](NSWindow &, auto &cover) { cover->orderOut(nullptr); }},
+    {"Miniaturized",
+     [](NSWindow &parent, auto &) {
+       parent.miniaturize(nullptr);
+       advanceTime(kMiniaturizeDuration);
+     },
+     [](NSWindow &parent, auto &) { parent.deminiaturize(nullptr); }},
+};
+
+class HiddenParent : public AnimationTime, public ::testing::WithParamInterface<HidingCase> {};
+} // namespace
+
+TEST_P(HiddenParent, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
+  auto parent = animatedGlow();
+  std::shared_ptr<NSWindow> cover;
+  GetParam().hide(*parent, cover);
+  runUntilIdle();
+  ASSERT_EQ(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  frames.newTimes();
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u) << "no redraw timer";
+  advanceTime(1);
+  parent->setFrameOrigin(NSMakePoint(140, 120));
+  advanceTime(2);
+  EXPECT_TRUE(frames.newTimes().empty()) << "no frames while nobody sees the glow";
+
+  GetParam().show(*parent, cover);
+  runUntilIdle();
+  ASSERT_NE(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  advanceTime(3 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_FALSE(times.empty());
+  EXPECT_NEAR(times.back() - lastTime, 3 * kTick, kTimeTolerance)
+      << "three ticks on from where it stopped, not the hidden seconds";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HiddenParent, ::testing::ValuesIn(kHidingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AnimationTime, AGlowSwitchedOnWhileItsParentIsCoveredWaitsUntilItShows) {
+  auto parent = makeParent(NSMakeRect(100, 100, 60, 40));
+  auto cover = coverOver(*parent);
+  runUntilIdle();
+  ASSERT_EQ(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  args.animated = true;
+  args.padding = 8;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  advanceTime(1);
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+  EXPECT_TRUE(frames.newTimes().empty());
+
+  cover->orderOut(nullptr);
+  runUntilIdle();
+  advanceTime(2 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_FALSE(times.empty());
+  EXPECT_NEAR(times.back(), 2 * kTick, kTimeTolerance) << "the animation starts as it shows";
 }

@@ -7,15 +7,6 @@
 
 #include <cstring>
 
-void GlowTest::SetUp() {
-  PlatformTest::SetUp();
-  // The library's registry lives as long as the process; window numbers of
-  // one case are never those of another.
-  static std::int64_t nextBase = 100000;
-  platform::testing::setNextWindowNumber(nextBase);
-  nextBase += 1000;
-}
-
 std::shared_ptr<NSWindow> GlowTest::makeParent(NSRect frame) {
   auto window = makeWindow(frame);
   window->setFrame(frame, true);

@@ -20,8 +20,6 @@ struct GlowArgs {
 // The glow as the host switches it, on parents created by the fixture.
 class GlowTest : public PlatformTest {
 protected:
-  void SetUp() override;
-
   // A titled window whose frame is exactly frame, on screen. Small by
   // default: every frame of its glow is drawn on the CPU.
   std::shared_ptr<NSWindow> makeParent(NSRect frame = NSMakeRect(100, 100, 160, 120));

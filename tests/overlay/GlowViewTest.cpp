@@ -56,6 +56,35 @@ TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
   EXPECT_EQ(metal->drawableSize(), CGSizeMake(1000, 600));
 }
 
+// A user choosing another resolution changes the scale under a window that
+// neither moves nor changes size: the drawable follows at once, and the next
+// frame is drawn at the new size.
+TEST_F(GlowView, FollowsANewBackingScaleOfItsScreenAtOnce) {
+  auto parent = makeParent(kParent);
+  GlowArgs args = padding12();
+  args.animated = true;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  ASSERT_EQ(metal->drawableSize(), CGSizeMake(800, 600));
+  NSRect overlayFrame = overlayOf(*parent)->frame();
+
+  for (CGFloat scale : {1.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    int presented = lastPresentedPixels(*metal).presentCount;
+    setBackingScaleFactor(*NSScreen::mainScreen(), scale);
+    EXPECT_EQ(metal->contentsScale(), scale);
+    EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * scale, 300 * scale));
+    auto frame = lastPresentedPixels(*metal);
+    EXPECT_GT(frame.presentCount, presented) << "redrawn at once";
+    EXPECT_EQ(frame.width, std::size_t(400 * scale));
+    EXPECT_EQ(frame.height, std::size_t(300 * scale));
+    EXPECT_EQ(overlayOf(*parent)->frame(), overlayFrame);
+    advanceTime(1.0 / 30);
+    EXPECT_EQ(lastPresentedPixels(*metal).width, std::size_t(400 * scale)) << "and after";
+  }
+}
+
 TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));

@@ -1,6 +1,10 @@
 #include "GlowTest.h"
 
 #include "foundation/NSRunLoop.h"
+#include "testing/MetalTesting.h"
+
+#include <string>
+#include <vector>
 
 using namespace platform::testing;
 using Registry = GlowTest;
@@ -194,19 +198,87 @@ TEST_F(Registry, ReleasingTheParentRetiresItsGlow) {
   EXPECT_EQ(notificationObserverCount(), 0u);
 }
 
-TEST_F(Registry, ANewWindowWithAClosedOnesNumberGetsAGlowOfItsOwn) {
-  auto first = makeParent();
-  NSInteger number = first->windowNumber();
-  ASSERT_TRUE(glowOn(*first));
-  // The window server hands the number out again while the first's entry is
-  // still there.
-  setNextWindowNumber(number);
-  auto second = makeParent();
-  ASSERT_EQ(second->windowNumber(), number);
-  ASSERT_TRUE(glowOn(*second));
-  auto overlay = overlayOf(*second);
+namespace {
+struct ReopenCase {
+  const char *name;
+  // The window server gives the new window the closed one's number.
+  bool sameNumber;
+  // The new window is made with defer and gets its number as it is shown.
+  bool deferred;
+};
+
+void PrintTo(const ReopenCase &c, std::ostream *os) { *os << c.name; }
+
+class ReopenedParent : public GlowTest, public ::testing::WithParamInterface<ReopenCase> {};
+} // namespace
+
+TEST_P(ReopenedParent, GlowsAgainOnceSwitchedOnForTheNewWindow) {
+  auto c = GetParam();
+  GlowArgs args;
+  args.animated = true;
+  auto closed = makeParent();
+  NSInteger number = closed->windowNumber();
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*closed, args); }));
+  advanceTime(kDefaultFade);
+  GlowParts parts{overlayOf(*closed), glowViewOf(*closed)};
+  {
+    platform::AutoreleaseScope pool;
+    closed->close();
+  }
+  if (c.sameNumber)
+    reuseWindowNumber(*closed);
+
+  NSRect frame = closed->frame();
+  auto reopened = makeWindow(frame, kStandardStyle, c.deferred);
+  reopened->setFrame(frame, true);
+  reopened->makeKeyAndOrderFront(nullptr);
+  EXPECT_EQ(reopened->windowNumber() == number, c.sameNumber);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*reopened, args); }));
+  auto overlay = overlayOf(*reopened);
   ASSERT_NE(overlay, nullptr);
   advanceTime(kDefaultFade);
+  EXPECT_TRUE(overlay->isVisible());
   EXPECT_EQ(overlay->alphaValue(), 1);
-  EXPECT_TRUE(first->childWindows().empty()) << "the stale entry was retired";
+  EXPECT_GT(lastPresentedPixels(*metalLayerOf(*reopened)).presentCount, 0) << "frames drawn";
+  EXPECT_TRUE(parts.gone()) << "the closed window's glow went with it";
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ReopenedParent,
+                         ::testing::Values(ReopenCase{"SameNumber", true, false},
+                                           ReopenCase{"NewNumber", false, false},
+                                           ReopenCase{"SameNumberWhenShown", true, true},
+                                           ReopenCase{"NewNumberWhenShown", false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A window made with defer has no number until it is shown: its glow is its
+// own all the same, and goes when switched off.
+TEST_F(Registry, GlowsOfWindowsNotShownYetAreEachTheirOwnAndGoWhenSwitchedOff) {
+  NSRect frames[] = {NSMakeRect(100, 100, 160, 120), NSMakeRect(400, 300, 160, 120)};
+  std::vector<std::shared_ptr<NSWindow>> windows;
+  for (NSRect frame : frames) {
+    auto window = makeWindow(frame, kStandardStyle, true);
+    window->setFrame(frame, true);
+    ASSERT_LE(window->windowNumber(), 0);
+    ASSERT_TRUE(callFromHostThread([&] { return glowOn(*window); }));
+    windows.push_back(window);
+  }
+  std::vector<GlowParts> parts;
+  for (auto &window : windows) {
+    ASSERT_NE(overlayOf(*window), nullptr) << "each window keeps its glow";
+    parts.push_back({overlayOf(*window), glowViewOf(*window)});
+    window->makeKeyAndOrderFront(nullptr);
+  }
+  advanceTime(kDefaultFade);
+  for (auto &window : windows) {
+    EXPECT_TRUE(overlayOf(*window)->isVisible());
+    EXPECT_GT(lastPresentedPixels(*metalLayerOf(*window)).presentCount, 0);
+  }
+
+  for (auto &window : windows)
+    ASSERT_TRUE(callFromHostThread([&] { return glowOff(*window); }));
+  advanceTime(kDefaultFade);
+  for (auto &gone : parts)
+    EXPECT_TRUE(gone.gone());
+  EXPECT_EQ(notificationObserverCount(), 0u);
 }

@@ -1,7 +1,9 @@
 #include "PlatformTest.h"
 
 #include "appkit/NSView.h"
+#include "objc/Methods.h"
 #include "quartzcore/CALayer.h"
+#include "quartzcore/CAMetalLayer.h"
 
 namespace {
 std::shared_ptr<NSView> view(NSRect frame) { return alloc<NSView>()->initWithFrame(frame); }
@@ -13,6 +15,12 @@ public:
 } // namespace
 
 using View = PlatformTest;
+
+namespace {
+id makeMetalBackingLayer(id, SEL) {
+  return platform::sendMessage<id>(reinterpret_cast<id>(CAMetalLayer::classObject()), "layer");
+}
+} // namespace
 
 TEST_F(View, SubviewsAreOrderedBackToFront) {
   auto parent = view(NSMakeRect(0, 0, 100, 100));
@@ -131,4 +139,44 @@ TEST_F(View, LayoutRunsOnTheNextTurnForViewsThatAskForIt) {
   v->setFrameSize(NSMakeSize(20, 20));
   v->layoutSubtreeIfNeeded();
   EXPECT_EQ(v->layouts, 2);
+}
+
+TEST_F(View, EveryViewInAWindowHasABackingLayerWhateverItsWantsLayerSays) {
+  auto window = makeWindow(NSMakeRect(0, 0, 400, 300));
+  auto parent = view(NSMakeRect(10, 20, 200, 100));
+  auto child = view(NSMakeRect(5, 6, 30, 40));
+  parent->addSubview(child);
+  EXPECT_EQ(child->layer(), nullptr) << "not in a window yet";
+
+  window->contentView()->addSubview(parent);
+  for (auto &v : {window->rootView(), window->contentView(), parent, child}) {
+    ASSERT_NE(v->layer(), nullptr);
+    EXPECT_FALSE(v->wantsLayer());
+    EXPECT_EQ(v->layer()->frame(), v->frame());
+    EXPECT_EQ(v->layer()->anchorPoint(), CGPointMake(0, 0));
+  }
+  auto layer = child->layer();
+  child->setWantsLayer(false);
+  EXPECT_EQ(child->layer(), layer) << "the window keeps its views layer-backed";
+
+  parent->setWantsLayer(true);
+  parent->removeFromSuperview();
+  EXPECT_NE(parent->layer(), nullptr) << "it asked for its layer";
+  EXPECT_TRUE(parent->wantsLayer());
+  EXPECT_EQ(child->layer(), nullptr) << "out of the window, a view without wantsLayer has none";
+}
+
+TEST_F(View, ABackingLayerComesFromTheMakeBackingLayerMessage) {
+  Class cls = objc_allocateClassPair(NSView::classObject(), "MetalBackedView", 0);
+  class_addMethod(cls, sel_registerName("makeBackingLayer"),
+                  reinterpret_cast<IMP>(&makeMetalBackingLayer), "@@:");
+  platform::testing::registerClass(cls);
+  auto window = makeWindow(NSMakeRect(0, 0, 400, 300));
+  id made = platform::sendMessage<id>(platform::sendMessage<id>(reinterpret_cast<id>(cls), "alloc"),
+                                      "initWithFrame:", NSMakeRect(0, 0, 50, 50));
+  platform::sendMessage(window->contentView()->objcObject(), "addSubview:", made);
+  auto added = window->contentView()->subviews().back();
+  platform::sendMessage(made, "release");
+  ASSERT_NE(added->layer(), nullptr);
+  EXPECT_TRUE(added->layer()->isKindOfClass(CAMetalLayer::classObject()));
 }

@@ -138,6 +138,41 @@ TEST_F(Window, NumbersAreDistinctAndCanExceed32Bits) {
   EXPECT_EQ(makeWindow()->windowNumber(), (std::int64_t(1) << 32) + 5);
 }
 
+TEST_F(Window, ADeferredWindowGetsItsNumberWhenFirstOrderedIn) {
+  auto deferred = makeWindow(NSMakeRect(100, 100, 400, 300), kStandardStyle, true);
+  EXPECT_LE(deferred->windowNumber(), 0);
+  auto other = makeWindow();
+  EXPECT_EQ(other->windowNumber(), kFirstWindowNumber) << "no number was used up";
+  EXPECT_EQ(platform::NSApp->windowWithWindowNumber(deferred->windowNumber()), nullptr);
+
+  deferred->orderFront(nullptr);
+  EXPECT_EQ(deferred->windowNumber(), kFirstWindowNumber + 1);
+  EXPECT_EQ(platform::NSApp->windowWithWindowNumber(kFirstWindowNumber + 1), deferred);
+  deferred->orderOut(nullptr);
+  deferred->orderFront(nullptr);
+  EXPECT_EQ(deferred->windowNumber(), kFirstWindowNumber + 1) << "kept while the window lives";
+}
+
+TEST_F(Window, AClosedWindowsNumberGoesToTheNextWindowThatGetsOne) {
+  auto closed = makeWindow();
+  closed->makeKeyAndOrderFront(nullptr);
+  NSInteger number = closed->windowNumber();
+  auto later = makeWindow();
+  closed->close();
+  reuseWindowNumber(*closed);
+  EXPECT_LE(closed->windowNumber(), 0) << "its device has gone";
+
+  auto deferred = makeWindow(NSMakeRect(0, 0, 300, 200), kStandardStyle, true);
+  EXPECT_LE(deferred->windowNumber(), 0);
+  deferred->orderFront(nullptr);
+  EXPECT_EQ(deferred->windowNumber(), number);
+  EXPECT_EQ(platform::NSApp->windowWithWindowNumber(number), deferred);
+  EXPECT_EQ(makeWindow()->windowNumber(), later->windowNumber() + 1) << "then the usual sequence";
+
+  closed->orderFront(nullptr);
+  EXPECT_EQ(closed->windowNumber(), later->windowNumber() + 2) << "a new device, a new number";
+}
+
 TEST_F(Window, ApplicationListsItsWindowsAndTracksKeyAndMain) {
   auto a = makeWindow(), b = makeWindow();
   auto panel = makeWindow(NSMakeRect(0, 0, 10, 10), NSWindowStyleMaskBorderless);

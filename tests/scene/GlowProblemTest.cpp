@@ -38,3 +38,18 @@ TEST_F(GlowProblem, IsNothingWhileTheGlowDraws) {
   EXPECT_EQ(glowProblem(*window), "");
   EXPECT_EQ(describeGlow(*window).find("draws nothing"), std::string::npos);
 }
+
+TEST_F(GlowProblem, IsNothingWhileTheWindowIsCoveredAndItsGlowWaits) {
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->orderFront(nullptr);
+  auto cover = makeWindow(NSMakeRect(0, 0, 800, 600), NSWindowStyleMaskBorderless);
+  cover->orderFront(nullptr);
+  runUntilIdle();
+  ASSERT_TRUE(glowOn(*window));
+  EXPECT_EQ(glowProblem(*window), "");
+  cover->orderOut(nullptr);
+  runUntilIdle();
+  EXPECT_EQ(glowProblem(*window), "");
+  EXPECT_NE(describeGlow(*window).find("frames shown 1"), std::string::npos)
+      << describeGlow(*window);
+}

@@ -11,8 +11,9 @@ void PlatformTest::SetUp() {
 
 void PlatformTest::TearDown() { platform::testing::reset(); }
 
-std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect, NSWindowStyleMask style) {
-  return alloc<NSWindow>()->initWithContentRect(contentRect, style, NSBackingStoreBuffered, false);
+std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect, NSWindowStyleMask style,
+                                                   bool defer) {
+  return alloc<NSWindow>()->initWithContentRect(contentRect, style, NSBackingStoreBuffered, defer);
 }
 
 void runOnHostThread(const std::function<void()> &call) {

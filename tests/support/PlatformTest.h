@@ -22,8 +22,10 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
+  // With defer, the window has no number until it is first ordered in.
   std::shared_ptr<NSWindow> makeWindow(NSRect contentRect = NSMakeRect(100, 100, 800, 600),
-                                       NSWindowStyleMask style = kStandardStyle);
+                                       NSWindowStyleMask style = kStandardStyle,
+                                       bool defer = false);
 
 private:
   // A case's main-thread work runs inside a pool, as an application's event

@@ -345,6 +345,24 @@ TEST_F(CompositorTest, ShadowKeepsItsShapeUntilInvalidatedOrResized) {
   EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow, 6));
 }
 
+TEST_F(CompositorTest, AWindowGivenAClosedOnesNumberCastsItsOwnShadow) {
+  auto rounded = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*rounded, CGColorCreateSRGB(1, 1, 1, 1));
+  auto content = rounded->contentView();
+  content->setWantsLayer(true);
+  content->layer()->setCornerRadius(40);
+  content->layer()->setMasksToBounds(true);
+  NSPoint corner{306, 296};
+  Pixel roundShadow = screen().pixelAt(corner);
+  rounded->close();
+  reuseWindowNumber(*rounded);
+
+  auto square = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*square, CGColorCreateSRGB(1, 1, 1, 1));
+  Pixel squareShadow = screen().pixelAt(corner);
+  EXPECT_LT(brightness(squareShadow), brightness(roundShadow) - 20) << squareShadow;
+}
+
 TEST_F(CompositorTest, WindowWithoutShadowCastsNone) {
   auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
   fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));

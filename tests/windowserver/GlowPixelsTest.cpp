@@ -21,11 +21,6 @@ class GlowPixelsTest : public PlatformTest {
 protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    // The loaded library keeps its glows by window number for the whole
-    // process; each case numbers its windows afresh.
-    static std::int64_t nextBase = 500000;
-    setNextWindowNumber(nextBase);
-    nextBase += 1000;
     parent = makeWindow(NSMakeRect(400, 400, 160, 120), NSWindowStyleMaskBorderless);
     parent->setHasShadow(false);
     parent->setBackgroundColor(NSColor::colorWithSRGBRed(0, 0, 1, 1));
