@@ -303,6 +303,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
   method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
+  method<&NSView::viewDidChangeBackingProperties>(cls, "viewDidChangeBackingProperties");
 }
 
 const std::string platform::NSViewFrameDidChangeNotification = "NSViewFrameDidChangeNotification";

@@ -95,6 +95,8 @@ public:
 
   virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
   virtual void viewDidMoveToWindow() {}
+  // Sent to every view of a window whose backing scale has changed.
+  virtual void viewDidChangeBackingProperties() {}
 
   std::shared_ptr<NSResponder> nextResponder() const override;
 

@@ -62,6 +62,14 @@ NSRect boundedFrame(NSRect frame) {
   return {{finite(frame.origin.x), finite(frame.origin.y)},
           {side(frame.size.width), side(frame.size.height)}};
 }
+
+// As a message, so views of classes made at run time hear it too.
+void tellBackingChanged(NSView &view) {
+  platform::sendMessage(view, "viewDidChangeBackingProperties");
+  auto subviews = view.subviews();
+  for (auto &subview : subviews)
+    tellBackingChanged(*subview);
+}
 } // namespace
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
@@ -166,8 +174,10 @@ void NSWindow::setFrame(NSRect frame, bool) {
     center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
   if (frame.size != old.size)
     center->postNotificationName(platform::NSWindowDidResizeNotification, keep);
-  if (backingScaleFactor() != oldScale)
+  if (backingScaleFactor() != oldScale) {
+    tellBackingChanged(*rootView_);
     center->postNotificationName(platform::NSWindowDidChangeBackingPropertiesNotification, keep);
+  }
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, true); }

@@ -94,7 +94,8 @@ public:
   NSRect frame() const { return frame_; }
   // Posts did-move when the origin changes, did-resize when the size does and
   // did-change-backing-properties when the window lands on a screen of
-  // another scale. Child windows move along by the same offset.
+  // another scale, after telling every view of it. Child windows move along
+  // by the same offset.
   void setFrame(NSRect frame, bool display);
   void setFrameOrigin(NSPoint origin);
   NSRect contentRectForFrameRect(NSRect frameRect) const;

@@ -56,6 +56,36 @@ TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
   EXPECT_EQ(metal->drawableSize(), CGSizeMake(1000, 600));
 }
 
+// The parent keeps its size; only the scale of the screen under it changes.
+TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, padding12()); }));
+  auto metal = metalLayerOf(*parent);
+  ASSERT_EQ(metal->contentsScale(), 2);
+  int animations = implicitAnimationCount(*metal);
+
+  struct Step {
+    NSPoint parentOrigin;
+    CGFloat scale;
+  };
+  for (Step step : {Step{{2000, 300}, 1}, Step{{300, 300}, 2}}) {
+    SCOPED_TRACE(step.scale);
+    int presented = lastPresentedPixels(*metal).presentCount;
+    parent->setFrameOrigin(step.parentOrigin);
+    EXPECT_EQ(metal->contentsScale(), step.scale);
+    EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * step.scale, 300 * step.scale));
+    auto pixels = lastPresentedPixels(*metal);
+    EXPECT_GT(pixels.presentCount, presented) << "redrawn at the new scale";
+    EXPECT_EQ(pixels.width, 400 * step.scale);
+    auto u = lastUniforms();
+    EXPECT_EQ((std::array<float, 4>{u[0], u[1], u[2], u[3]}),
+              (std::array<float, 4>{float(400 * step.scale), float(300 * step.scale),
+                                    float(12 * step.scale), float(12 * step.scale)}));
+  }
+  EXPECT_EQ(implicitAnimationCount(*metal), animations);
+}
+
 TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
