@@ -108,28 +108,56 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
   return self<NSWindow>();
 }
 
+namespace {
+NSRect titlebarContainerFrame(NSSize windowSize) {
+  return {{0, windowSize.height - kTitlebarHeight}, {windowSize.width, kTitlebarHeight}};
+}
+
+NSRect standardButtonFrame(int index) {
+  return {{kFirstWindowButtonX + index * (kWindowButtonWidth + kWindowButtonGap),
+           (kTitlebarHeight - kWindowButtonHeight) / 2},
+          {kWindowButtonWidth, kWindowButtonHeight}};
+}
+} // namespace
+
 void NSWindow::installTitlebar() {
   NSSize size = frame_.size;
-  auto container = alloc<NSTitlebarContainerView>()->initWithFrame(
-      {{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
-  container->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-  auto titlebar = alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
-  titlebar->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-  container->addSubview(titlebar);
+  titlebarContainer_ =
+      alloc<NSTitlebarContainerView>()->initWithFrame(titlebarContainerFrame(size));
+  titlebarContainer_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
+  titlebarView_ = alloc<NSTitlebarView>()->initWithFrame({{0, 0}, {size.width, kTitlebarHeight}});
+  titlebarView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  titlebarContainer_->addSubview(titlebarView_);
 
   const NSWindowStyleMask enabling[3] = {NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable,
                                          NSWindowStyleMaskResizable};
   for (int i = 0; i < 3; ++i) {
-    auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(
-        {{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
-          (kTitlebarHeight - kWindowButtonHeight) / 2},
-         {kWindowButtonWidth, kWindowButtonHeight}}));
+    auto button = std::static_pointer_cast<NSButton>(
+        alloc<NSButton>()->initWithFrame(standardButtonFrame(i)));
     button->setAutoresizingMask(NSViewMaxXMargin | NSViewMinYMargin);
     button->setEnabled(styleMask_ & enabling[i]);
-    titlebar->addSubview(button);
+    titlebarView_->addSubview(button);
     buttons_[i] = button;
   }
-  rootView_->addSubview(container);
+  rootView_->addSubview(titlebarContainer_);
+}
+
+void NSWindow::layoutTitlebar() {
+  if (!titlebarContainer_ || titlebarContainer_->superview() != rootView_)
+    return;
+  NSSize size = frame_.size;
+  titlebarContainer_->setFrame(titlebarContainerFrame(size));
+  if (titlebarView_->superview() != titlebarContainer_)
+    return;
+  titlebarView_->setFrame({{0, 0}, {size.width, kTitlebarHeight}});
+  for (int i = 0; i < 3; ++i)
+    if (buttons_[i]->superview() == titlebarView_)
+      buttons_[i]->setFrame(standardButtonFrame(i));
+}
+
+void NSThemeFrame::layout() {
+  if (auto w = window())
+    w->layoutTitlebar();
 }
 
 std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) const {

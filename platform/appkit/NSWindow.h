@@ -68,6 +68,12 @@ enum NSWindowAnimationBehavior : NSInteger {
 // window, the title-bar container on top of it. It is as large as the frame.
 class NSThemeFrame : public NSView {
   NS_CLASS(NSThemeFrame, NSView)
+
+public:
+  // The title bar's own layout, run after the window is resized as on the
+  // platform: the title-bar container back at the top at its standard
+  // height, and the buttons still in the title bar back at their places.
+  void layout() override;
 };
 
 class NSTitlebarContainerView : public NSView {
@@ -181,9 +187,11 @@ public:
 
 private:
   friend class NSView;
+  friend class NSThemeFrame;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
   friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
   void installTitlebar();
+  void layoutTitlebar();
   // Called when a view of this window asks for layout: the pass runs before
   // the run loop next waits.
   void setViewsNeedLayout();
@@ -193,6 +201,8 @@ private:
   NSRect frame_{};
   std::shared_ptr<NSView> rootView_;
   std::shared_ptr<NSView> contentView_;
+  std::shared_ptr<NSView> titlebarContainer_;
+  std::shared_ptr<NSView> titlebarView_;
   std::array<std::shared_ptr<NSButton>, 3> buttons_;
   bool hasShadow_ = true;
   int shadowInvalidations_ = 0;
