@@ -1,6 +1,7 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
 
+#include "appkit/NSAnimationContext.h"
 #include "appkit/NSControl.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CATransaction.h"
@@ -74,6 +75,26 @@ TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
   EXPECT_EQ(button->frame(), place);
   EXPECT_EQ(implicitAnimationCount(*layer), 0);
   EXPECT_EQ(CATransaction::depth(), 0);
+}
+
+// A host on the main thread may call from inside an animation group of its
+// own that lets views' layers animate: the button still changes at once.
+TEST_F(ButtonTransform, NeverAnimatesEvenWhereViewsLayersMay) {
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  for (double x : {10.0, 20.0}) {
+    std::int32_t result = -1;
+    NSAnimationContext::runAnimationGroup(
+        [&](NSAnimationContext &context) {
+          context.setAllowsImplicitAnimation(true);
+          result = buttonbridge().traffic_lights_apply_button(windowId, NSWindowCloseButton, 0.5, x,
+                                                              0, 0.5);
+        },
+        nullptr);
+    ASSERT_EQ(result, 0);
+    ASSERT_NE(button->layer(), nullptr);
+    EXPECT_EQ(implicitAnimationCount(*button->layer()), 0) << "translated by " << x;
+  }
+  platform::testing::runUntilIdle();
 }
 
 TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
