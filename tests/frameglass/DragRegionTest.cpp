@@ -109,6 +109,30 @@ TEST_F(DragRegion, LookAlikesAreNotReused) {
   EXPECT_EQ(content->subviews().size(), 3u);
 }
 
+TEST_F(DragRegion, AStripMovedDeeperIsNotFoundAndANewOneIsMade) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto content = window->contentView();
+  ASSERT_TRUE(setStrip(*window, 80, 28));
+  auto old = dragViewsOf(*content).at(0);
+  auto holder = addView(*content, content->bounds());
+  holder->addSubview(old);
+  EXPECT_TRUE(callFromHostThread([&] { return setStrip(*window, 10, 40); }));
+  auto strips = dragViewsOf(*content);
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_NE(strips[0], old);
+  EXPECT_EQ(strips[0]->frame(), NSMakeRect(10, 560, 790, 40));
+  EXPECT_EQ(old->superview(), holder);
+  EXPECT_EQ(old->frame(), NSMakeRect(80, 572, 720, 28));
+}
+
+TEST_F(DragRegion, AWindowWithoutAContentViewFails) {
+  auto window = makeWindow();
+  window->setContentView(nullptr);
+  EXPECT_FALSE(callFromHostThread([&] { return setStrip(*window, 80, 28); }));
+  EXPECT_FALSE(setStrip(*window, 80, 28));
+  EXPECT_EQ(window->rootView()->subviews().size(), 1u) << "only the title bar";
+}
+
 TEST_F(DragRegion, StripWidensWithTheWindowButKeepsItsHeightAndOrigin) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
   ASSERT_TRUE(setStrip(*window, 80, 28));
