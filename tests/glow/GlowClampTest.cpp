@@ -77,8 +77,10 @@ TEST(GlowOptions, FillTheColoursInTheExportsOrder) {
     colors[i] = i / 16.0;
   auto options = QuorGlowOptionsMake(colors, 0, 1, 0, 1, 0, 1, false, 0, 0);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(options.colors[i].x, static_cast<float>(4 * i / 16.0));
-    EXPECT_EQ(options.colors[i].w, static_cast<float>((4 * i + 3) / 16.0));
+    const simd_float4 &c = options.colors[i];
+    const float channels[4] = {c.x, c.y, c.z, c.w};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(channels[k], static_cast<float>((4 * i + k) / 16.0)) << "colour " << i << "." << k;
   }
   EXPECT_FALSE(options.animated);
 }

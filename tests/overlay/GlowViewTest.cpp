@@ -2,6 +2,7 @@
 
 #include "appkit/NSScreen.h"
 #include "foundation/NSRunLoop.h"
+#include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
@@ -128,6 +129,33 @@ TEST_F(GlowView, TheRedrawTimerRunsOnlyWhileAnimatedAndInAWindow) {
   ASSERT_TRUE(glowOn(*parent, args));
   advanceTime(kDefaultFade);
   EXPECT_EQ(loop->timerCount(), 0u);
+}
+
+// While nobody can see the parent, the glow view is paused by message.
+TEST_F(GlowView, APausedGlowStandsStillAndGoesOnWhereItStopped) {
+  auto parent = makeParent();
+  auto loop = NSRunLoop::mainRunLoop();
+  GlowArgs args;
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(0.5);
+  auto view = glowViewOf(*parent);
+  platform::sendMessage(*view, "setPaused:", true);
+  EXPECT_EQ(loop->timerCount(), 0u);
+  float stopped = lastUniforms()[10];
+  std::size_t frames = committedCommandBuffers().size();
+  advanceTime(1);
+  args.speed = 2;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(1);
+  EXPECT_EQ(loop->timerCount(), 0u) << "new options leave it paused";
+  EXPECT_EQ(lastUniforms()[10], stopped);
+  EXPECT_LE(committedCommandBuffers().size(), frames + 1) << "no animation frames";
+
+  platform::sendMessage(*view, "setPaused:", false);
+  EXPECT_EQ(loop->timerCount(), 1u);
+  advanceTime(0.25);
+  EXPECT_NEAR(lastUniforms()[10], stopped + 2 * 0.25, 2 * 0.02) << "on from where it stopped";
 }
 
 TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {
