@@ -136,12 +136,15 @@ TEST_F(TrafficLightsKept, NothingIsAppliedOrLeftOnceTheWindowCloses) {
   // event.
   {
     platform::AutoreleaseScope pool;
-    window->setFrame(NSMakeRect(100, 100, 900, 500), true);
+    layOutTheTitleBarByHand(*window);
     window->close();
   }
   runUntilIdle();
   expectStandardRow(*window);
   EXPECT_EQ(notificationObserverCount(), observers);
+  window->setFrame(NSMakeRect(100, 100, 900, 500), true);
+  runUntilIdle();
+  expectStandardRow(*window);
 
   layOutTheTitleBarByHand(*window);
   containerOf(*window)->setFrame(NSMakeRect(0, 400, 900, 50));
