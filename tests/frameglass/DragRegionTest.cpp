@@ -66,16 +66,21 @@ std::string stripName(const ::testing::TestParamInfo<StripCase> &info) { return 
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, DragStrip,
-    ::testing::Values(StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
-                      StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
-                      StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
-                      StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
-                      StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
-                      StripCase{"ZeroHeight", false, 80, 0, std::nullopt},
-                      StripCase{"NegativeHeight", false, 80, -5, std::nullopt},
-                      StripCase{"NaNHeight", false, 80, kNaN, std::nullopt},
-                      StripCase{"InsetAtTheRightEdge", false, 800, 28, std::nullopt},
-                      StripCase{"InsetBeyondTheRightEdge", false, 900, 28, std::nullopt}),
+    ::testing::Values(
+        StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
+        StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
+        StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
+        StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
+        StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
+        StripCase{"AlmostAsTallAsContent", false, 0, 599.5, NSMakeRect(0, 0.5, 800, 599.5)},
+        StripCase{"HalfAPointTall", false, 80, 0.5, NSMakeRect(80, 599.5, 720, 0.5)},
+        StripCase{"HalfAPointInset", false, 0.5, 28, NSMakeRect(0.5, 572, 799.5, 28)},
+        StripCase{"HalfAPointWide", false, 799.5, 28, NSMakeRect(799.5, 572, 0.5, 28)},
+        StripCase{"ZeroHeight", false, 80, 0, std::nullopt},
+        StripCase{"NegativeHeight", false, 80, -5, std::nullopt},
+        StripCase{"NaNHeight", false, 80, kNaN, std::nullopt},
+        StripCase{"InsetAtTheRightEdge", false, 800, 28, std::nullopt},
+        StripCase{"InsetBeyondTheRightEdge", false, 900, 28, std::nullopt}),
     stripName);
 
 using DragRegion = PlatformTest;
