@@ -110,6 +110,29 @@ TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
   EXPECT_EQ(drawnFrame(*layer), place);
 }
 
+class ButtonTransformAnchor : public ButtonTransform,
+                              public ::testing::WithParamInterface<CGPoint> {};
+
+// Whatever anchor the layer had, where it was drawn, it ends up scaled about
+// the button's centre.
+TEST_P(ButtonTransformAnchor, ScalesAboutTheCentreWhereverTheLayerWasAnchored) {
+  button->setWantsLayer(true);
+  auto &layer = button->layer();
+  CGPoint anchor = GetParam();
+  layer->setAnchorPoint(anchor);
+  layer->setPosition({place.origin.x + anchor.x * place.size.width,
+                      place.origin.y + anchor.y * place.size.height});
+  ASSERT_EQ(drawnFrame(*layer), place);
+  ASSERT_EQ(apply(1, 10, 0, 0.5), 0);
+  EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
+  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, ButtonTransformAnchor,
+                         ::testing::Values(CGPoint{0, 0}, CGPoint{0.5, 0.5}, CGPoint{0.5, 0},
+                                           CGPoint{0, 0.5}, CGPoint{1, 0.5}, CGPoint{0.5, 1},
+                                           CGPoint{0.25, 0.75}));
+
 TEST_F(ButtonTransform, LayerAlreadyAnchoredAtItsCentreKeepsItsPosition) {
   button->setWantsLayer(true);
   auto &layer = button->layer();
