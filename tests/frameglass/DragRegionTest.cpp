@@ -3,6 +3,7 @@
 #include "ViewTrees.h"
 
 #include "appkit/NSEvent.h"
+#include "objc/Methods.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "testing/EventTesting.h"
 #include "webkit/WKWebView.h"
@@ -59,7 +60,8 @@ TEST_P(DragStrip, HangsFromTheTopOfThe800By600ContentView) {
   EXPECT_EQ(dragViews[0]->frame(), *c.frame);
   EXPECT_EQ(dragViews[0]->autoresizingMask(), NSViewWidthSizable);
   EXPECT_EQ(content->subviews().back(), dragViews[0]);
-  EXPECT_FALSE(dragViews[0]->isOpaque());
+  EXPECT_FALSE(platform::sendMessage<bool>(*dragViews[0], "isOpaque"))
+      << "AppKit draws what lies beneath";
 }
 
 std::string stripName(const ::testing::TestParamInfo<StripCase> &info) { return info.param.name; }

@@ -115,6 +115,21 @@ TEST_F(TrafficLightsKept, ALaterCallReplacesThePositionAndAFailedOneKeepsIt) {
   expectPlacedAt(*window, 30, 14);
 }
 
+// However many frame changes a layout makes, and however the placement
+// itself moves the container, each layout is answered once.
+TEST_F(TrafficLightsKept, EachLayoutIsAnsweredByOnePlacement) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  ASSERT_EQ(shadowInvalidationCount(*window), 1);
+  for (int layout = 1; layout <= 2; ++layout) {
+    containerOf(*window)->setFrame(NSMakeRect(0, 500, 800, 30));
+    layOutTheTitleBarByHand(*window);
+    runUntilIdle();
+    expectPlacedAt(*window, 20, 20);
+    EXPECT_EQ(shadowInvalidationCount(*window), 1 + layout) << "the shadow recomputed once";
+  }
+}
+
 TEST_F(TrafficLightsKept, EachWindowKeepsItsOwn) {
   auto a = makeWindow(NSMakeRect(100, 100, 800, 600));
   auto b = makeWindow(NSMakeRect(200, 200, 600, 400));

@@ -2,6 +2,7 @@
 
 #include "appkit/NSColor.h"
 #include "appkit/WindowOrdering.h"
+#include "objc/Methods.h"
 #include "testing/MetalTesting.h"
 
 #include <cstring>
@@ -33,7 +34,8 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
   EXPECT_FALSE(overlay->hasShadow());
   EXPECT_TRUE(overlay->ignoresMouseEvents());
   EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when it was made";
-  EXPECT_FALSE(overlay->contentView()->isOpaque());
+  EXPECT_FALSE(platform::sendMessage<bool>(*overlay->contentView(), "isOpaque"))
+      << "AppKit draws what lies beneath";
   EXPECT_EQ(std::string(NSStringFromClass(overlay->contentView()->objcClass())), "QuorGlowView");
 }
 
