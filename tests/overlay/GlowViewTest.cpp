@@ -4,6 +4,7 @@
 #include "foundation/NSRunLoop.h"
 #include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "quartzcore/CATransaction.h"
 #include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
@@ -85,6 +86,26 @@ TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
                                     float(12 * step.scale), float(12 * step.scale)}));
   }
   EXPECT_EQ(implicitAnimationCount(*metal), animations);
+  EXPECT_EQ(CATransaction::depth(), 0);
+}
+
+// Out of its window the view hears of no new scale; back in, it takes its
+// window's on the next pass.
+TEST_F(GlowView, BackInItsWindowItTakesTheWindowsScale) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  advanceTime(0);
+  auto overlay = overlayOf(*parent);
+  auto view = glowViewOf(*parent);
+  auto metal = metalLayerOf(*parent);
+  overlay->setContentView(nullptr);
+  parent->setFrameOrigin(NSMakePoint(2000, 300));
+  overlay->setContentView(view);
+  advanceTime(0);
+  EXPECT_EQ(metal->contentsScale(), 1);
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(400, 300));
+  EXPECT_EQ(CATransaction::depth(), 0);
 }
 
 TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {

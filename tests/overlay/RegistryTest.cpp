@@ -161,4 +161,5 @@ TEST_F(Registry, ANewWindowWithAClosedOnesNumberGetsAGlowOfItsOwn) {
   advanceTime(kDefaultFade);
   EXPECT_EQ(overlay->alphaValue(), 1);
   EXPECT_TRUE(first->childWindows().empty()) << "the stale entry was retired";
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow) << "nothing watches the first";
 }
