@@ -99,8 +99,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
-  CGFloat width = closeFrame.size.width;
-  CGFloat gap = minimise->frame().origin.x - (closeFrame.origin.x + width);
+  CGFloat pitch = minimise->frame().origin.x - closeFrame.origin.x;
   CGFloat margin = y - h / 2;
 
   // The container's superview is as tall as the window frame and not
@@ -114,7 +113,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   CGFloat bx = x;
   for (NS::Button *button : {close, minimise, zoom}) {
     button->setFrameOrigin({bx, buttonY});
-    bx += width + gap;
+    bx += pitch;
   }
   w->invalidateShadow();
   return true;
