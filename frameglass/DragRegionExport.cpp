@@ -26,17 +26,17 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
     NS::View *content = w->contentView();
     if (!content)
       return false;
-    // Written as "greater than 0" so that NaN counts as 0.
+    // Written as "greater than 0" so that a NaN inset counts as 0 and a NaN
+    // height or width fails.
     CGFloat inset = leftInset > 0 ? leftInset : 0;
-    CGFloat h = height > 0 ? height : 0;
     CGRect bounds = content->bounds();
-    CGFloat width = bounds.size.width - inset > 0 ? bounds.size.width - inset : 0;
+    CGFloat width = bounds.size.width - inset;
     // A strip of infinite height is no frame the platform takes.
-    if (!(h > 0) || !(width > 0) || !std::isfinite(h))
+    if (!(height > 0) || !(width > 0) || !std::isfinite(height))
       return false;
     CGFloat y = 0;
-    if (!content->isFlipped() && bounds.size.height - h > 0)
-      y = bounds.size.height - h;
+    if (!content->isFlipped() && bounds.size.height - height > 0)
+      y = bounds.size.height - height;
 
     NS::View *dragView = findNativeDragView(content);
     objc::Owned<NS::View> created;
@@ -45,7 +45,7 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
       dragView = created.get();
       dragView->setIdentifier(NS::String::stringWithUTF8String(kNativeDragViewIdentifier));
     }
-    dragView->setFrame({{inset, y}, {width, h}});
+    dragView->setFrame({{inset, y}, {width, height}});
     dragView->setAutoresizingMask(NSViewWidthSizable);
     if (!dragView->superview())
       content->addSubview(dragView, NSWindowAbove, nullptr);

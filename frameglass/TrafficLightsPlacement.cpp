@@ -102,8 +102,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
-  CGFloat width = closeFrame.size.width;
-  CGFloat gap = minimise->frame().origin.x - (closeFrame.origin.x + width);
+  CGFloat pitch = minimise->frame().origin.x - closeFrame.origin.x;
   CGFloat margin = y - h / 2;
 
   // The container's superview is as tall as the window frame and not
@@ -113,7 +112,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   CGFloat buttonY = (containerHeight - h) / 2;
   // Layer-backed views raise for frames that are not finite, which a finite
   // position near the limits of a double can still give.
-  if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * (width + gap)))
+  if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * pitch))
     return false;
   container->setFrame({{containerFrame.origin.x, w->frame().size.height - containerHeight},
                        {containerFrame.size.width, containerHeight}});
@@ -121,7 +120,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   CGFloat bx = x;
   for (NS::Button *button : {close, minimise, zoom}) {
     button->setFrameOrigin({bx, buttonY});
-    bx += width + gap;
+    bx += pitch;
   }
   w->invalidateShadow();
   return true;

@@ -13,6 +13,7 @@ void NSAnimationContext::runAnimationGroup(const Changes &changes,
   auto context = alloc<NSAnimationContext>();
   context->duration_ = below->duration_;
   context->timingFunction_ = below->timingFunction_;
+  context->allowsImplicitAnimation_ = below->allowsImplicitAnimation_;
   context->group_ = std::make_shared<platform::AnimationGroup>();
   context->group_->completion = std::move(completionHandler);
   animations.contexts.push_back(context);
@@ -38,4 +39,6 @@ NS_IMPLEMENT_CLASS(NSAnimationContext, NSObject) {
   method<&NSAnimationContext::setDuration>(cls, "setDuration:");
   method<&NSAnimationContext::timingFunction>(cls, "timingFunction");
   method<&NSAnimationContext::setTimingFunction>(cls, "setTimingFunction:");
+  method<&NSAnimationContext::allowsImplicitAnimation>(cls, "allowsImplicitAnimation");
+  method<&NSAnimationContext::setAllowsImplicitAnimation>(cls, "setAllowsImplicitAnimation:");
 }

@@ -36,6 +36,11 @@ public:
     timingFunction_ = function;
   }
 
+  // Whether the backing layers of views animate property changes made in
+  // this context, as standalone layers do; off by default.
+  bool allowsImplicitAnimation() const { return allowsImplicitAnimation_; }
+  void setAllowsImplicitAnimation(bool allows) { allowsImplicitAnimation_ = allows; }
+
   // The group that animations started in this context belong to; nil
   // outside runAnimationGroup.
   const std::shared_ptr<platform::AnimationGroup> &group() const { return group_; }
@@ -43,5 +48,6 @@ public:
 private:
   NSTimeInterval duration_ = 0.25;
   std::shared_ptr<CAMediaTimingFunction> timingFunction_;
+  bool allowsImplicitAnimation_ = false;
   std::shared_ptr<platform::AnimationGroup> group_;
 };

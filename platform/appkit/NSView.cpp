@@ -6,6 +6,7 @@
 #include "appkit/NSWindow.h"
 #include "objc/Methods.h"
 #include "quartzcore/CALayer.h"
+#include "quartzcore/CATransaction.h"
 
 #include <algorithm>
 
@@ -162,10 +163,14 @@ void NSView::updateBackingLayer() {
   }
   if (!layer_)
     return;
-  // A view's backing layer is anchored at its origin, as on the platform.
+  // A view's backing layer is anchored at its origin, as on the platform; a
+  // new layer takes its first geometry without animating.
   layer_->setBacksView(true);
+  CATransaction::begin();
+  CATransaction::setDisableActions(true);
   layer_->setAnchorPoint({0, 0});
   updateLayerGeometry();
+  CATransaction::commit();
 }
 
 std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }

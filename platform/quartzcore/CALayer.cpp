@@ -1,5 +1,7 @@
 #include "quartzcore/CALayer.h"
 
+#include "appkit/Animations.h"
+#include "appkit/NSAnimationContext.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
 #include "quartzcore/CATransaction.h"
@@ -12,8 +14,9 @@
 #include <string>
 
 // Layer properties take their new values at once. Where the platform would
-// have started an implicit animation towards the value (a layer that backs
-// no view, changed with actions enabled) the change is counted instead.
+// have started an implicit animation towards the value (changed with actions
+// enabled, on a layer that backs no view or inside an animation context that
+// allows views' layers to animate) the change is counted instead.
 
 namespace {
 
@@ -53,9 +56,18 @@ void requireFinite(const char *property, CGRect rect) {
 
 std::shared_ptr<CALayer> CALayer::layer() { return alloc<CALayer>(); }
 
+namespace {
+// The view a backing layer belongs to answers for its actions: none unless
+// the current animation context allows them.
+bool viewsAnimateImplicitly() {
+  auto &contexts = platform::Animations::shared().contexts;
+  return !contexts.empty() && contexts.back()->allowsImplicitAnimation();
+}
+} // namespace
+
 void CALayer::propertyWillChange([[maybe_unused]] const char *message) {
   NS_REQUIRES_MAIN_THREAD(message);
-  if (!backsView_ && !CATransaction::disableActions())
+  if (!CATransaction::disableActions() && (!backsView_ || viewsAnimateImplicitly()))
     ++implicitAnimations_;
 }
 

@@ -55,7 +55,8 @@ public:
   void addSublayer(const std::shared_ptr<CALayer> &layer);
   void removeFromSuperlayer();
 
-  // A view's backing layer: AppKit gives it no implicit animations.
+  // A view's backing layer: AppKit gives it no implicit animations outside
+  // an animation context that allows them.
   bool backsView() const { return backsView_; }
   void setBacksView(bool backsView) { backsView_ = backsView; }
 

@@ -1,6 +1,7 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
 
+#include "appkit/NSAnimationContext.h"
 #include "appkit/NSControl.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CATransaction.h"
@@ -77,6 +78,26 @@ TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
   EXPECT_EQ(CATransaction::depth(), 0);
 }
 
+// A host on the main thread may call from inside an animation group of its
+// own that lets views' layers animate: the button still changes at once.
+TEST_F(ButtonTransform, NeverAnimatesEvenWhereViewsLayersMay) {
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  for (double x : {10.0, 20.0}) {
+    std::int32_t result = -1;
+    NSAnimationContext::runAnimationGroup(
+        [&](NSAnimationContext &context) {
+          context.setAllowsImplicitAnimation(true);
+          result = buttonbridge().traffic_lights_apply_button(windowId, NSWindowCloseButton, 0.5, x,
+                                                              0, 0.5);
+        },
+        nullptr);
+    ASSERT_EQ(result, 0);
+    ASSERT_NE(button->layer(), nullptr);
+    EXPECT_EQ(implicitAnimationCount(*button->layer()), 0) << "translated by " << x;
+  }
+  platform::testing::runUntilIdle();
+}
+
 TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
@@ -89,6 +110,29 @@ TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
   EXPECT_EQ(layer->opacity(), 1.0f);
   EXPECT_EQ(drawnFrame(*layer), place);
 }
+
+class ButtonTransformAnchor : public ButtonTransform,
+                              public ::testing::WithParamInterface<CGPoint> {};
+
+// Whatever anchor the layer had, where it was drawn, it ends up scaled about
+// the button's centre.
+TEST_P(ButtonTransformAnchor, ScalesAboutTheCentreWhereverTheLayerWasAnchored) {
+  button->setWantsLayer(true);
+  auto &layer = button->layer();
+  CGPoint anchor = GetParam();
+  layer->setAnchorPoint(anchor);
+  layer->setPosition({place.origin.x + anchor.x * place.size.width,
+                      place.origin.y + anchor.y * place.size.height});
+  ASSERT_EQ(drawnFrame(*layer), place);
+  ASSERT_EQ(apply(1, 10, 0, 0.5), 0);
+  EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
+  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, ButtonTransformAnchor,
+                         ::testing::Values(CGPoint{0, 0}, CGPoint{0.5, 0.5}, CGPoint{0.5, 0},
+                                           CGPoint{0, 0.5}, CGPoint{1, 0.5}, CGPoint{0.5, 1},
+                                           CGPoint{0.25, 0.75}));
 
 TEST_F(ButtonTransform, LayerAlreadyAnchoredAtItsCentreKeepsItsPosition) {
   button->setWantsLayer(true);

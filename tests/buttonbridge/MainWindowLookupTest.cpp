@@ -78,6 +78,7 @@ const LookupCase kLookupCases[] = {
        t.add()->orderFront(nullptr);
        return hidden;
      }},
+    {"TheOnlyWindowNeverShown", [](MainWindowLookup &t) { return t.add(); }},
     {"NoWindows", [](MainWindowLookup &) { return std::shared_ptr<NSWindow>(); }},
     {"NoWindowHasACloseButton",
      [](MainWindowLookup &t) {

@@ -82,6 +82,24 @@ TEST_F(BackgroundColor, AnyViewTaggedAsTheTintIsUsedAsItIs) {
   EXPECT_EQ(tagged->frame(), NSMakeRect(1, 2, 3, 4));
 }
 
+TEST_F(BackgroundColor, ATintMovedDeeperIsNotFoundAndANewOneIsMade) {
+  auto window = makeWindow();
+  ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));
+  ASSERT_TRUE(setColour(*window, {0.1, 0.2, 0.3, 0.4}));
+  auto backdrop = backdropOf(*window);
+  auto old = backdrop->subviews().at(0);
+  auto holder = addView(*backdrop, backdrop->bounds());
+  holder->addSubview(old);
+  EXPECT_TRUE(callFromHostThread([&] { return setColour(*window, {0.9, 0.8, 0.7, 0.6}); }));
+  ASSERT_EQ(backdrop->subviews().size(), 2u);
+  auto tint = backdrop->subviews()[1];
+  EXPECT_NE(tint, old);
+  EXPECT_EQ(tint->identifier(), "VantorTintView");
+  expectLayerColour(*tint->layer(), {0.9, 0.8, 0.7, 0.6});
+  EXPECT_EQ(old->superview(), holder);
+  expectLayerColour(*old->layer(), {0.1, 0.2, 0.3, 0.4});
+}
+
 TEST_F(BackgroundColor, TintGrowsWithTheWindowWithoutAnotherCall) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
   ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));

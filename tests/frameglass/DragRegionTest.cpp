@@ -3,6 +3,7 @@
 #include "ViewTrees.h"
 
 #include "appkit/NSEvent.h"
+#include "objc/Methods.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "testing/EventTesting.h"
 #include "webkit/WKWebView.h"
@@ -59,23 +60,29 @@ TEST_P(DragStrip, HangsFromTheTopOfThe800By600ContentView) {
   EXPECT_EQ(dragViews[0]->frame(), *c.frame);
   EXPECT_EQ(dragViews[0]->autoresizingMask(), NSViewWidthSizable);
   EXPECT_EQ(content->subviews().back(), dragViews[0]);
-  EXPECT_FALSE(dragViews[0]->isOpaque());
+  EXPECT_FALSE(platform::sendMessage<bool>(*dragViews[0], "isOpaque"))
+      << "AppKit draws what lies beneath";
 }
 
 std::string stripName(const ::testing::TestParamInfo<StripCase> &info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, DragStrip,
-    ::testing::Values(StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
-                      StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
-                      StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
-                      StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
-                      StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
-                      StripCase{"ZeroHeight", false, 80, 0, std::nullopt},
-                      StripCase{"NegativeHeight", false, 80, -5, std::nullopt},
-                      StripCase{"NaNHeight", false, 80, kNaN, std::nullopt},
-                      StripCase{"InsetAtTheRightEdge", false, 800, 28, std::nullopt},
-                      StripCase{"InsetBeyondTheRightEdge", false, 900, 28, std::nullopt}),
+    ::testing::Values(
+        StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
+        StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
+        StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
+        StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
+        StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
+        StripCase{"AlmostAsTallAsContent", false, 0, 599.5, NSMakeRect(0, 0.5, 800, 599.5)},
+        StripCase{"HalfAPointTall", false, 80, 0.5, NSMakeRect(80, 599.5, 720, 0.5)},
+        StripCase{"HalfAPointInset", false, 0.5, 28, NSMakeRect(0.5, 572, 799.5, 28)},
+        StripCase{"HalfAPointWide", false, 799.5, 28, NSMakeRect(799.5, 572, 0.5, 28)},
+        StripCase{"ZeroHeight", false, 80, 0, std::nullopt},
+        StripCase{"NegativeHeight", false, 80, -5, std::nullopt},
+        StripCase{"NaNHeight", false, 80, kNaN, std::nullopt},
+        StripCase{"InsetAtTheRightEdge", false, 800, 28, std::nullopt},
+        StripCase{"InsetBeyondTheRightEdge", false, 900, 28, std::nullopt}),
     stripName);
 
 using DragRegion = PlatformTest;
@@ -107,6 +114,30 @@ TEST_F(DragRegion, LookAlikesAreNotReused) {
   ASSERT_EQ(dragViews.size(), 1u);
   EXPECT_NE(dragViews[0], retagged);
   EXPECT_EQ(content->subviews().size(), 3u);
+}
+
+TEST_F(DragRegion, AStripMovedDeeperIsNotFoundAndANewOneIsMade) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto content = window->contentView();
+  ASSERT_TRUE(setStrip(*window, 80, 28));
+  auto old = dragViewsOf(*content).at(0);
+  auto holder = addView(*content, content->bounds());
+  holder->addSubview(old);
+  EXPECT_TRUE(callFromHostThread([&] { return setStrip(*window, 10, 40); }));
+  auto strips = dragViewsOf(*content);
+  ASSERT_EQ(strips.size(), 1u);
+  EXPECT_NE(strips[0], old);
+  EXPECT_EQ(strips[0]->frame(), NSMakeRect(10, 560, 790, 40));
+  EXPECT_EQ(old->superview(), holder);
+  EXPECT_EQ(old->frame(), NSMakeRect(80, 572, 720, 28));
+}
+
+TEST_F(DragRegion, AWindowWithoutAContentViewFails) {
+  auto window = makeWindow();
+  window->setContentView(nullptr);
+  EXPECT_FALSE(callFromHostThread([&] { return setStrip(*window, 80, 28); }));
+  EXPECT_FALSE(setStrip(*window, 80, 28));
+  EXPECT_EQ(window->rootView()->subviews().size(), 1u) << "only the title bar";
 }
 
 TEST_F(DragRegion, StripWidensWithTheWindowButKeepsItsHeightAndOrigin) {

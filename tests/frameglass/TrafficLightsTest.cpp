@@ -57,6 +57,19 @@ TEST_F(TrafficLights, RowStartsAtXAndIsCentredYBelowTheTopAndASecondCallChangesN
   EXPECT_EQ(shadowInvalidationCount(*window), 2);
 }
 
+// Other systems draw other buttons: the row keeps the size and spacing it
+// finds.
+TEST_F(TrafficLights, KeepsTheButtonsSizeAndSpacingAsItFindsThem) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto buttons = buttonsOf(*window);
+  for (int i = 0; i < 3; ++i)
+    buttons[i]->setFrame(NSMakeRect(5 + i * 21, 4, 12, 20));
+  EXPECT_TRUE(callFromHostThread([&] { return place(*window, 30, 24); }));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttons[i]->frame(), NSMakeRect(30 + i * 21, 14, 12, 20)) << "button " << i;
+  EXPECT_EQ(containerOf(*window)->frame().size.height, 48);
+}
+
 class TrafficLightsHeight : public PlatformTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(TrafficLightsHeight, ContainerIsTwiceYTallAndNothingIsClamped) {

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContentMinSize,
                          ::testing::Values(MinSizeCase{-10, 300, {0, 300}},
                                            MinSizeCase{kNaN, kNaN, {0, 0}},
                                            MinSizeCase{640, 480, {640, 480}},
-                                           MinSizeCase{0, -0.5, {0, 0}}));
+                                           MinSizeCase{0, -0.5, {0, 0}},
+                                           MinSizeCase{0.5, 0.25, {0.5, 0.25}}));
 
 TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));

@@ -59,16 +59,19 @@ TEST_P(GlowOptionRanges, ClampEachNumberIntoItsRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GlowOptionRanges,
-    ::testing::Values(OptionCase{"PaddingNegative", 0, -5, 0},
-                      OptionCase{"PaddingLarge", 0, 1000, 360}, OptionCase{"ScaleZero", 1, 0, 0.1},
-                      OptionCase{"ScaleNaN", 1, kNaN, 0.1}, OptionCase{"ScaleLarge", 1, 9, 4},
-                      OptionCase{"RadiusLarge", 2, 200, 80},
-                      OptionCase{"IntensityLarge", 3, 3, 1.5}, OptionCase{"ActivityLarge", 4, 2, 1},
-                      OptionCase{"SpeedNegative", 5, -1, 0},
-                      OptionCase{"SpeedInfinite", 5, kInf, 4}, OptionCase{"FadeInLarge", 6, 30, 10},
-                      OptionCase{"FadeInNaN", 6, kNaN, 0}, OptionCase{"FadeInNegative", 6, -1, 0},
-                      OptionCase{"FadeOutMinusInfinity", 7, -kInf, 0},
-                      OptionCase{"RadiusInside", 2, 33.5, 33.5}),
+    ::testing::Values(
+        OptionCase{"PaddingNegative", 0, -5, 0}, OptionCase{"PaddingLarge", 0, 1000, 360},
+        OptionCase{"ScaleZero", 1, 0, 0.1}, OptionCase{"ScaleNaN", 1, kNaN, 0.1},
+        OptionCase{"ScaleLarge", 1, 9, 4}, OptionCase{"RadiusLarge", 2, 200, 80},
+        OptionCase{"RadiusNegative", 2, -3, 0}, OptionCase{"IntensityNegative", 3, -1, 0},
+        OptionCase{"IntensityInside", 3, 0.75, 0.75}, OptionCase{"ActivityNegative", 4, -1, 0},
+        OptionCase{"ActivityInside", 4, 0.25, 0.25}, OptionCase{"SpeedInside", 5, 0.5, 0.5},
+        OptionCase{"FadeOutLarge", 7, 30, 10}, OptionCase{"FadeOutInside", 7, 0.5, 0.5},
+        OptionCase{"IntensityLarge", 3, 3, 1.5}, OptionCase{"ActivityLarge", 4, 2, 1},
+        OptionCase{"SpeedNegative", 5, -1, 0}, OptionCase{"SpeedInfinite", 5, kInf, 4},
+        OptionCase{"FadeInLarge", 6, 30, 10}, OptionCase{"FadeInNaN", 6, kNaN, 0},
+        OptionCase{"FadeInNegative", 6, -1, 0}, OptionCase{"FadeOutMinusInfinity", 7, -kInf, 0},
+        OptionCase{"RadiusInside", 2, 33.5, 33.5}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GlowOptions, FillTheColoursInTheExportsOrder) {
@@ -77,8 +80,10 @@ TEST(GlowOptions, FillTheColoursInTheExportsOrder) {
     colors[i] = i / 16.0;
   auto options = QuorGlowOptionsMake(colors, 0, 1, 0, 1, 0, 1, false, 0, 0);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(options.colors[i].x, static_cast<float>(4 * i / 16.0));
-    EXPECT_EQ(options.colors[i].w, static_cast<float>((4 * i + 3) / 16.0));
+    const simd_float4 &c = options.colors[i];
+    const float channels[4] = {c.x, c.y, c.z, c.w};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(channels[k], static_cast<float>((4 * i + k) / 16.0)) << "colour " << i << "." << k;
   }
   EXPECT_FALSE(options.animated);
 }

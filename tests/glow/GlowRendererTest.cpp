@@ -93,6 +93,26 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
 }
 
+// Each length in pixels is the product of two doubles rounded once to float:
+// at a scale of 1.5, none of these lands where a product of floats would.
+TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
+  const double s = 1.5;
+  auto l = layer(s);
+  QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3};
+  renderer->renderLayer(l, g, options(), 1);
+  auto buffers = committedCommandBuffers();
+  ASSERT_EQ(buffers.size(), 1u);
+  ASSERT_EQ(buffers[0].at(2).bytes.size(), 48u);
+  float u[12];
+  std::memcpy(u, buffers[0][2].bytes.data(), 48);
+  const double points[6] = {10.1, 10.3, 100.7, 70.7, 33.3, 1.3};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(u[2 + i], static_cast<float>(points[i] * s)) << "float " << 2 + i;
+    ASSERT_NE(static_cast<float>(points[i] * s),
+              static_cast<float>(points[i]) * static_cast<float>(s));
+  }
+}
+
 enum class Skip { nilLayer, oneWide, oneHigh, layerWithoutDevice, noMetal };
 
 class GlowRendererSkips : public GlowRenderer, public ::testing::WithParamInterface<Skip> {};

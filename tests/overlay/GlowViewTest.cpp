@@ -2,7 +2,9 @@
 
 #include "appkit/NSScreen.h"
 #include "foundation/NSRunLoop.h"
+#include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "quartzcore/CATransaction.h"
 #include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
@@ -85,6 +87,56 @@ TEST_F(GlowView, FollowsANewBackingScaleOfItsScreenAtOnce) {
   }
 }
 
+// The parent keeps its size; only the scale of the screen under it changes.
+TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, padding12()); }));
+  auto metal = metalLayerOf(*parent);
+  ASSERT_EQ(metal->contentsScale(), 2);
+  int animations = implicitAnimationCount(*metal);
+
+  struct Step {
+    NSPoint parentOrigin;
+    CGFloat scale;
+  };
+  for (Step step : {Step{{2000, 300}, 1}, Step{{300, 300}, 2}}) {
+    SCOPED_TRACE(step.scale);
+    int presented = lastPresentedPixels(*metal).presentCount;
+    parent->setFrameOrigin(step.parentOrigin);
+    EXPECT_EQ(metal->contentsScale(), step.scale);
+    EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * step.scale, 300 * step.scale));
+    auto pixels = lastPresentedPixels(*metal);
+    EXPECT_GT(pixels.presentCount, presented) << "redrawn at the new scale";
+    EXPECT_EQ(pixels.width, 400 * step.scale);
+    auto u = lastUniforms();
+    EXPECT_EQ((std::array<float, 4>{u[0], u[1], u[2], u[3]}),
+              (std::array<float, 4>{float(400 * step.scale), float(300 * step.scale),
+                                    float(12 * step.scale), float(12 * step.scale)}));
+  }
+  EXPECT_EQ(implicitAnimationCount(*metal), animations);
+  EXPECT_EQ(CATransaction::depth(), 0);
+}
+
+// Out of its window the view hears of no new scale; back in, it takes its
+// window's on the next pass.
+TEST_F(GlowView, BackInItsWindowItTakesTheWindowsScale) {
+  addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  advanceTime(0);
+  auto overlay = overlayOf(*parent);
+  auto view = glowViewOf(*parent);
+  auto metal = metalLayerOf(*parent);
+  overlay->setContentView(nullptr);
+  parent->setFrameOrigin(NSMakePoint(2000, 300));
+  overlay->setContentView(view);
+  advanceTime(0);
+  EXPECT_EQ(metal->contentsScale(), 1);
+  EXPECT_EQ(metal->drawableSize(), CGSizeMake(400, 300));
+  EXPECT_EQ(CATransaction::depth(), 0);
+}
+
 TEST_F(GlowView, OutsideAWindowTheMainScreenGivesTheScale) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
@@ -127,6 +179,33 @@ TEST_F(GlowView, TheRedrawTimerRunsOnlyWhileAnimatedAndInAWindow) {
   ASSERT_TRUE(glowOn(*parent, args));
   advanceTime(kDefaultFade);
   EXPECT_EQ(loop->timerCount(), 0u);
+}
+
+// While nobody can see the parent, the glow view is paused by message.
+TEST_F(GlowView, APausedGlowStandsStillAndGoesOnWhereItStopped) {
+  auto parent = makeParent();
+  auto loop = NSRunLoop::mainRunLoop();
+  GlowArgs args;
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(0.5);
+  auto view = glowViewOf(*parent);
+  platform::sendMessage(*view, "setPaused:", true);
+  EXPECT_EQ(loop->timerCount(), 0u);
+  float stopped = lastUniforms()[10];
+  std::size_t frames = committedCommandBuffers().size();
+  advanceTime(1);
+  args.speed = 2;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(1);
+  EXPECT_EQ(loop->timerCount(), 0u) << "new options leave it paused";
+  EXPECT_EQ(lastUniforms()[10], stopped);
+  EXPECT_LE(committedCommandBuffers().size(), frames + 1) << "no animation frames";
+
+  platform::sendMessage(*view, "setPaused:", false);
+  EXPECT_EQ(loop->timerCount(), 1u);
+  advanceTime(0.25);
+  EXPECT_NEAR(lastUniforms()[10], stopped + 2 * 0.25, 2 * 0.02) << "on from where it stopped";
 }
 
 TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {

@@ -2,6 +2,11 @@
 
 #include "appkit/NSColor.h"
 #include "appkit/WindowOrdering.h"
+#include "objc/Methods.h"
+#include "testing/MetalTesting.h"
+
+#include <cstring>
+#include <vector>
 
 using OverlayWindow = GlowTest;
 
@@ -29,7 +34,8 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
   EXPECT_FALSE(overlay->hasShadow());
   EXPECT_TRUE(overlay->ignoresMouseEvents());
   EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when it was made";
-  EXPECT_FALSE(overlay->contentView()->isOpaque());
+  EXPECT_FALSE(platform::sendMessage<bool>(*overlay->contentView(), "isOpaque"))
+      << "AppKit draws what lies beneath";
   EXPECT_EQ(std::string(NSStringFromClass(overlay->contentView()->objcClass())), "QuorGlowView");
 }
 
@@ -78,6 +84,31 @@ TEST_F(OverlayWindow, TheOutlineIsTheParentGrownByTwoPointsInTheGlowsOwnPixels) 
   auto u = lastUniforms();
   EXPECT_EQ((std::array<float, 8>{u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7]}),
             (std::array<float, 8>{1704, 1304, 48, 48, 1608, 1208, 24, 3}));
+}
+
+TEST_F(OverlayWindow, TheColoursReachTheShaderInTheExportsOrderClamped) {
+  auto parent = makeParent();
+  GlowArgs args;
+  for (int i = 0; i < 16; ++i)
+    args.colors[i] = (i + 1) / 17.0;
+  args.colors[5] = 1.5;
+  args.colors[10] = -0.5;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  platform::testing::advanceTime(0);
+  auto buffers = platform::testing::committedCommandBuffers();
+  ASSERT_FALSE(buffers.empty());
+  std::vector<std::uint8_t> colours;
+  for (auto &command : buffers.back())
+    if (command.kind == platform::testing::RecordedCommand::Kind::setFragmentBytes &&
+        command.index == 1)
+      colours = command.bytes;
+  ASSERT_EQ(colours.size(), 64u);
+  float sent[16];
+  std::memcpy(sent, colours.data(), 64);
+  for (int i = 0; i < 16; ++i) {
+    double expected = i == 5 ? 1 : i == 10 ? 0 : args.colors[i];
+    EXPECT_EQ(sent[i], static_cast<float>(expected)) << "colour " << i / 4 << "." << i % 4;
+  }
 }
 
 TEST_F(OverlayWindow, FollowsItsParentAsItMovesAndResizes) {

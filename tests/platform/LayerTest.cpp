@@ -1,5 +1,6 @@
 #include "PlatformTest.h"
 
+#include "appkit/NSAnimationContext.h"
 #include "appkit/NSView.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CATransaction.h"
@@ -36,6 +37,35 @@ TEST_F(Layer, ChangesWithActionsEnabledWouldAnimateOnlyOnStandaloneLayers) {
   view->setWantsLayer(true);
   view->layer()->setOpacity(0.5f);
   EXPECT_EQ(implicitAnimationCount(*view->layer()), 0);
+}
+
+TEST_F(Layer, ABackingLayerAnimatesOnlyWhereTheAnimationContextAllowsIt) {
+  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
+  view->setWantsLayer(true);
+  auto &layer = *view->layer();
+  NSAnimationContext::runAnimationGroup(
+      [&](NSAnimationContext &context) {
+        layer.setOpacity(0.5f);
+        EXPECT_EQ(implicitAnimationCount(layer), 0) << "not allowed by default";
+        context.setAllowsImplicitAnimation(true);
+        layer.setOpacity(0.25f);
+        EXPECT_EQ(implicitAnimationCount(layer), 1);
+        NSAnimationContext::runAnimationGroup(
+            [&](NSAnimationContext &) {
+              CATransaction::begin();
+              CATransaction::setDisableActions(true);
+              layer.setOpacity(0.75f);
+              CATransaction::commit();
+              EXPECT_EQ(implicitAnimationCount(layer), 1) << "actions off win";
+              layer.setOpacity(1);
+              EXPECT_EQ(implicitAnimationCount(layer), 2) << "a nested context inherits";
+            },
+            nullptr);
+      },
+      nullptr);
+  layer.setOpacity(0.5f);
+  EXPECT_EQ(implicitAnimationCount(layer), 2) << "outside the group";
+  platform::testing::runUntilIdle();
 }
 
 TEST_F(Layer, TransformFunctionsMultiplyInThePlatformsOrder) {

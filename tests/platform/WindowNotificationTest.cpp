@@ -54,14 +54,33 @@ INSTANTIATE_TEST_SUITE_P(
                                   {platform::NSWindowDidMoveNotification,
                                    platform::NSWindowDidResizeNotification}}));
 
+namespace {
+// Notes each backing change it hears of, with the scale it then finds.
+class BackingView : public NSView {
+public:
+  std::vector<std::string> *heard = nullptr;
+  void viewDidChangeBackingProperties() override {
+    heard->push_back("view at " + std::to_string(window()->backingScaleFactor()));
+  }
+};
+} // namespace
+
 TEST_F(WindowNotifications, MovingOntoAScreenOfAnotherScaleChangesBackingProperties) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  auto outer = alloc<BackingView>(), inner = alloc<BackingView>();
+  outer->initWithFrame(NSMakeRect(0, 0, 50, 50));
+  inner->initWithFrame(NSMakeRect(0, 0, 10, 10));
+  outer->heard = inner->heard = &heard;
+  window->contentView()->addSubview(outer);
+  outer->addSubview(inner);
   listenTo(window);
   window->setFrameOrigin(NSMakePoint(2000, 100));
-  EXPECT_EQ(heard,
-            (std::vector<std::string>{platform::NSWindowDidMoveNotification,
-                                      platform::NSWindowDidChangeBackingPropertiesNotification}));
+  EXPECT_EQ(heard, (std::vector<std::string>{
+                       platform::NSWindowDidMoveNotification, "view at " + std::to_string(1.0),
+                       "view at " + std::to_string(1.0),
+                       platform::NSWindowDidChangeBackingPropertiesNotification}))
+      << "every view, deepest included, before the window's observers";
   heard.clear();
   window->setFrameOrigin(NSMakePoint(2100, 100));
   EXPECT_EQ(heard, (std::vector<std::string>{platform::NSWindowDidMoveNotification}));

@@ -75,6 +75,32 @@ TEST_F(Window, ResizingTheFrameResizesContentAndKeepsTheTitleBarOnTop) {
   EXPECT_EQ(container->frame(), NSMakeRect(0, 700, 1000, kTitlebarHeight));
 }
 
+TEST_F(Window, AResizeLaysTheTitleBarOutAgainBeforeTheRunLoopWaits) {
+  auto window = makeWindow(NSMakeRect(0, 0, 800, 600));
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  auto titlebar = close->superview();
+  auto container = titlebar->superview();
+  NSRect closeFrame = close->frame();
+  auto moveEverything = [&] {
+    container->setFrame(NSMakeRect(0, 588, 800, 40));
+    close->setFrameOrigin(NSMakePoint(30, 12));
+  };
+  moveEverything();
+  window->setFrameOrigin(NSMakePoint(50, 50));
+  runUntilIdle();
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 588, 800, 40)) << "a move lays nothing out";
+
+  zoom->removeFromSuperview();
+  zoom->setFrameOrigin(NSMakePoint(300, 3));
+  window->setFrame(NSMakeRect(50, 50, 1000, 728), true);
+  runUntilIdle();
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 700, 1000, kTitlebarHeight));
+  EXPECT_EQ(titlebar->frame(), NSMakeRect(0, 0, 1000, kTitlebarHeight));
+  EXPECT_EQ(close->frame(), closeFrame);
+  EXPECT_EQ(zoom->frame().origin, NSMakePoint(300, 3)) << "no longer in the title bar";
+}
+
 struct BoundedFrame {
   NSRect given, kept;
 };

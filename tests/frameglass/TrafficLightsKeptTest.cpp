@@ -1,0 +1,194 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+
+#include "appkit/NSControl.h"
+#include "testing/Defaults.h"
+
+#include <array>
+#include <functional>
+#include <limits>
+
+using namespace platform::testing;
+
+namespace {
+constexpr CGFloat kStep = kWindowButtonWidth + kWindowButtonGap;
+
+std::array<std::shared_ptr<NSButton>, 3> buttonsOf(const NSWindow &window) {
+  return {window.standardWindowButton(NSWindowCloseButton),
+          window.standardWindowButton(NSWindowMiniaturizeButton),
+          window.standardWindowButton(NSWindowZoomButton)};
+}
+
+std::shared_ptr<NSView> containerOf(const NSWindow &window) {
+  return window.standardWindowButton(NSWindowCloseButton)->superview()->superview();
+}
+
+bool place(NSWindow &window, double x, double y) {
+  return frameglass().setWindowTrafficLightsPosition(window.handle(), x, y);
+}
+
+bool placeFromHost(NSWindow &window, double x, double y) {
+  return callFromHostThread([&] { return place(window, x, y); });
+}
+
+// The row as a placement at (x, y) leaves it, at the window's present height.
+void expectPlacedAt(const NSWindow &window, CGFloat x, CGFloat y) {
+  CGFloat height = window.frame().size.height;
+  EXPECT_EQ(containerOf(window)->frame().origin.y, height - 2 * y);
+  EXPECT_EQ(containerOf(window)->frame().size.height, 2 * y);
+  auto buttons = buttonsOf(window);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(x + i * kStep, y - kWindowButtonHeight / 2))
+        << "button " << i;
+}
+
+// The row where the title bar's own layout puts it.
+void expectStandardRow(const NSWindow &window) {
+  EXPECT_EQ(containerOf(window)->frame().size.height, kTitlebarHeight);
+  EXPECT_EQ(buttonsOf(window)[0]->frame().origin.x, kFirstWindowButtonX);
+}
+
+// What the title bar's own layout does, all in one turn of the main thread:
+// the container first, then the buttons.
+void layOutTheTitleBarByHand(NSWindow &window) {
+  NSSize size = window.frame().size;
+  containerOf(window)->setFrame(
+      NSMakeRect(0, size.height - kTitlebarHeight, size.width, kTitlebarHeight));
+  auto buttons = buttonsOf(window);
+  for (int i = 0; i < 3; ++i)
+    buttons[i]->setFrameOrigin(
+        NSMakePoint(kFirstWindowButtonX + i * kStep, (kTitlebarHeight - kWindowButtonHeight) / 2));
+}
+
+struct Relayout {
+  const char *name;
+  std::function<void(NSWindow &)> layOut;
+};
+
+class TrafficLightsRelayout : public PlatformTest,
+                              public ::testing::WithParamInterface<Relayout> {};
+
+const Relayout kRelayouts[] = {
+    {"TitleBarLaidOutByHand", layOutTheTitleBarByHand},
+    {"ContainerMovedBack",
+     [](NSWindow &w) {
+       containerOf(w)->setFrame(NSMakeRect(0, w.frame().size.height - kTitlebarHeight,
+                                           w.frame().size.width, kTitlebarHeight));
+     }},
+    {"Resize", [](NSWindow &w) { w.setFrame(NSMakeRect(100, 100, 900, 500), true); }},
+    {"Zoom", [](NSWindow &w) { ASSERT_TRUE(frameglass().performWindowZoom(w.handle())); }},
+};
+
+void PrintTo(const Relayout &r, std::ostream *os) { *os << r.name; }
+
+std::string relayoutName(const ::testing::TestParamInfo<Relayout> &info) { return info.param.name; }
+} // namespace
+
+TEST_P(TrafficLightsRelayout, PutsTheRowBackOnTheNextTurn) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  GetParam().layOut(*window);
+  runUntilIdle();
+  expectPlacedAt(*window, 20, 20);
+
+  GetParam().layOut(*window);
+  advanceTime(0);
+  expectPlacedAt(*window, 20, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TrafficLightsRelayout, ::testing::ValuesIn(kRelayouts),
+                         relayoutName);
+
+using TrafficLightsKept = PlatformTest;
+
+TEST_F(TrafficLightsKept, ALaterCallReplacesThePositionAndAFailedOneKeepsIt) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  std::size_t observers = notificationObserverCount();
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  std::size_t placed = notificationObserverCount();
+  EXPECT_GT(placed, observers);
+  ASSERT_TRUE(place(*window, 30, 14));
+  EXPECT_EQ(notificationObserverCount(), placed) << "the first placement's observers went";
+  EXPECT_FALSE(place(*window, std::numeric_limits<double>::quiet_NaN(), 40));
+  EXPECT_FALSE(placeFromHost(*window, 40, std::numeric_limits<double>::infinity()));
+
+  window->setFrame(NSMakeRect(100, 100, 900, 500), true);
+  runUntilIdle();
+  expectPlacedAt(*window, 30, 14);
+}
+
+// However many frame changes a layout makes, and however the placement
+// itself moves the container, each layout is answered once.
+TEST_F(TrafficLightsKept, EachLayoutIsAnsweredByOnePlacement) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  ASSERT_EQ(shadowInvalidationCount(*window), 1);
+  for (int layout = 1; layout <= 2; ++layout) {
+    containerOf(*window)->setFrame(NSMakeRect(0, 500, 800, 30));
+    layOutTheTitleBarByHand(*window);
+    runUntilIdle();
+    expectPlacedAt(*window, 20, 20);
+    EXPECT_EQ(shadowInvalidationCount(*window), 1 + layout) << "the shadow recomputed once";
+  }
+}
+
+TEST_F(TrafficLightsKept, EachWindowKeepsItsOwn) {
+  auto a = makeWindow(NSMakeRect(100, 100, 800, 600));
+  auto b = makeWindow(NSMakeRect(200, 200, 600, 400));
+  ASSERT_TRUE(placeFromHost(*a, 20, 20));
+  ASSERT_TRUE(placeFromHost(*b, 40, 16));
+  layOutTheTitleBarByHand(*a);
+  layOutTheTitleBarByHand(*b);
+  runUntilIdle();
+  expectPlacedAt(*a, 20, 20);
+  expectPlacedAt(*b, 40, 16);
+}
+
+TEST_F(TrafficLightsKept, NothingIsAppliedOrLeftOnceTheWindowCloses) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  std::size_t observers = notificationObserverCount();
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  // Laid out again, and closed before the placement's turn comes, all in one
+  // event.
+  {
+    platform::AutoreleaseScope pool;
+    layOutTheTitleBarByHand(*window);
+    window->close();
+  }
+  runUntilIdle();
+  expectStandardRow(*window);
+  EXPECT_EQ(notificationObserverCount(), observers);
+  window->setFrame(NSMakeRect(100, 100, 900, 500), true);
+  runUntilIdle();
+  expectStandardRow(*window);
+
+  layOutTheTitleBarByHand(*window);
+  containerOf(*window)->setFrame(NSMakeRect(0, 400, 900, 50));
+  runUntilIdle();
+  EXPECT_EQ(containerOf(*window)->frame(), NSMakeRect(0, 400, 900, 50));
+
+  std::weak_ptr<NSWindow> weak = window;
+  {
+    platform::AutoreleaseScope pool;
+    window.reset();
+  }
+  EXPECT_TRUE(weak.expired()) << "the placement holds its window weakly";
+}
+
+TEST_F(TrafficLightsKept, AWindowLetGoWithoutClosingTakesItsPlacementAlong) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  std::size_t observers = notificationObserverCount();
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  std::weak_ptr<NSWindow> weak = window;
+  // Laid out again, and gone before the placement's turn comes, all in one
+  // event.
+  {
+    platform::AutoreleaseScope pool;
+    window->setFrame(NSMakeRect(100, 100, 900, 500), true);
+    window.reset();
+  }
+  EXPECT_TRUE(weak.expired());
+  runUntilIdle();
+  EXPECT_EQ(notificationObserverCount(), observers);
+}
