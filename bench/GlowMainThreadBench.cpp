@@ -1,0 +1,115 @@
+// What a glowing window costs the main thread, for the product's geometry: a
+// window of 1440 × 900 points at scale 2 with the main job's glow. How long
+// one tick of the glow view (encode and commit a frame) holds the main thread,
+// and how long a host thread's call waits for the main thread while the glow
+// animates, against the same call without a glow.
+#include "ButtonbridgeApi.h"
+#include "FrameglassApi.h"
+#include "HostThreadRun.h"
+#include "WindowParts.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSWindow.h"
+#include "dispatch/DispatchCallables.h"
+#include "objc/Methods.h"
+#include "quartzcore/CAMetalLayer.h"
+#include "testing/MetalTesting.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+const FrameglassApi *frameglass;
+const ButtonbridgeApi *buttonbridge;
+std::shared_ptr<NSWindow> window;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The main job's glow, with or without its redraw timer.
+void glowOn(bool animated) {
+  bool on = frameglass->setWindowGlow(window->handle(), true, 0.2, 0.85, 1, 1, 0.62, 0.35, 1, 1, 1,
+                                      0.3, 0.62, 1, 1, 0.72, 0.22, 1, 36, 1, 16, 1.2, 0.7, 1.2,
+                                      animated, 0.3, 0.3);
+  if (!on)
+    std::abort();
+}
+
+std::shared_ptr<NSView> glowView() {
+  std::shared_ptr<NSView> view;
+  platform::dispatchSync(dispatch_get_main_queue(), [&] {
+    if (auto overlay = findGlowOverlay(*window))
+      view = overlay->contentView();
+  });
+  if (!view)
+    std::abort();
+  return view;
+}
+
+int framesShown(const std::shared_ptr<NSView> &view) {
+  std::shared_ptr<CAMetalLayer> metal;
+  platform::dispatchSync(dispatch_get_main_queue(), [&] {
+    if (auto overlay = view->window())
+      metal = findMetalLayer(*overlay);
+  });
+  return metal ? platform::testing::lastPresentedPixels(*metal).presentCount : 0;
+}
+
+void HostCallWithoutGlow(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(buttonbridge->traffic_lights_main_window_id());
+}
+BENCHMARK(HostCallWithoutGlow)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of one frame: the tick the glow's timer runs.
+void GlowTickOnMainThread(benchmark::State &state) {
+  glowOn(false);
+  auto view = glowView();
+  for (auto _ : state) {
+    double held = 0;
+    platform::dispatchSync(dispatch_get_main_queue(), [&] {
+      auto start = Clock::now();
+      platform::sendMessage(view->objcObject(), "tick");
+      held = secondsSince(start);
+    });
+    state.SetIterationTime(held);
+  }
+}
+BENCHMARK(GlowTickOnMainThread)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+
+// The glow redraws itself from its timer meanwhile; frames/s is how many of
+// its frames reached the screen.
+void HostCallWhileGlowAnimates(benchmark::State &state) {
+  glowOn(true);
+  auto view = glowView();
+  int before = framesShown(view);
+  auto start = Clock::now();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(buttonbridge->traffic_lights_main_window_id());
+  double elapsed = secondsSince(start);
+  state.counters["frames/s"] = (framesShown(view) - before) / elapsed;
+}
+BENCHMARK(HostCallWhileGlowAnimates)->UseRealTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  NSApplication::sharedApplication();
+  window = alloc<NSWindow>()->initWithContentRect(
+      NSMakeRect(144, 108, 1440, 900),
+      NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | NSWindowStyleMaskMiniaturizable |
+          NSWindowStyleMaskResizable | NSWindowStyleMaskFullSizeContentView,
+      NSBackingStoreBuffered, false);
+  window->makeKeyAndOrderFront(nullptr);
+  SharedLibrary frameglassLibrary(FRAMEGLASS_LIBRARY);
+  SharedLibrary buttonbridgeLibrary(BUTTONBRIDGE_LIBRARY);
+  FrameglassApi boundFrameglass(frameglassLibrary);
+  ButtonbridgeApi boundButtonbridge(buttonbridgeLibrary);
+  frameglass = &boundFrameglass;
+  buttonbridge = &boundButtonbridge;
+  runBenchmarksFromHostThread();
+  benchmark::Shutdown();
+}
