@@ -152,10 +152,15 @@ const NSRunLoopMode &NSRunLoop::currentMode() const {
 }
 
 bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
+  auto &s = platform::state();
+  // Manual time does not move while the GPU works: what it was given has
+  // run, and queued its handlers' work, before the pass looks.
+  if (s.clock.isManual())
+    s.metal.gpu.finishRunnableWork("the main run loop");
   // Each pass drains what it autoreleased, as the platform's run loop does.
   platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
-  bool handled = platform::state().mainQueue.drain() > 0;
+  bool handled = s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
   modeStack_.pop_back();

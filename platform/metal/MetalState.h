@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metal/GPU.h"
 #include "metal/MTLCommandRecord.h"
 
 #include <memory>
@@ -13,9 +14,14 @@ class MTLDevice;
 namespace platform {
 
 struct MetalState {
+  // How long nextDrawable waits for a drawable, as on the platform.
+  static constexpr double kNextDrawableTimeout = 1.0;
+
+  metal::GPU gpu;
   std::mutex mutex;
   std::shared_ptr<MTLDevice> device;
   std::vector<std::vector<testing::RecordedCommand>> committedCommandBuffers;
+  double nextDrawableTimeout = kNextDrawableTimeout;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -25,10 +31,17 @@ struct MetalState {
   // The messages of the libraries that failed to build, oldest first.
   std::vector<std::string> libraryErrors;
 
+  void recordCommit(std::vector<testing::RecordedCommand> commands) {
+    std::lock_guard lock(mutex);
+    committedCommandBuffers.push_back(std::move(commands));
+  }
+
+  // The GPU is idle by then (platform::testing::reset).
   void reset() {
     std::lock_guard lock(mutex);
     device.reset();
     committedCommandBuffers.clear();
+    nextDrawableTimeout = kNextDrawableTimeout;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

@@ -13,6 +13,15 @@ std::vector<std::vector<RecordedCommand>> committedCommandBuffers() {
   return state().metal.committedCommandBuffers;
 }
 
+void waitForGPUIdle() { state().metal.gpu.waitUntilIdle("platform::testing::waitForGPUIdle"); }
+
+void setGPUPaused(bool paused) { state().metal.gpu.setPaused(paused); }
+
+void setNextDrawableTimeout(double seconds) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.nextDrawableTimeout = seconds;
+}
+
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {
   std::lock_guard lock(layer.mutex_);
   return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_,

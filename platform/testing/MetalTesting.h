@@ -17,6 +17,15 @@ namespace platform::testing {
 // oldest first, each ending with its commit.
 std::vector<std::vector<RecordedCommand>> committedCommandBuffers();
 
+// Blocks until every command buffer committed so far has completed and its
+// handlers have run. Aborts while the GPU is paused with work committed.
+void waitForGPUIdle();
+// A paused GPU leaves what is committed unscheduled until it is resumed.
+void setGPUPaused(bool paused);
+// How long nextDrawable waits for a drawable before it gives nil: a second,
+// as on the platform, until set.
+void setNextDrawableTimeout(double seconds);
+
 // The pixels on screen in a Metal layer: BGRA8, rows top to bottom; empty
 // (and presentCount 0) before anything was presented.
 struct PresentedPixels {

@@ -11,6 +11,7 @@
 using platform::testing::committedCommandBuffers;
 using platform::testing::lastPresentedPixels;
 using platform::testing::RecordedCommand;
+using platform::testing::waitForGPUIdle;
 using Kind = RecordedCommand::Kind;
 
 namespace {
@@ -36,6 +37,7 @@ protected:
                                           double time = 2.5) {
     auto l = layer();
     renderer->renderLayer(l, g, o, time);
+    waitForGPUIdle();
     return lastPresentedPixels(*l);
   }
   const FrameglassApi &library = frameglass();
@@ -62,6 +64,7 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   auto l = layer(2);
   auto o = options(0.7, 0.3);
   renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5}, o, 3.25);
+  waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
   const auto &commands = buffers[0];
@@ -161,6 +164,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
   auto wide = layer(1, {240, 200});
   renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
+  waitForGPUIdle();
   auto widePixels = lastPresentedPixels(*wide);
   const auto *onOutline = widePixels.at(120, 70);
   EXPECT_GE(onOutline[3], 162);
@@ -179,6 +183,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   }
   auto far = layer(1, {600, 400});
   renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1}, options(), 2.5);
+  waitForGPUIdle();
   EXPECT_TRUE(transparent(lastPresentedPixels(*far).at(300, 200)));
 }
 
