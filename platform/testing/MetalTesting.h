@@ -13,9 +13,13 @@ class NSTimer;
 // Read-backs and controls of the Metal stand-in, for tests.
 namespace platform::testing {
 
-// The commands of every command buffer committed since the last reset,
-// oldest first, each ending with its commit.
+// The commands of the command buffers committed since the last reset, the
+// newest kRecordedCommandBuffers of them, oldest first, each ending with its
+// commit.
+inline constexpr std::size_t kRecordedCommandBuffers = 64;
 std::vector<std::vector<RecordedCommand>> committedCommandBuffers();
+// All the command buffers committed since the last reset, kept or not.
+std::uint64_t committedCommandBufferCount();
 
 // Blocks until every command buffer committed so far has completed and its
 // handlers have run. Aborts while the GPU is paused with work committed.

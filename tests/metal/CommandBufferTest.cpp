@@ -158,4 +158,17 @@ TEST_F(CommandBuffer, InManualTimeTheNextPassSeesWhatAHandlerQueued) {
   EXPECT_TRUE(ran);
 }
 
+TEST_F(CommandBuffer, TheRecordKeepsOnlyTheNewestBuffers) {
+  const std::size_t total = 3 * kRecordedCommandBuffers + 5;
+  for (std::size_t i = 0; i < total; ++i)
+    clearTexture(static_cast<double>(i), *queue)->commit();
+  waitForGPUIdle();
+  auto kept = committedCommandBuffers();
+  ASSERT_EQ(kept.size(), kRecordedCommandBuffers);
+  EXPECT_EQ(committedCommandBufferCount(), total);
+  EXPECT_EQ(kept.front().front().clearColor.red,
+            static_cast<double>(total - kRecordedCommandBuffers));
+  EXPECT_EQ(kept.back().front().clearColor.red, static_cast<double>(total - 1));
+}
+
 } // namespace

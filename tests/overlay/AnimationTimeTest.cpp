@@ -5,6 +5,7 @@
 #include "quartzcore/CACurrentMediaTime.h"
 #include "testing/MetalTesting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -21,19 +22,23 @@ public:
   std::vector<float> newTimes() {
     std::vector<float> times;
     auto buffers = committedCommandBuffers();
-    for (std::size_t i = seen_; i < buffers.size(); ++i)
-      for (auto &command : buffers[i])
+    std::uint64_t count = committedCommandBufferCount();
+    // The record keeps the newest buffers: the first kept is number first.
+    std::uint64_t first = count - buffers.size();
+    EXPECT_GE(seen_, first) << "more frames were drawn than the record keeps";
+    for (std::uint64_t i = std::max(seen_, first); i < count; ++i)
+      for (auto &command : buffers[i - first])
         if (command.kind == RecordedCommand::Kind::setFragmentBytes && command.index == 0) {
           float time;
           std::memcpy(&time, command.bytes.data() + 40, sizeof time);
           times.push_back(time);
         }
-    seen_ = buffers.size();
+    seen_ = count;
     return times;
   }
 
 private:
-  std::size_t seen_ = 0;
+  std::uint64_t seen_ = 0;
 };
 
 // The glow view's redraw timer: the only timer once the fade is over.
