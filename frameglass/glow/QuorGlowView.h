@@ -6,5 +6,6 @@
 // the glow is drawn into, keeps it at the view's size in pixels and, while
 // the glow animates, redraws it from a 60 Hz timer. Messages of its own:
 // setOptions:geometry:, setPaused: (stops the animation where it is, for as
-// long as nobody can see it), updateTimer, tick, render.
+// long as nobody can see it), updateTimer, tick, render, and
+// frameDidComplete, which the renderer's completion sends on the main queue.
 Class QuorGlowViewClass();

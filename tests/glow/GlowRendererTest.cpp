@@ -1,6 +1,8 @@
 #include "GlowRendererMessages.h"
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "StackBlock.h"
+#include "foundation/NSThread.h"
 #include "glow/QuorClamp.h"
 #include "metal/MTLDevice.h"
 #include "testing/MetalTesting.h"
@@ -96,6 +98,27 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
 }
 
+TEST_F(GlowRenderer, RunsItsCompletionOnTheMainQueueOnceTheFrameIsOnScreen) {
+  auto l = layer();
+  int calls = 0, presentedBy = 0;
+  bool onMainThread = false;
+  auto completion = makeBlock<void()>([&] {
+    ++calls;
+    onMainThread = NSThread::isMainThread();
+    presentedBy = lastPresentedPixels(*l).presentCount;
+  });
+  platform::testing::setGPUPaused(true);
+  EXPECT_TRUE(renderer->renderLayer(l, geometry(), options(), 1, completion.get()))
+      << "committed without waiting for the GPU";
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(calls, 0);
+  platform::testing::setGPUPaused(false);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(onMainThread);
+  EXPECT_EQ(presentedBy, 1);
+}
+
 enum class Skip { nilLayer, oneWide, oneHigh, layerWithoutDevice, noMetal };
 
 class GlowRendererSkips : public GlowRenderer, public ::testing::WithParamInterface<Skip> {};
@@ -121,7 +144,7 @@ TEST_P(GlowRendererSkips, PresentsNothing) {
     EXPECT_FALSE(renderer->device());
     break;
   }
-  renderer->renderLayer(l, geometry(), options(), 1);
+  EXPECT_FALSE(renderer->renderLayer(l, geometry(), options(), 1));
   EXPECT_TRUE(committedCommandBuffers().empty());
   if (l) {
     EXPECT_EQ(lastPresentedPixels(*l).presentCount, 0);

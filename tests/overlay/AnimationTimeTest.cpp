@@ -3,6 +3,7 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
+#include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
 
 #include <algorithm>
@@ -103,7 +104,8 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
 
-  // A tick 1 ms after the one before.
+  // A tick 1 ms after the one before, whose frame the GPU has finished.
+  runUntilIdle();
   useManualTime(CACurrentMediaTime() + 0.001);
   timer->fire();
   EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2.0 / 120, kTimeTolerance);
@@ -142,6 +144,28 @@ TEST_F(AnimationTime, AStillGlowKeepsItsTimeAndResumesWithoutAJump) {
   ASSERT_FALSE(resumed.empty());
   EXPECT_NEAR(resumed.front() - lastTime, kTick, kTimeTolerance)
       << "the first step is measured from the restart";
+}
+
+// The main thread never waits for the GPU: with the GPU behind, one frame is
+// in flight and the ticks meanwhile are drawn as one, at the latest time,
+// when it completes.
+TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  int shown = lastPresentedPixels(*metal).presentCount;
+  setGPUPaused(true);
+  advanceTime(30 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_NEAR(times.front() - lastTime, kTick, kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
+
+  setGPUPaused(false);
+  runUntilIdle();
+  times = frames.newTimes();
+  ASSERT_EQ(times.size(), 1u) << "the ticks meanwhile make one frame";
+  EXPECT_NEAR(times.front() - lastTime, 30 * kTick, 30 * kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
 TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
