@@ -2,7 +2,7 @@
 // window of 1440 × 900 points at scale 2 with the main job's glow. How long
 // one tick of the glow view (encode and commit a frame) holds the main thread,
 // and how long a host thread's call waits for the main thread while the glow
-// animates, against the same call without a glow.
+// animates, against the same call without a glow. Times in milliseconds.
 #include "ButtonbridgeApi.h"
 #include "FrameglassApi.h"
 #include "HostThreadRun.h"
@@ -64,10 +64,13 @@ void HostCallWithoutGlow(benchmark::State &state) {
 }
 BENCHMARK(HostCallWithoutGlow)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The main thread's share of one frame: the tick the glow's timer runs.
+// The main thread's share of one frame: the tick the glow's timer runs, the
+// frame before it finished. gpu is how long the frame then took to reach the
+// screen. A count of frames, as the main thread's share may be tiny.
 void GlowTickOnMainThread(benchmark::State &state) {
   glowOn(false);
   auto view = glowView();
+  double gpu = 0;
   for (auto _ : state) {
     double held = 0;
     platform::dispatchSync(dispatch_get_main_queue(), [&] {
@@ -76,9 +79,15 @@ void GlowTickOnMainThread(benchmark::State &state) {
       held = secondsSince(start);
     });
     state.SetIterationTime(held);
+    auto start = Clock::now();
+    platform::testing::waitForGPUIdle();
+    gpu += secondsSince(start);
+    // The frame's completion, queued by now, reaches the view.
+    platform::dispatchSync(dispatch_get_main_queue(), [] {});
   }
+  state.counters["gpu"] = benchmark::Counter(gpu * 1e3 / static_cast<double>(state.iterations()));
 }
-BENCHMARK(GlowTickOnMainThread)->UseManualTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(GlowTickOnMainThread)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The glow redraws itself from its timer meanwhile; frames/s is how many of
 // its frames reached the screen.
@@ -111,5 +120,7 @@ int main(int argc, char **argv) {
   frameglass = &boundFrameglass;
   buttonbridge = &boundButtonbridge;
   runBenchmarksFromHostThread();
+  // The frame in flight finishes before the process takes the rasterizer down.
+  platform::testing::waitForGPUIdle();
   benchmark::Shutdown();
 }
