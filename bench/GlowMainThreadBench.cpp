@@ -16,7 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 const FrameglassApi *frameglass;
@@ -58,11 +60,26 @@ int framesShown(const std::shared_ptr<NSView> &view) {
   return metal ? platform::testing::lastPresentedPixels(*metal).presentCount : 0;
 }
 
-void HostCallWithoutGlow(benchmark::State &state) {
-  for (auto _ : state)
+// Calls from a host thread now and then, as a runtime makes them, each timed
+// from the call to its return; max is the longest wait.
+void spacedHostCalls(benchmark::State &state) {
+  double longest = 0;
+  int call = 0;
+  for (auto _ : state) {
+    // Spread over a tick and a half, so the calls find the main thread at
+    // every point of its frames.
+    std::this_thread::sleep_for(std::chrono::microseconds(1000 + (call++ * 7919) % 24000));
+    auto start = Clock::now();
     benchmark::DoNotOptimize(buttonbridge->traffic_lights_main_window_id());
+    double waited = secondsSince(start);
+    state.SetIterationTime(waited);
+    longest = std::max(longest, waited);
+  }
+  state.counters["max"] = longest * 1e3;
 }
-BENCHMARK(HostCallWithoutGlow)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+void HostCallWithoutGlow(benchmark::State &state) { spacedHostCalls(state); }
+BENCHMARK(HostCallWithoutGlow)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The main thread's share of one frame: the tick the glow's timer runs, the
 // frame before it finished. gpu is how long the frame then took to reach the
@@ -96,12 +113,13 @@ void HostCallWhileGlowAnimates(benchmark::State &state) {
   auto view = glowView();
   int before = framesShown(view);
   auto start = Clock::now();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(buttonbridge->traffic_lights_main_window_id());
-  double elapsed = secondsSince(start);
-  state.counters["frames/s"] = (framesShown(view) - before) / elapsed;
+  spacedHostCalls(state);
+  state.counters["frames/s"] = (framesShown(view) - before) / secondsSince(start);
 }
-BENCHMARK(HostCallWhileGlowAnimates)->UseRealTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostCallWhileGlowAnimates)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
