@@ -4,6 +4,7 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "frameglass.h"
+#include "objc/AutoreleasePool.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
 #include "testing/PlatformTesting.h"
@@ -55,6 +56,8 @@ int main(int argc, char **argv) {
     std::printf("no setWindowGlow in %s\n", argv[1]);
     return 1;
   }
+  // As in an application, the main thread's work runs in a pool.
+  platform::AutoreleaseScope pool;
   platform::testing::useManualTime();
   NSApplication::sharedApplication();
   auto window = alloc<NSWindow>()->initWithContentRect(
