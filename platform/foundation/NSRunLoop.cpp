@@ -180,7 +180,9 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
     double wakeAt = std::min(nextTimerDate(mode), limit).seconds;
     if (clock.isManual() && !std::isinf(wakeAt)) {
       // In manual time waiting is moving the clock to the next timer or the
-      // limit; work a host thread has already queued runs first.
+      // limit; work a host thread has already queued runs first, and so does
+      // what the GPU's handlers queue for the work it was given.
+      platform::state().metal.gpu.finishRunnableWork("the main run loop");
       if (queue.isEmpty())
         clock.setManualNow(wakeAt);
       continue;

@@ -23,8 +23,9 @@ void reset();
 
 // Manual time: CACurrentMediaTime, timers and animations read a clock that
 // moves only when advanceTime runs the main run loop forward. The GPU's work
-// takes none of it: each pass of the main run loop begins, and advanceTime
-// returns, once the GPU has finished what it can run.
+// takes none of it: each pass of the main run loop begins, the clock moves,
+// advanceTime returns and work is queued onto the main queue only once the
+// GPU has finished what it can run.
 void useManualTime(double start = 1000.0);
 // Runs the main run loop in mode (default when empty) for seconds of manual
 // time, firing every timer and animation step at its own moment.

@@ -7,6 +7,7 @@
 #include "testing/MetalTesting.h"
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -146,16 +147,18 @@ TEST_F(CommandBuffer, WaitingForAPausedGPUAborts) {
 }
 
 // In manual time the GPU's work takes none of it: a pass of the main run
-// loop finds what a handler queued for the main thread.
-TEST_F(CommandBuffer, InManualTimeTheNextPassSeesWhatAHandlerQueued) {
-  bool ran = false;
+// loop finds what a handler queued for the main thread, and that comes before
+// whatever the main thread queues after the commit.
+TEST_F(CommandBuffer, InManualTimeWhatAHandlerQueuesComesFirst) {
+  std::vector<std::string> ran;
   auto buffer = clearAndPresent();
   buffer->addCompletedHandler([&](MTLCommandBuffer &) {
-    platform::dispatchAsync(dispatch_get_main_queue(), [&] { ran = true; });
+    platform::dispatchAsync(dispatch_get_main_queue(), [&] { ran.push_back("handler's"); });
   });
   buffer->commit();
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] { ran.push_back("main thread's"); });
   advanceTime(0);
-  EXPECT_TRUE(ran);
+  EXPECT_EQ(ran, (std::vector<std::string>{"handler's", "main thread's"}));
 }
 
 TEST_F(CommandBuffer, TheRecordKeepsOnlyTheNewestBuffers) {
