@@ -39,8 +39,7 @@ private:
   std::deque<std::shared_ptr<MTLCommandBuffer>> queue_;
   bool busy_ = false;
   bool paused_ = false;
-  // Started by the first commit; it lives as long as the process.
-  std::thread thread_;
+  // The thread, started by the first commit, lives as long as the process.
   std::thread::id threadId_;
 };
 
