@@ -1,4 +1,5 @@
-// Frame time of the glow renderer on the stand-in's CPU rasterizer, for the
+// Frame time of the glow renderer on the stand-in's CPU rasterizer (encode,
+// commit and the GPU's work until the frame is on screen), for the
 // product's geometry: a parent window of 1440 × 900 points at contents
 // scale 2, the overlay 2 points plus the padding larger all round. With the
 // shader as shipped and with its early test switched off, on one thread and
@@ -52,6 +53,7 @@ void GlowFrame(benchmark::State &state) {
   const auto before = platform::testing::fragmentCounts();
   for (auto _ : state) {
     renderer.renderLayer(layer, geometry, options, time);
+    platform::testing::waitForGPUIdle();
     time += 1.0 / 60;
   }
   const auto after = platform::testing::fragmentCounts();

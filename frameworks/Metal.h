@@ -132,6 +132,11 @@ public:
   void presentDrawable(NS::Object *drawable) {
     objc::msg<void, "presentDrawable:">(this, drawable);
   }
+  // handler is called with the buffer, on a thread of Metal's own, once the
+  // buffer has completed; only before commit.
+  void addCompletedHandler(objc::BlockLiteral *handler) {
+    objc::msg<void, "addCompletedHandler:">(this, handler);
+  }
   void commit() { objc::msg<void, "commit">(this); }
 };
 

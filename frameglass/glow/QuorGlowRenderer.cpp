@@ -81,17 +81,34 @@ void dealloc(id self, SEL) {
 
 MTL::Device *device(id self, SEL) { return state(self)._device; }
 
-void renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
-                 QuorGlowOptions options, double time) {
+// Runs a completion the main queue was given, once, and lets go of it.
+void runCompletion(void *context) {
+  auto *completion = static_cast<objc::CopiedBlock *>(context);
+  (*completion)();
+  delete completion;
+}
+
+// Metal calls the handler on a thread of its own: it touches nothing but the
+// copy of the completion it hands to the main queue.
+void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *completion) {
+  auto handler = objc::makeBlock<void(MTL::CommandBuffer *)>(
+      [copied = objc::CopiedBlock(completion)](MTL::CommandBuffer *) {
+        dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied), &runCompletion);
+      });
+  commandBuffer->addCompletedHandler(handler);
+}
+
+bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
+                 QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
   if (!fields._queue || !fields._pipeline || !layer)
-    return;
-  CA::MetalDrawable *drawable = layer->nextDrawable();
-  if (!drawable)
-    return;
+    return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
-    return;
+    return false;
+  CA::MetalDrawable *drawable = layer->nextDrawable();
+  if (!drawable)
+    return false;
 
   const double s = layer->contentsScale();
   QuorGlowUniforms uniforms;
@@ -117,27 +134,31 @@ void renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   MTL::CommandBuffer *commandBuffer = fields._queue->commandBuffer();
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
-    return;
+    return false;
   encoder->setRenderPipelineState(fields._pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
   encoder->endEncoding();
   commandBuffer->presentDrawable(drawable);
+  if (completion)
+    completeOnMainQueue(commandBuffer, completion);
   commandBuffer->commit();
+  return true;
 }
 
 } // namespace
 
 Class QuorGlowRendererClass() {
-  static const Class cls = objc::ClassBuilder("QuorGlowRenderer", NS::Object::cls())
-                               .pointerIvar("_state")
-                               .classMethod("shader", &shader)
-                               .method("init", &init)
-                               .method("dealloc", &dealloc)
-                               .method("device", &device)
-                               .method("renderLayer:geometry:options:time:", &renderLayer)
-                               .registerClass();
+  static const Class cls =
+      objc::ClassBuilder("QuorGlowRenderer", NS::Object::cls())
+          .pointerIvar("_state")
+          .classMethod("shader", &shader)
+          .method("init", &init)
+          .method("dealloc", &dealloc)
+          .method("device", &device)
+          .method("renderLayer:geometry:options:time:completion:", &renderLayer)
+          .registerClass();
   return cls;
 }
 

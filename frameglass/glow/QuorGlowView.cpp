@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr NS::TimeInterval kFrameInterval = 1.0 / 60;
@@ -27,6 +28,11 @@ struct QuorGlowViewState {
   double _time = 0;
   // While nobody can see the parent the animation stands still.
   bool _paused = false;
+  // At most one frame is with the GPU, so the main thread never waits for a
+  // drawable; what is asked for meanwhile is drawn, as it is by then, when
+  // that frame completes.
+  bool _frameInFlight = false;
+  bool _frameWanted = false;
 };
 
 QuorGlowViewState &state(id self) {
@@ -42,8 +48,26 @@ void render(id self, SEL) {
   CGRect bounds = view(self)->bounds();
   if (fields._paused || bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer)
     return;
-  objc::msg<void, "renderLayer:geometry:options:time:">(
-      fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time);
+  if (fields._frameInFlight) {
+    fields._frameWanted = true;
+    return;
+  }
+  objc::Weak<NS::View> weakView(view(self));
+  auto completion = objc::makeBlock<void()>([weakView] {
+    if (NS::View *glowView = weakView.load())
+      objc::msg<void, "frameDidComplete">(glowView);
+  });
+  fields._frameInFlight = objc::msg<bool, "renderLayer:geometry:options:time:completion:">(
+      fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time,
+      completion.get());
+}
+
+// On the main queue, once the GPU is done with the frame in flight.
+void frameDidComplete(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  fields._frameInFlight = false;
+  if (std::exchange(fields._frameWanted, false))
+    objc::msg<void, "render">(self);
 }
 
 void tick(id self, SEL) {
@@ -190,6 +214,7 @@ Class QuorGlowViewClass() {
           .method("updateTimer", &updateTimer)
           .method("tick", &tick)
           .method("render", &render)
+          .method("frameDidComplete", &frameDidComplete)
           .registerClass();
   return cls;
 }

@@ -7,5 +7,6 @@
 // the glow animates, redraws it from a 60 Hz timer. Messages of its own:
 // setOptions:geometry:, setPaused: (stops the animation where it is and
 // draws nothing, for as long as nobody can see it), updateTimer, tick,
-// render.
+// render, and frameDidComplete, which the renderer's completion sends on
+// the main queue.
 Class QuorGlowViewClass();

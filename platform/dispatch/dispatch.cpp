@@ -41,6 +41,15 @@ void invokeBlock(void *block) {
 struct AsyncItem : platform::MainQueue::Item {
   std::function<void()> task;
 };
+
+// In manual time the GPU's work takes none of the clock: what it was given
+// has run, and what its handlers queue is on the main queue, before anything
+// another thread queues after giving it.
+void letTheGPUFinish() {
+  auto &s = platform::state();
+  if (s.clock.isManual() && !s.metal.gpu.isGPUThread())
+    s.metal.gpu.finishRunnableWork("dispatch onto the main queue");
+}
 } // namespace
 
 namespace platform {
@@ -52,6 +61,7 @@ void dispatchAsync(dispatch_queue_t queue, std::function<void()> work) {
   item->context = item;
   item->work = [](void *context) { static_cast<AsyncItem *>(context)->task(); };
   item->finish = [](MainQueue::Item *done) { delete static_cast<AsyncItem *>(done); };
+  letTheGPUFinish();
   state().mainQueue.submit(*item);
 }
 
@@ -68,6 +78,7 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
                          "thread would deadlock; aborting\n");
     std::abort();
   }
+  letTheGPUFinish();
   platform::state().mainQueue.submitAndWait(context, work);
 }
 
@@ -77,6 +88,7 @@ void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t
   item->context = context;
   item->work = work;
   item->finish = [](platform::MainQueue::Item *done) { delete done; };
+  letTheGPUFinish();
   platform::state().mainQueue.submit(*item);
 }
 

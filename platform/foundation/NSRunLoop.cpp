@@ -152,10 +152,15 @@ const NSRunLoopMode &NSRunLoop::currentMode() const {
 }
 
 bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
+  auto &s = platform::state();
+  // Manual time does not move while the GPU works: what it was given has
+  // run, and queued its handlers' work, before the pass looks.
+  if (s.clock.isManual())
+    s.metal.gpu.finishRunnableWork("the main run loop");
   // Each pass drains what it autoreleased, as the platform's run loop does.
   platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
-  bool handled = platform::state().mainQueue.drain() > 0;
+  bool handled = s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
   modeStack_.pop_back();
@@ -175,7 +180,9 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
     double wakeAt = std::min(nextTimerDate(mode), limit).seconds;
     if (clock.isManual() && !std::isinf(wakeAt)) {
       // In manual time waiting is moving the clock to the next timer or the
-      // limit; work a host thread has already queued runs first.
+      // limit; work a host thread has already queued runs first, and so does
+      // what the GPU's handlers queue for the work it was given.
+      platform::state().metal.gpu.finishRunnableWork("the main run loop");
       if (queue.isEmpty())
         clock.setManualNow(wakeAt);
       continue;

@@ -47,6 +47,7 @@ void MTLCommandBuffer::presentDrawable(const std::shared_ptr<CAMetalDrawable> &d
 }
 
 void MTLCommandBuffer::commit() {
+  std::vector<platform::testing::RecordedCommand> commands;
   {
     std::lock_guard lock(mutex_);
     requireNotCommitted("commit");
@@ -54,15 +55,35 @@ void MTLCommandBuffer::commit() {
       metalFault("commit: an encoder has not ended");
     status_ = MTLCommandBufferStatusCommitted;
     commands_.push_back({.kind = Kind::commit});
-    auto &metal = platform::state().metal;
-    std::lock_guard records(metal.mutex);
-    metal.committedCommandBuffers.push_back(commands_);
+    commands.swap(commands_);
   }
+  auto &metal = platform::state().metal;
+  metal.recordCommit(std::move(commands));
+  metal.gpu.submit(self<MTLCommandBuffer>());
+}
+
+void MTLCommandBuffer::runOnGPU() {
+  Handlers scheduled, completed;
+  {
+    std::lock_guard lock(mutex_);
+    status_ = MTLCommandBufferStatusScheduled;
+    scheduled.swap(scheduledHandlers_);
+  }
+  for (auto &handler : scheduled)
+    handler(*this);
   execute();
+  {
+    std::lock_guard lock(mutex_);
+    status_ = MTLCommandBufferStatusCompleted;
+    completed.swap(completedHandlers_);
+  }
+  completed_.notify_all();
+  for (auto &handler : completed)
+    handler(*this);
 }
 
 void MTLCommandBuffer::execute() {
-  // Nothing else changes a committed buffer, so the work runs unlocked.
+  // After commit only the GPU's thread touches the passes and the presents.
   for (auto &pass : passes_) {
     // Contents the load action leaves undefined keep what the texture held.
     if (pass.loadAction == MTLLoadActionClear)
@@ -83,16 +104,15 @@ void MTLCommandBuffer::execute() {
   for (auto &drawable : presented_)
     if (auto layer = drawable->layer())
       layer->present(drawable, lastFragmentBytesInto(*drawable->texture()));
-  std::vector<std::function<void(MTLCommandBuffer &)>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    passes_.clear();
-    presented_.clear();
-    status_ = MTLCommandBufferStatusCompleted;
-    handlers.swap(completedHandlers_);
-  }
-  for (auto &handler : handlers)
-    handler(*this);
+  passes_.clear();
+  presented_.clear();
+}
+
+void MTLCommandBuffer::addScheduledHandler(std::function<void(MTLCommandBuffer &)> handler) {
+  std::lock_guard lock(mutex_);
+  requireNotCommitted("addScheduledHandler:");
+  if (handler)
+    scheduledHandlers_.push_back(std::move(handler));
 }
 
 void MTLCommandBuffer::addCompletedHandler(std::function<void(MTLCommandBuffer &)> handler) {
@@ -118,9 +138,15 @@ MTLCommandBuffer::lastFragmentBytesInto(const MTLTexture &texture) const {
 }
 
 void MTLCommandBuffer::waitUntilCompleted() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (status_ == MTLCommandBufferStatusNotEnqueued)
     metalFault("waitUntilCompleted on a command buffer that is not committed");
+  if (status_ == MTLCommandBufferStatusCompleted)
+    return;
+  if (platform::state().metal.gpu.isGPUThread())
+    metalFault("waitUntilCompleted in a handler, for a buffer behind it: the GPU would wait for "
+               "itself");
+  completed_.wait(lock, [&] { return status_ == MTLCommandBufferStatusCompleted; });
 }
 
 MTLCommandBufferStatus MTLCommandBuffer::status() const {
@@ -135,6 +161,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") 
       cls, "renderCommandEncoderWithDescriptor:");
   method<&MTLCommandBuffer::presentDrawable>(cls, "presentDrawable:");
   method<&MTLCommandBuffer::commit>(cls, "commit");
+  method<&MTLCommandBuffer::addScheduledHandler>(cls, "addScheduledHandler:");
   method<&MTLCommandBuffer::addCompletedHandler>(cls, "addCompletedHandler:");
   method<&MTLCommandBuffer::waitUntilCompleted>(cls, "waitUntilCompleted");
   method<&MTLCommandBuffer::status>(cls, "status");

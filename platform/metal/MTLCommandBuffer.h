@@ -6,6 +6,7 @@
 #include "objc/NSObject.h"
 
 #include <array>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,10 +14,14 @@
 
 class CAMetalDrawable;
 class MTLRenderCommandEncoder;
+namespace platform::metal {
+class GPU;
+}
 
-// Commit runs the recorded work at once on the committing thread (the
-// rasterizer spreads each draw over the cores), so the buffer is complete
-// when commit returns; the platform would run it later on the GPU.
+// Commit hands the recorded work to the GPU and returns: the GPU's own
+// thread runs it after what was committed before it (the rasterizer spreads
+// each draw over the cores), the status going committed, scheduled,
+// completed.
 class MTLCommandBuffer : public NSObject {
   NS_CLASS(MTLCommandBuffer, NSObject)
 
@@ -24,16 +29,22 @@ public:
   // Nil when the pass has no texture on colour attachment 0.
   std::shared_ptr<MTLRenderCommandEncoder>
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
+  // The drawable goes on screen when the buffer completes.
   void presentDrawable(const std::shared_ptr<CAMetalDrawable> &drawable);
   void commit();
-  // Called with the buffer once its work has run, on the committing thread;
-  // only before commit.
+  // Called with the buffer on the GPU's thread, never the main one, as the
+  // GPU takes it up and once its work has run; only before commit.
+  void addScheduledHandler(std::function<void(MTLCommandBuffer &)> handler);
   void addCompletedHandler(std::function<void(MTLCommandBuffer &)> handler);
+  // Blocks until the buffer has completed; its completed handlers may still
+  // be running.
   void waitUntilCompleted();
   MTLCommandBufferStatus status() const;
 
 private:
   friend class MTLRenderCommandEncoder;
+  friend class platform::metal::GPU;
+  using Handlers = std::vector<std::function<void(MTLCommandBuffer &)>>;
 
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;
@@ -49,11 +60,14 @@ private:
 
   void record(platform::testing::RecordedCommand command);
   void requireNotCommitted(const char *message) const;
+  // On the GPU's thread: the work, the presents and the handlers.
+  void runOnGPU();
   void execute();
   // The bytes at each fragment buffer index of the last draw into texture.
   std::vector<std::vector<std::uint8_t>> lastFragmentBytesInto(const MTLTexture &texture) const;
 
   mutable std::mutex mutex_;
+  std::condition_variable completed_;
   MTLCommandBufferStatus status_ = MTLCommandBufferStatusNotEnqueued;
   bool encoding_ = false;
   std::vector<platform::testing::RecordedCommand> commands_;
@@ -62,5 +76,5 @@ private:
   std::shared_ptr<MTLRenderPipelineState> pipeline_;
   std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes_;
   std::vector<std::shared_ptr<CAMetalDrawable>> presented_;
-  std::vector<std::function<void(MTLCommandBuffer &)>> completedHandlers_;
+  Handlers scheduledHandlers_, completedHandlers_;
 };

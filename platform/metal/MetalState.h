@@ -1,7 +1,10 @@
 #pragma once
 
+#include "metal/GPU.h"
 #include "metal/MTLCommandRecord.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -13,9 +16,17 @@ class MTLDevice;
 namespace platform {
 
 struct MetalState {
+  // The committed command buffers the record keeps, the newest ones.
+  static constexpr std::size_t kRecordedCommandBuffers = 64;
+  // How long nextDrawable waits for a drawable, as on the platform.
+  static constexpr double kNextDrawableTimeout = 1.0;
+
+  metal::GPU gpu;
   std::mutex mutex;
   std::shared_ptr<MTLDevice> device;
-  std::vector<std::vector<testing::RecordedCommand>> committedCommandBuffers;
+  std::deque<std::vector<testing::RecordedCommand>> recentCommandBuffers;
+  std::uint64_t committedCommandBufferCount = 0;
+  double nextDrawableTimeout = kNextDrawableTimeout;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -25,10 +36,21 @@ struct MetalState {
   // The messages of the libraries that failed to build, oldest first.
   std::vector<std::string> libraryErrors;
 
+  void recordCommit(std::vector<testing::RecordedCommand> commands) {
+    std::lock_guard lock(mutex);
+    recentCommandBuffers.push_back(std::move(commands));
+    if (recentCommandBuffers.size() > kRecordedCommandBuffers)
+      recentCommandBuffers.pop_front();
+    ++committedCommandBufferCount;
+  }
+
+  // The GPU is idle by then (platform::testing::reset).
   void reset() {
     std::lock_guard lock(mutex);
     device.reset();
-    committedCommandBuffers.clear();
+    recentCommandBuffers.clear();
+    committedCommandBufferCount = 0;
+    nextDrawableTimeout = kNextDrawableTimeout;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

@@ -1,15 +1,26 @@
 #include "quartzcore/CAMetalLayer.h"
 
+#include "ProcessState.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
 
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 const std::string platform::kCAGravityResize = "resize";
 
 id const kCAGravityResize = platform::constantString(platform::kCAGravityResize);
+
+namespace {
+std::chrono::duration<double> nextDrawableTimeout() {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  return std::chrono::duration<double>(metal.nextDrawableTimeout);
+}
+} // namespace
 
 std::shared_ptr<CAMetalLayer> CAMetalLayer::layer() { return alloc<CAMetalLayer>(); }
 
@@ -61,26 +72,48 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
     return nullptr;
   auto width = static_cast<NSUInteger>(std::lround(size.width));
   auto height = static_cast<NSUInteger>(std::lround(size.height));
-  std::lock_guard lock(mutex_);
-  if (!pool_.empty()) {
-    const auto &texture = *pool_.front()->texture();
-    if (texture.width() != width || texture.height() != height ||
-        texture.pixelFormat() != pixelFormat_)
-      pool_.clear();
+  auto timeout = nextDrawableTimeout();
+  std::unique_lock lock(mutex_);
+  // Drawables of another size still out no longer count; their textures are
+  // dropped as they come back.
+  if (width != poolWidth_ || height != poolHeight_ || pixelFormat_ != poolFormat_) {
+    ++poolGeneration_;
+    poolWidth_ = width;
+    poolHeight_ = height;
+    poolFormat_ = pixelFormat_;
+    freeTextures_.clear();
+    lentTextures_ = 0;
   }
-  // Free when nothing but the pool holds it.
-  for (auto &drawable : pool_)
-    if (drawable.use_count() == 1)
-      return drawable;
-  if (pool_.size() == 3)
+  // A wait for the GPU's thread or whoever holds one, so in real time.
+  if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < kDrawableCount; }))
     return nullptr;
-  pool_.push_back(alloc<CAMetalDrawable>(alloc<MTLTexture>(width, height, pixelFormat_),
-                                         weakSelf<CAMetalLayer>()));
-  return pool_.back();
+  std::shared_ptr<MTLTexture> texture;
+  if (freeTextures_.empty()) {
+    texture = alloc<MTLTexture>(poolWidth_, poolHeight_, poolFormat_);
+  } else {
+    texture = std::move(freeTextures_.back());
+    freeTextures_.pop_back();
+  }
+  ++lentTextures_;
+  return alloc<CAMetalDrawable>(std::move(texture), weakSelf<CAMetalLayer>(), poolGeneration_);
+}
+
+void CAMetalLayer::takeBack(std::shared_ptr<MTLTexture> texture, std::uint64_t poolGeneration) {
+  {
+    std::lock_guard lock(mutex_);
+    if (poolGeneration != poolGeneration_)
+      return;
+    freeTextures_.push_back(std::move(texture));
+    --lentTextures_;
+  }
+  drawableFreed_.notify_all();
 }
 
 void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
                            std::vector<std::vector<std::uint8_t>> fragmentBytes) {
+  // The drawable it replaces may go with it, giving its texture back, once
+  // the lock is released.
+  std::shared_ptr<CAMetalDrawable> replaced;
   std::lock_guard lock(mutex_);
   screenFragmentBytes_ = std::move(fragmentBytes);
   auto &texture = *drawable->texture();
@@ -91,7 +124,7 @@ void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
   screenPixels_.swap(texture.bytes());
   screenWidth_ = texture.width();
   screenHeight_ = texture.height();
-  onScreen_ = drawable;
+  replaced = std::exchange(onScreen_, drawable);
   ++presentCount_;
 }
 

@@ -4,6 +4,7 @@
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalDrawable.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -49,17 +50,19 @@ public:
   CGSize drawableSize() const;
   void setDrawableSize(CGSize size);
 
-  // A free drawable of the current size from a pool of three: nil when the
-  // size is zero or beyond the largest texture, there is no device, or all
-  // three are in use (the platform waits up to a second for one to come
-  // back; nothing here would free one meanwhile). The drawable on screen
-  // stays in use until another replaces it.
+  // A drawable of the current size from a pool of three: nil when the size
+  // is zero or beyond the largest texture or there is no device. While all
+  // three are in use it waits, up to a second of real time, for one to come
+  // back, else gives nil. One is in use while anyone holds it, and a
+  // presented one until another has replaced it on screen.
   std::shared_ptr<CAMetalDrawable> nextDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that
   // presents it completes, with the fragment bytes of the last draw into it.
   void present(const std::shared_ptr<CAMetalDrawable> &drawable,
                std::vector<std::vector<std::uint8_t>> fragmentBytes);
+  // A drawable of the pool generation given has gone: its texture is free.
+  void takeBack(std::shared_ptr<MTLTexture> texture, std::uint64_t poolGeneration);
 
 private:
   friend platform::testing::PresentedPixels
@@ -74,8 +77,17 @@ private:
   std::string contentsGravity_ = "resize";
   std::optional<CGSize> drawableSize_;
 
+  static constexpr int kDrawableCount = 3;
+
   mutable std::mutex mutex_;
-  std::vector<std::shared_ptr<CAMetalDrawable>> pool_;
+  std::condition_variable drawableFreed_;
+  // The pool's textures: of one size and format, a new generation for
+  // another, and either free or lent to a drawable.
+  std::uint64_t poolGeneration_ = 0;
+  NSUInteger poolWidth_ = 0, poolHeight_ = 0;
+  MTLPixelFormat poolFormat_ = MTLPixelFormatInvalid;
+  std::vector<std::shared_ptr<MTLTexture>> freeTextures_;
+  int lentTextures_ = 0;
   std::shared_ptr<CAMetalDrawable> onScreen_;
   std::vector<std::uint8_t> screenPixels_;
   NSUInteger screenWidth_ = 0, screenHeight_ = 0;

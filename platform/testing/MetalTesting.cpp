@@ -8,9 +8,26 @@
 
 namespace platform::testing {
 
+static_assert(kRecordedCommandBuffers == MetalState::kRecordedCommandBuffers);
+
 std::vector<std::vector<RecordedCommand>> committedCommandBuffers() {
   std::lock_guard lock(state().metal.mutex);
-  return state().metal.committedCommandBuffers;
+  auto &recent = state().metal.recentCommandBuffers;
+  return {recent.begin(), recent.end()};
+}
+
+std::uint64_t committedCommandBufferCount() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.committedCommandBufferCount;
+}
+
+void waitForGPUIdle() { state().metal.gpu.waitUntilIdle("platform::testing::waitForGPUIdle"); }
+
+void setGPUPaused(bool paused) { state().metal.gpu.setPaused(paused); }
+
+void setNextDrawableTimeout(double seconds) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.nextDrawableTimeout = seconds;
 }
 
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {

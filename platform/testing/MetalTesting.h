@@ -13,9 +13,22 @@ class NSTimer;
 // Read-backs and controls of the Metal stand-in, for tests.
 namespace platform::testing {
 
-// The commands of every command buffer committed since the last reset,
-// oldest first, each ending with its commit.
+// The commands of the command buffers committed since the last reset, the
+// newest kRecordedCommandBuffers of them, oldest first, each ending with its
+// commit.
+inline constexpr std::size_t kRecordedCommandBuffers = 64;
 std::vector<std::vector<RecordedCommand>> committedCommandBuffers();
+// All the command buffers committed since the last reset, kept or not.
+std::uint64_t committedCommandBufferCount();
+
+// Blocks until every command buffer committed so far has completed and its
+// handlers have run. Aborts while the GPU is paused with work committed.
+void waitForGPUIdle();
+// A paused GPU leaves what is committed unscheduled until it is resumed.
+void setGPUPaused(bool paused);
+// How long nextDrawable waits for a drawable before it gives nil: a second,
+// as on the platform, until set.
+void setNextDrawableTimeout(double seconds);
 
 // The pixels on screen in a Metal layer: BGRA8, rows top to bottom; empty
 // (and presentCount 0) before anything was presented.

@@ -18,7 +18,11 @@ namespace platform::testing {
 void reset() {
   requireMainThread("platform::testing::reset");
   auto &s = state();
-  s.mainQueue.drain();
+  // What the GPU was given completes, and what its handlers queued runs,
+  // before the world it drew into goes.
+  s.metal.gpu.setPaused(false);
+  while (s.mainQueue.drain() > 0 || s.metal.gpu.finishRunnableWork("platform::testing::reset")) {
+  }
   s.mainQueue.reset();
   // Dropping animations may release the last owners of windows and
   // observers, so it happens while those still exist.
@@ -58,6 +62,7 @@ void advanceTime(double seconds, const char *mode) {
   while (clock.now() < limit.seconds)
     loop->runModeBeforeDate(runMode, limit);
   loop->runOnePass(runMode);
+  state().metal.gpu.finishRunnableWork("platform::testing::advanceTime");
 }
 
 void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
@@ -81,7 +86,10 @@ void runUntilIdle() {
   requireMainThread("platform::testing::runUntilIdle");
   auto loop = NSRunLoop::mainRunLoop();
   constexpr int kBound = 100000;
-  for (int pass = 0; loop->runOnePass(platform::NSDefaultRunLoopMode); ++pass)
+  auto &gpu = state().metal.gpu;
+  for (int pass = 0; loop->runOnePass(platform::NSDefaultRunLoopMode) ||
+                     gpu.finishRunnableWork("platform::testing::runUntilIdle");
+       ++pass)
     if (pass == kBound) {
       std::fprintf(stderr, "runUntilIdle: work keeps arriving after %d passes\n", kBound);
       std::abort();

@@ -22,7 +22,10 @@ namespace platform::testing {
 void reset();
 
 // Manual time: CACurrentMediaTime, timers and animations read a clock that
-// moves only when advanceTime runs the main run loop forward.
+// moves only when advanceTime runs the main run loop forward. The GPU's work
+// takes none of it: each pass of the main run loop begins, the clock moves,
+// advanceTime returns and work is queued onto the main queue only once the
+// GPU has finished what it can run.
 void useManualTime(double start = 1000.0);
 // Runs the main run loop in mode (default when empty) for seconds of manual
 // time, firing every timer and animation step at its own moment.
@@ -33,8 +36,9 @@ void advanceTime(double seconds, const char *mode = nullptr);
 void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 
 // Runs passes of the main run loop, without moving manual time, until one
-// finds nothing to do: work queued for the next turn (a layout pass, say)
-// has run. Aborts when work keeps coming past a bound.
+// finds nothing to do and the GPU has finished what it can run: work queued
+// for the next turn (a layout pass, say, or what a command buffer's handler
+// queued) has run. Aborts when work keeps coming past a bound.
 void runUntilIdle();
 
 int shadowInvalidationCount(const NSWindow &window);

@@ -43,6 +43,7 @@ protected:
                                          f.parent.height + 2 * outline),
                               f.radius, f.lineScale};
     renderer.renderLayer(layer, geometry, options, f.time);
+    platform::testing::waitForGPUIdle();
     auto pixels = lastPresentedPixels(*layer);
     EXPECT_EQ(pixels.presentCount, 1);
     return pixels.bgra;

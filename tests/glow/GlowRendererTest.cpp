@@ -1,6 +1,8 @@
 #include "GlowRendererMessages.h"
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "StackBlock.h"
+#include "foundation/NSThread.h"
 #include "glow/QuorClamp.h"
 #include "metal/MTLDevice.h"
 #include "testing/MetalTesting.h"
@@ -11,6 +13,7 @@
 using platform::testing::committedCommandBuffers;
 using platform::testing::lastPresentedPixels;
 using platform::testing::RecordedCommand;
+using platform::testing::waitForGPUIdle;
 using Kind = RecordedCommand::Kind;
 
 namespace {
@@ -36,6 +39,7 @@ protected:
                                           double time = 2.5) {
     auto l = layer();
     renderer->renderLayer(l, g, o, time);
+    waitForGPUIdle();
     return lastPresentedPixels(*l);
   }
   const FrameglassApi &library = frameglass();
@@ -62,6 +66,7 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   auto l = layer(2);
   auto o = options(0.7, 0.3);
   renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5}, o, 3.25);
+  waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
   const auto &commands = buffers[0];
@@ -100,6 +105,7 @@ TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
   auto l = layer(s);
   QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3};
   renderer->renderLayer(l, g, options(), 1);
+  waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
   ASSERT_EQ(buffers[0].at(2).bytes.size(), 48u);
@@ -111,6 +117,27 @@ TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
     ASSERT_NE(static_cast<float>(points[i] * s),
               static_cast<float>(points[i]) * static_cast<float>(s));
   }
+}
+
+TEST_F(GlowRenderer, RunsItsCompletionOnTheMainQueueOnceTheFrameIsOnScreen) {
+  auto l = layer();
+  int calls = 0, presentedBy = 0;
+  bool onMainThread = false;
+  auto completion = makeBlock<void()>([&] {
+    ++calls;
+    onMainThread = NSThread::isMainThread();
+    presentedBy = lastPresentedPixels(*l).presentCount;
+  });
+  platform::testing::setGPUPaused(true);
+  EXPECT_TRUE(renderer->renderLayer(l, geometry(), options(), 1, completion.get()))
+      << "committed without waiting for the GPU";
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(calls, 0);
+  platform::testing::setGPUPaused(false);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(onMainThread);
+  EXPECT_EQ(presentedBy, 1);
 }
 
 enum class Skip { nilLayer, oneWide, oneHigh, layerWithoutDevice, noMetal };
@@ -138,7 +165,7 @@ TEST_P(GlowRendererSkips, PresentsNothing) {
     EXPECT_FALSE(renderer->device());
     break;
   }
-  renderer->renderLayer(l, geometry(), options(), 1);
+  EXPECT_FALSE(renderer->renderLayer(l, geometry(), options(), 1));
   EXPECT_TRUE(committedCommandBuffers().empty());
   if (l) {
     EXPECT_EQ(lastPresentedPixels(*l).presentCount, 0);
@@ -181,6 +208,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
   auto wide = layer(1, {240, 200});
   renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
+  waitForGPUIdle();
   auto widePixels = lastPresentedPixels(*wide);
   const auto *onOutline = widePixels.at(120, 70);
   EXPECT_GE(onOutline[3], 162);
@@ -199,6 +227,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   }
   auto far = layer(1, {600, 400});
   renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1}, options(), 2.5);
+  waitForGPUIdle();
   EXPECT_TRUE(transparent(lastPresentedPixels(*far).at(300, 200)));
 }
 

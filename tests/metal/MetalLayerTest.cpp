@@ -1,8 +1,41 @@
 #include "RenderFixture.h"
 
+#include <chrono>
 #include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
 
 using MetalLayer = RenderFixture;
+
+namespace {
+std::shared_ptr<CAMetalLayer> layerOfFourPixels() {
+  auto layer = CAMetalLayer::layer();
+  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
+  layer->setDrawableSize({2, 2});
+  return layer;
+}
+
+// Commits a buffer that clears a drawable of each of three and presents it;
+// the drawables' textures, in that order.
+std::vector<const MTLTexture *> presentThree(CAMetalLayer &layer) {
+  std::vector<const MTLTexture *> textures;
+  auto queue = platform::MTLCreateSystemDefaultDevice()->newCommandQueue();
+  for (int i = 0; i < 3; ++i) {
+    auto drawable = layer.nextDrawable();
+    EXPECT_TRUE(drawable);
+    textures.push_back(drawable->texture().get());
+    auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
+    pass->colorAttachments()[0]->setTexture(drawable->texture());
+    pass->colorAttachments()[0]->setLoadAction(MTLLoadActionClear);
+    auto buffer = queue->commandBuffer();
+    buffer->renderCommandEncoderWithDescriptor(pass)->endEncoding();
+    buffer->presentDrawable(drawable);
+    buffer->commit();
+  }
+  return textures;
+}
+} // namespace
 
 TEST_F(MetalLayer, DrawableSizeFollowsTheBoundsUntilSet) {
   auto layer = CAMetalLayer::layer();
@@ -49,19 +82,49 @@ TEST_F(MetalLayer, HasNoDrawableBeyondTheLargestTexture) {
   EXPECT_TRUE(layer->nextDrawable()) << "a size within the limit has drawables again";
 }
 
+// The one case that waits the platform's whole second.
 TEST_F(MetalLayer, HandsOutThreeDrawablesAtATime) {
-  auto layer = CAMetalLayer::layer();
-  layer->setDevice(platform::MTLCreateSystemDefaultDevice());
-  layer->setDrawableSize({4, 4});
+  auto layer = layerOfFourPixels();
   auto a = layer->nextDrawable(), b = layer->nextDrawable(), c = layer->nextDrawable();
   ASSERT_TRUE(a && b && c);
   EXPECT_NE(a, b);
+  auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(layer->nextDrawable()) << "all three are in use";
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+      << "after waiting a second for one";
   auto texture = b->texture().get();
   b.reset();
   auto again = layer->nextDrawable();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->texture().get(), texture) << "a released drawable returns to the pool";
+}
+
+TEST_F(MetalLayer, APresentedDrawableComesBackOnceAnotherReplacedItOnScreen) {
+  platform::testing::setNextDrawableTimeout(0.01);
+  auto layer = layerOfFourPixels();
+  platform::testing::setGPUPaused(true);
+  auto textures = presentThree(*layer);
+  EXPECT_FALSE(layer->nextDrawable()) << "all three are in flight";
+  platform::testing::setGPUPaused(false);
+  platform::testing::waitForGPUIdle();
+  auto a = layer->nextDrawable(), b = layer->nextDrawable();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ((std::set<const MTLTexture *>{a->texture().get(), b->texture().get()}),
+            (std::set<const MTLTexture *>{textures[0], textures[1]}));
+  EXPECT_FALSE(layer->nextDrawable()) << "the last presented is on screen";
+  EXPECT_EQ(platform::testing::lastPresentedPixels(*layer).presentCount, 3);
+}
+
+TEST_F(MetalLayer, WaitsForTheGPUToGiveADrawableBack) {
+  platform::testing::setNextDrawableTimeout(60);
+  auto layer = layerOfFourPixels();
+  platform::testing::setGPUPaused(true);
+  auto textures = presentThree(*layer);
+  std::thread resume([] { platform::testing::setGPUPaused(false); });
+  auto next = layer->nextDrawable();
+  resume.join();
+  ASSERT_TRUE(next);
+  EXPECT_NE(next->texture().get(), textures[2]);
 }
 
 TEST_F(MetalLayer, KeepsTheDrawableOnScreenInUse) {

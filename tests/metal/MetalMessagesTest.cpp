@@ -135,6 +135,8 @@ TEST_F(MetalMessages, TheGlowsSequenceDrawsAndPresentsAFrame) {
   sendMessage(buffer, "presentDrawable:", drawable);
   sendMessage(buffer, "commit");
   sendMessage(buffer, "waitUntilCompleted");
+  // Its handler may still be running when the buffer has completed.
+  platform::testing::waitForGPUIdle();
 
   EXPECT_EQ(completion.calls, 1);
   EXPECT_EQ(completion.buffer, buffer);
@@ -275,6 +277,7 @@ TEST_F(MetalMessages, CompletedHandlersAreAddedBeforeCommit) {
   id queue = sendMessage<id>(device, "newCommandQueue");
   id buffer = sendMessage<id>(queue, "commandBuffer");
   sendMessage(buffer, "commit");
+  platform::testing::waitForGPUIdle();
   Completion completion;
   CompletionBlock handler{
       {_NSConcreteStackBlock, 0, 0, reinterpret_cast<void (*)()>(&complete), &completionDescriptor},

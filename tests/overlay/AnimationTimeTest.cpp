@@ -3,9 +3,11 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
+#include "quartzcore/CAMetalLayer.h"
 #include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -24,19 +26,23 @@ public:
   std::vector<float> newTimes() {
     std::vector<float> times;
     auto buffers = committedCommandBuffers();
-    for (std::size_t i = seen_; i < buffers.size(); ++i)
-      for (auto &command : buffers[i])
+    std::uint64_t count = committedCommandBufferCount();
+    // The record keeps the newest buffers: the first kept is number first.
+    std::uint64_t first = count - buffers.size();
+    EXPECT_GE(seen_, first) << "more frames were drawn than the record keeps";
+    for (std::uint64_t i = std::max(seen_, first); i < count; ++i)
+      for (auto &command : buffers[i - first])
         if (command.kind == RecordedCommand::Kind::setFragmentBytes && command.index == 0) {
           float time;
           std::memcpy(&time, command.bytes.data() + 40, sizeof time);
           times.push_back(time);
         }
-    seen_ = buffers.size();
+    seen_ = count;
     return times;
   }
 
 private:
-  std::size_t seen_ = 0;
+  std::uint64_t seen_ = 0;
 };
 
 // The glow view's redraw timer: the only timer once the fade is over.
@@ -101,7 +107,8 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
 
-  // A tick 1 ms after the one before.
+  // A tick 1 ms after the one before, whose frame the GPU has finished.
+  runUntilIdle();
   useManualTime(CACurrentMediaTime() + 0.001);
   timer->fire();
   EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2.0 / 120, kTimeTolerance);
@@ -140,6 +147,28 @@ TEST_F(AnimationTime, AStillGlowKeepsItsTimeAndResumesWithoutAJump) {
   ASSERT_FALSE(resumed.empty());
   EXPECT_NEAR(resumed.front() - lastTime, kTick, kTimeTolerance)
       << "the first step is measured from the restart";
+}
+
+// The main thread never waits for the GPU: with the GPU behind, one frame is
+// in flight and the ticks meanwhile are drawn as one, at the latest time,
+// when it completes.
+TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  int shown = lastPresentedPixels(*metal).presentCount;
+  setGPUPaused(true);
+  advanceTime(30 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_NEAR(times.front() - lastTime, kTick, kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
+
+  setGPUPaused(false);
+  runUntilIdle();
+  times = frames.newTimes();
+  ASSERT_EQ(times.size(), 1u) << "the ticks meanwhile make one frame";
+  EXPECT_NEAR(times.front() - lastTime, 30 * kTick, 30 * kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
 TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {

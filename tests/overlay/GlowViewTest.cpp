@@ -77,6 +77,8 @@ TEST_F(GlowView, FollowsANewBackingScaleOfItsScreenAtOnce) {
     setBackingScaleFactor(*NSScreen::mainScreen(), scale);
     EXPECT_EQ(metal->contentsScale(), scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * scale, 300 * scale));
+    // The frame is on screen once the GPU has drawn it.
+    runUntilIdle();
     auto frame = lastPresentedPixels(*metal);
     EXPECT_GT(frame.presentCount, presented) << "redrawn at once";
     EXPECT_EQ(frame.width, std::size_t(400 * scale));
@@ -106,6 +108,7 @@ TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
     parent->setFrameOrigin(step.parentOrigin);
     EXPECT_EQ(metal->contentsScale(), step.scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * step.scale, 300 * step.scale));
+    runUntilIdle();
     auto pixels = lastPresentedPixels(*metal);
     EXPECT_GT(pixels.presentCount, presented) << "redrawn at the new scale";
     EXPECT_EQ(pixels.width, 400 * step.scale);

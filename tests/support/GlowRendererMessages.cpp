@@ -39,11 +39,11 @@ NSObjectRef GlowRendererMessages::device() const {
   return NSObject::fromObject(platform::sendMessage<id>(renderer_, "device"));
 }
 
-void GlowRendererMessages::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
+bool GlowRendererMessages::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
                                        QuorGlowGeometry geometry, QuorGlowOptions options,
-                                       double time) {
+                                       double time, void *completion) {
   platform::AutoreleaseScope pool;
-  platform::sendMessage(renderer_,
-                        "renderLayer:geometry:options:time:", layer ? layer->objcObject() : nullptr,
-                        geometry, options, time);
+  return platform::sendMessage<bool>(renderer_, "renderLayer:geometry:options:time:completion:",
+                                     layer ? layer->objcObject() : nullptr, geometry, options, time,
+                                     completion);
 }

@@ -24,8 +24,9 @@ public:
   GlowRendererMessages &operator=(const GlowRendererMessages &) = delete;
 
   NSObjectRef device() const;
-  void renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,
-                   QuorGlowOptions options, double time);
+  // Whether a frame was committed; completion is a block or null.
+  bool renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,
+                   QuorGlowOptions options, double time, void *completion = nullptr);
 
 private:
   id renderer_;
