@@ -111,15 +111,15 @@ public:
 
 private:
   void open(std::size_t index, NSRect contentRect) {
-    auto &spec = scene_.windows[index];
-    auto made = alloc<NSWindow>()->initWithContentRect(contentRect, spec.style,
+    auto &sceneWindow = scene_.windows[index];
+    auto made = alloc<NSWindow>()->initWithContentRect(contentRect, sceneWindow.style,
                                                        NSBackingStoreBuffered, false);
-    made->setTitle(spec.name);
-    made->setTitlebarAppearsTransparent(spec.titlebarTransparent);
-    if (spec.titleHidden)
+    made->setTitle(sceneWindow.name);
+    made->setTitlebarAppearsTransparent(sceneWindow.titlebarTransparent);
+    if (sceneWindow.titleHidden)
       made->setTitleVisibility(NSWindowTitleHidden);
-    if (spec.webView) {
-      auto page = alloc<WKWebView>()->initWithFrame(*spec.webView);
+    if (sceneWindow.webView) {
+      auto page = alloc<WKWebView>()->initWithFrame(*sceneWindow.webView);
       page->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
       made->contentView()->addSubview(page);
     }
@@ -366,10 +366,10 @@ private:
   }
 
   void run(const SceneStep &step, const SceneReopen &reopen) {
-    auto &spec = scene_.windows[reopen.window];
+    auto &sceneWindow = scene_.windows[reopen.window];
     open(reopen.window,
-         NSWindow::contentRectForFrameRect(closedFrames_[reopen.window], spec.style));
-    log_.line(step.place + " reopen " + spec.name + ": " +
+         NSWindow::contentRectForFrameRect(closedFrames_[reopen.window], sceneWindow.style));
+    log_.line(step.place + " reopen " + sceneWindow.name + ": " +
               describeMainWindow(windowAt(reopen.window)));
   }
 

@@ -1,5 +1,4 @@
-#include "LoadedLibraries.h"
-#include "PlatformTest.h"
+#include "TrafficLightsTesting.h"
 
 #include "appkit/NSControl.h"
 #include "testing/Defaults.h"
@@ -9,44 +8,9 @@
 #include <limits>
 
 using namespace platform::testing;
+using namespace traffic_lights_testing;
 
 namespace {
-constexpr CGFloat kStep = kWindowButtonWidth + kWindowButtonGap;
-
-std::array<std::shared_ptr<NSButton>, 3> buttonsOf(const NSWindow &window) {
-  return {window.standardWindowButton(NSWindowCloseButton),
-          window.standardWindowButton(NSWindowMiniaturizeButton),
-          window.standardWindowButton(NSWindowZoomButton)};
-}
-
-std::shared_ptr<NSView> containerOf(const NSWindow &window) {
-  return window.standardWindowButton(NSWindowCloseButton)->superview()->superview();
-}
-
-bool place(NSWindow &window, double x, double y) {
-  return frameglass().setWindowTrafficLightsPosition(window.handle(), x, y);
-}
-
-bool placeFromHost(NSWindow &window, double x, double y) {
-  return callFromHostThread([&] { return place(window, x, y); });
-}
-
-// The row as a placement at (x, y) leaves it, at the window's present height.
-void expectPlacedAt(const NSWindow &window, CGFloat x, CGFloat y) {
-  CGFloat height = window.frame().size.height;
-  EXPECT_EQ(containerOf(window)->frame().origin.y, height - 2 * y);
-  EXPECT_EQ(containerOf(window)->frame().size.height, 2 * y);
-  auto buttons = buttonsOf(window);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(x + i * kStep, y - kWindowButtonHeight / 2))
-        << "button " << i;
-}
-
-// The row where the title bar's own layout puts it.
-void expectStandardRow(const NSWindow &window) {
-  EXPECT_EQ(containerOf(window)->frame().size.height, kTitlebarHeight);
-  EXPECT_EQ(buttonsOf(window)[0]->frame().origin.x, kFirstWindowButtonX);
-}
 
 // What the title bar's own layout does, all in one turn of the main thread:
 // the container first, then the buttons.
@@ -157,11 +121,11 @@ TEST_F(TrafficLightsKept, NothingIsAppliedOrLeftOnceTheWindowCloses) {
     window->close();
   }
   runUntilIdle();
-  expectStandardRow(*window);
+  expectTitlebarsOwnLayout(*window);
   EXPECT_EQ(notificationObserverCount(), observers);
   window->setFrame(NSMakeRect(100, 100, 900, 500), true);
   runUntilIdle();
-  expectStandardRow(*window);
+  expectTitlebarsOwnLayout(*window);
 
   layOutTheTitleBarByHand(*window);
   containerOf(*window)->setFrame(NSMakeRect(0, 400, 900, 50));

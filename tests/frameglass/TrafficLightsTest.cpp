@@ -1,5 +1,4 @@
-#include "LoadedLibraries.h"
-#include "PlatformTest.h"
+#include "TrafficLightsTesting.h"
 
 #include "appkit/NSControl.h"
 #include "quartzcore/CACurrentMediaTime.h"
@@ -13,24 +12,7 @@
 #include <vector>
 
 using namespace platform::testing;
-
-namespace {
-std::array<std::shared_ptr<NSButton>, 3> buttonsOf(const NSWindow &window) {
-  return {window.standardWindowButton(NSWindowCloseButton),
-          window.standardWindowButton(NSWindowMiniaturizeButton),
-          window.standardWindowButton(NSWindowZoomButton)};
-}
-
-std::shared_ptr<NSView> containerOf(const NSWindow &window) {
-  return window.standardWindowButton(NSWindowCloseButton)->superview()->superview();
-}
-
-bool place(NSWindow &window, double x, double y) {
-  return frameglass().setWindowTrafficLightsPosition(window.handle(), x, y);
-}
-
-constexpr CGFloat kStep = kWindowButtonWidth + kWindowButtonGap;
-} // namespace
+using namespace traffic_lights_testing;
 
 using TrafficLights = PlatformTest;
 
@@ -127,28 +109,6 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
 }
 
 namespace {
-// The row where a placement at (x, y) puts it, the container pinned to the
-// top of the window at twice y tall.
-void expectPlacedAt(const NSWindow &window, double x, double y) {
-  NSSize size = window.frame().size;
-  EXPECT_EQ(containerOf(window)->frame(), NSMakeRect(0, size.height - 2 * y, size.width, 2 * y));
-  auto buttons = buttonsOf(window);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(buttons[i]->frame(), NSMakeRect(x + i * kStep, y - kWindowButtonHeight / 2,
-                                              kWindowButtonWidth, kWindowButtonHeight))
-        << "button " << i;
-}
-
-void expectTitlebarsOwnLayout(const NSWindow &window) {
-  NSSize size = window.frame().size;
-  EXPECT_EQ(containerOf(window)->frame(),
-            NSMakeRect(0, size.height - kTitlebarHeight, size.width, kTitlebarHeight));
-  auto buttons = buttonsOf(window);
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(kFirstWindowButtonX + i * kStep,
-                                                      (kTitlebarHeight - kWindowButtonHeight) / 2))
-        << "button " << i;
-}
 
 // The user drags the lower-right corner by (dx, dy), in steps.
 void dragResizeCorner(const NSWindow &window, CGFloat dx, CGFloat dy) {
