@@ -76,17 +76,22 @@ protected:
     webView_ = addView<WKWebView>(*content, content->bounds());
     return window;
   }
+  // The look the window has before its first vibrancy.
+  Look giveTheCasesLook(NSWindow &window) {
+    const LookCase &c = GetParam();
+    Look look{c.opaque, NSColor::colorWithSRGBRed(c.red, c.green, c.blue, c.alpha),
+              c.titlebarTransparent};
+    give(window, look);
+    return look;
+  }
   std::shared_ptr<WKWebView> webView_;
 };
 
 } // namespace
 
 TEST_P(LookBeforeVibrancy, ComesBackWithTheBackdropAndTintTakenOut) {
-  const LookCase &c = GetParam();
   auto window = windowWithWebView();
-  Look before{c.opaque, NSColor::colorWithSRGBRed(c.red, c.green, c.blue, c.alpha),
-              c.titlebarTransparent};
-  give(*window, before);
+  Look before = giveTheCasesLook(*window);
   ASSERT_TRUE(enable(*window));
   auto backdrop = window->contentView()->subviews().front();
   ASSERT_TRUE(frameglass().setWindowBackgroundColor(window->handle(), 0.1, 0.2, 0.3, 0.4));
@@ -106,11 +111,8 @@ TEST_P(LookBeforeVibrancy, ComesBackWithTheBackdropAndTintTakenOut) {
 }
 
 TEST_P(LookBeforeVibrancy, EnablingAfterwardsWorksAsTheFirstTimeAndIsUndoneAgain) {
-  const LookCase &c = GetParam();
   auto window = windowWithWebView();
-  Look before{c.opaque, NSColor::colorWithSRGBRed(c.red, c.green, c.blue, c.alpha),
-              c.titlebarTransparent};
-  give(*window, before);
+  Look before = giveTheCasesLook(*window);
   ASSERT_TRUE(enable(*window));
   auto first = window->contentView()->subviews().front();
   ASSERT_TRUE(frameglass().setWindowBackgroundColor(window->handle(), 0.1, 0.2, 0.3, 0.4));
