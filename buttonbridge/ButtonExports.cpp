@@ -59,6 +59,17 @@ void ensureLayer(NS::Button *button) {
   CA::Transaction::commit();
 }
 
+// The layer holds its opacity within 0 to 1; held there first, a double
+// beyond the range of a float, whose conversion is undefined, never reaches
+// the conversion. NaN goes on as NaN.
+float singlePrecisionOpacity(double opacity) {
+  if (opacity > 1)
+    return 1;
+  if (opacity < 0)
+    return 0;
+  return static_cast<float>(opacity);
+}
+
 // The window is looked up before the index is: no such window leaves the
 // starting value (1) in result, no such button sets 2.
 NS::Button *findButton(std::int32_t windowId, std::int32_t index, std::int32_t &result) {
@@ -93,7 +104,7 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
     }
     CA::Transaction::begin();
     CA::Transaction::setDisableActions(true);
-    layer->setOpacity(static_cast<float>(opacity));
+    layer->setOpacity(singlePrecisionOpacity(opacity));
     // Translating first keeps the translation unscaled.
     CATransform3D moved =
         CATransform3DTranslate(CATransform3DIdentity, translate_x, translate_y, 0);

@@ -1,8 +1,8 @@
 #include "TrafficLightsPlacement.h"
 
+#include "LayoutLength.h"
 #include "frameworks/Dispatch.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -88,7 +88,7 @@ NS::View *titlebarContainer(NS::Window *window) {
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y))
+  if (!isLayoutLength(x) || !isLayoutLength(y))
     return false;
   NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
   NS::Button *minimise = w->standardWindowButton(NSWindowMiniaturizeButton);
@@ -112,7 +112,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   CGFloat buttonY = (containerHeight - h) / 2;
   // Layer-backed views raise for frames that are not finite, which a finite
   // position near the limits of a double can still give.
-  if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * pitch))
+  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch))
     return false;
   container->setFrame({{containerFrame.origin.x, w->frame().size.height - containerHeight},
                        {containerFrame.size.width, containerHeight}});

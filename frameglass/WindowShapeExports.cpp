@@ -3,6 +3,8 @@
 #include "WindowExport.h"
 #include "frameworks/QuartzCore.h"
 
+#include <cmath>
+
 bool ensureWindowShadow(void *window) {
   return windowExport(window, [](NS::Window *w) {
     w->setHasShadow(true);
@@ -28,7 +30,11 @@ bool setWindowCornerRadius(void *window, double radius) {
 
 bool setWindowContentMinSize(void *window, double width, double height) {
   return windowExport(window, [width, height](NS::Window *w) {
-    w->setContentMinSize({width > 0 ? width : 0, height > 0 ? height : 0});
+    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
+    // No size the platform takes is infinite.
+    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+      return false;
+    w->setContentMinSize(size);
     return true;
   });
 }

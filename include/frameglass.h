@@ -34,9 +34,11 @@ FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 
 /* Sets the smallest content size, in points, the window can be resized to; the window
  * itself is not resized.
- * Returns true; false for a null handle or an object that is not a window.
+ * Returns true; false for a null handle, an object that is not a window, or an infinite
+ * width or height (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
- * A width or height that is not greater than 0, NaN included, counts as 0. */
+ * A width or height that is not greater than 0, NaN and minus infinity included, counts
+ * as 0. */
 FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, double height);
 
 /* Zooms the window as a click on its zoom button would.
@@ -114,7 +116,8 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
  * replaces it.
  * Returns true; false for a null handle, an object that is not a window, a window
  * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
- * large that the buttons' frames would not be (nothing changes then).
+ * large that the buttons' frames would reach beyond 1e153 points, where the platform's
+ * layout can no longer compute finite frames from them (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
  * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
  * the buttons above the top edge. */

@@ -76,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContentMinSize,
                                            MinSizeCase{0, -0.5, {0, 0}},
                                            MinSizeCase{0.5, 0.25, {0.5, 0.25}}));
 
+TEST_F(WindowShape, AnInfiniteContentMinSizeIsRefusedAndMinusInfinityCountsAsZero) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  auto window = makeWindow(NSMakeRect(0, 0, 200, 100));
+  ASSERT_TRUE(frameglass().setWindowContentMinSize(window->handle(), 120, 80));
+  for (auto [width, height] :
+       {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf}}) {
+    EXPECT_FALSE(callFromHostThread(
+        [&] { return frameglass().setWindowContentMinSize(window->handle(), width, height); }));
+    EXPECT_FALSE(frameglass().setWindowContentMinSize(window->handle(), width, height));
+    EXPECT_EQ(window->contentMinSize(), NSMakeSize(120, 80));
+  }
+  EXPECT_TRUE(frameglass().setWindowContentMinSize(window->handle(), -kInf, 30));
+  EXPECT_EQ(window->contentMinSize(), NSMakeSize(0, 30));
+}
+
 TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
   NSRect user = window->frame();

@@ -21,10 +21,10 @@ bool glowFrom(const FrameglassApi &api, NSWindow &window, bool enabled) {
   a.animated = true;
   a.fadeIn = a.fadeOut = 0.25;
   const double *c = a.colors;
-  return api.setWindowGlow(window.handle(), enabled, c[0], c[1], c[2], c[3], c[4], c[5], c[6],
-                           c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], a.padding,
-                           a.scale, a.radius, a.intensity, a.activity, a.speed, a.animated,
-                           a.fadeIn, a.fadeOut);
+  return api.setWindowGlow(window.handle(), enabled, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7],
+                           c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15], a.padding, a.scale,
+                           a.radius, a.intensity, a.activity, a.speed, a.animated, a.fadeIn,
+                           a.fadeOut);
 }
 
 // Exit codes of the scenario below, each naming where it stopped.
@@ -58,8 +58,8 @@ TEST_F(Unloading, ClosingTheLibrariesAfterUseLeavesTheirTimersAndObserversWorkin
                api.setNativeWindowDragRegion(window->handle(), 80, 28) &&
                api.enableWindowVibrancy(window->handle()) &&
                buttons.traffic_lights_apply_button(
-                   static_cast<std::int32_t>(window->windowNumber()), NSWindowZoomButton, 0.5, 2,
-                   2, 0.8) == 0;
+                   static_cast<std::int32_t>(window->windowNumber()), NSWindowZoomButton, 0.5, 2, 2,
+                   0.8) == 0;
       });
       if (!used)
         std::exit(kCallFailed);

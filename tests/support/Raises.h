@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frameworks/ObjCRuntime.h"
 #include "objc/NSException.h"
+#include "testing/PlatformTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -27,3 +29,16 @@ template <class Call>
 // Runs call where nothing catches what it raises, as the platform's queues
 // run their work.
 template <class Call> void uncaught(Call &&call) noexcept { call(); }
+
+// Moves object to a subclass of its class, made for the test under name,
+// whose answer to selector (which takes arguments of types A) raises, as a
+// platform method raises for what it cannot take.
+template <class... A> void raiseOn(id object, const char *name, const char *selector) {
+  Class cls = objc_allocateClassPair(object_getClass(object), name, 0);
+  auto raising =
+      +[](id, SEL, A...) { NSException::raise(NSInvalidArgumentException, "raised for the test"); };
+  class_addMethod(cls, sel_registerName(selector), reinterpret_cast<IMP>(raising),
+                  objc::methodEncoding<void, A...>());
+  platform::testing::registerClass(cls);
+  object_setClass(object, cls);
+}
