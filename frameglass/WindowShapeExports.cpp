@@ -1,9 +1,22 @@
 #include "frameglass.h"
 
 #include "WindowExport.h"
+#include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
 
 #include <cmath>
+
+namespace {
+// The new corners reach the screen when this turn's layer changes are
+// committed; the shadow computed now is still the old shape's.
+void invalidateShadowOnTheNextTurn(NS::Window *window) {
+  dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
+    auto *held = static_cast<NS::Object *>(context);
+    objc::as<NS::Window>(held)->invalidateShadow();
+    held->release();
+  });
+}
+} // namespace
 
 bool ensureWindowShadow(void *window) {
   return windowExport(window, [](NS::Window *w) {
@@ -23,7 +36,11 @@ bool setWindowCornerRadius(void *window, double radius) {
       layer->setCornerRadius(radius);
     if (CA::Layer *layer = content->layer())
       layer->setMasksToBounds(true);
+    // Systems since macOS 14 clip a view by its own setting as well.
+    if (content->respondsToSelector(objc::selector<"setClipsToBounds:">()))
+      content->setClipsToBounds(true);
     w->invalidateShadow();
+    invalidateShadowOnTheNextTurn(w);
     return true;
   });
 }

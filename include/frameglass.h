@@ -23,8 +23,10 @@ extern "C" {
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool ensureWindowShadow(void *window);
 
-/* Rounds the content view's corners by `radius` points and clips the content to them,
- * then has the shadow recomputed.
+/* Makes the content view layer-backed, rounds its corners by `radius` points and clips
+ * the content to them (by the view's own clipping as well, where the system has it), then
+ * has the shadow recomputed, and again on the main thread's next turn, once the new
+ * corners are on screen.
  * Returns true; false for a null handle, an object that is not a window, or a window
  * without a content view (nothing changes then).
  * Any thread; blocks until the main thread has done the work.

@@ -22,17 +22,40 @@ TEST_F(WindowShape, ShadowIsSwitchedOnAndRecomputedEveryTime) {
   EXPECT_EQ(shadowInvalidationCount(*window), 2);
 }
 
-TEST_F(WindowShape, CornerRadiusRoundsAndClipsTheContentViewAndRecomputesTheShadow) {
-  for (double radius : {12.0, 0.0, -3.0}) {
-    auto window = makeWindow();
-    EXPECT_TRUE(callFromHostThread(
-        [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
-    auto &layer = window->contentView()->layer();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->cornerRadius(), radius);
-    EXPECT_TRUE(layer->masksToBounds());
-    EXPECT_EQ(shadowInvalidationCount(*window), 1);
-  }
+// A content view wants no layer of its own until asked, full-size or not.
+TEST_F(WindowShape, CornerRadiusRoundsAndClipsALayerBackedContentViewAndRecomputesTheShadow) {
+  for (NSWindowStyleMask style :
+       {kStandardStyle, kStandardStyle | NSWindowStyleMaskFullSizeContentView})
+    for (double radius : {12.0, 0.0, -3.0}) {
+      auto window = makeWindow(NSMakeRect(100, 100, 800, 600), style);
+      auto content = window->contentView();
+      ASSERT_FALSE(content->wantsLayer());
+      EXPECT_TRUE(callFromHostThread(
+          [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
+      EXPECT_TRUE(content->wantsLayer());
+      auto &layer = content->layer();
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(layer->cornerRadius(), radius);
+      EXPECT_TRUE(layer->masksToBounds());
+      EXPECT_TRUE(content->clipsToBounds());
+      // Once now, once the new corners are committed.
+      EXPECT_EQ(shadowInvalidationCount(*window), 2);
+    }
+}
+
+TEST_F(WindowShape, CornerRadiusRecomputesTheShadowAgainOnTheNextTurnOfTheMainQueue) {
+  auto window = makeWindow();
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 10));
+  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+  // A window closed meanwhile is held until then.
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 4));
+  std::weak_ptr<NSWindow> gone = window;
+  window->close();
+  window.reset();
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
