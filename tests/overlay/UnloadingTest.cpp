@@ -3,6 +3,7 @@
 #include "ButtonbridgeApi.h"
 #include "FrameglassApi.h"
 #include "SharedLibrary.h"
+#include "objc/AutoreleasePool.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -46,7 +47,9 @@ TEST_F(Unloading, TheLoaderUnmapsALibraryThatDoesNotKeepItselfLoaded) {
 // host's handles are its only ones.
 TEST_F(Unloading, ClosingTheLibrariesAfterUseLeavesTheirTimersAndObserversWorking) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto scenario = [this] {
+  // Returns where it stopped, with everything it made gone.
+  auto scenario = [this]() -> Stop {
+    platform::AutoreleaseScope pool;
     auto window = makeParent();
     {
       SharedLibrary frameglassFile(FRAMEGLASS_LIBRARY), buttonbridgeFile(BUTTONBRIDGE_LIBRARY);
@@ -62,10 +65,10 @@ TEST_F(Unloading, ClosingTheLibrariesAfterUseLeavesTheirTimersAndObserversWorkin
                    0.8) == 0;
       });
       if (!used)
-        std::exit(kCallFailed);
+        return kCallFailed;
     }
     if (!stillLoaded(FRAMEGLASS_LIBRARY) || !stillLoaded(BUTTONBRIDGE_LIBRARY))
-      std::exit(kUnloaded);
+      return kUnloaded;
     // The glow's timer, the fade-in, the kept placement's observers and the
     // glow's watch on its parent all run now.
     platform::testing::advanceTime(0.5);
@@ -77,12 +80,12 @@ TEST_F(Unloading, ClosingTheLibrariesAfterUseLeavesTheirTimersAndObserversWorkin
       SharedLibrary again(FRAMEGLASS_LIBRARY);
       FrameglassApi api(again);
       if (!callFromHostThread([&] { return glowFrom(api, *window, false); }))
-        std::exit(kCallFailed);
+        return kCallFailed;
     }
     platform::testing::advanceTime(0.5);
     window->close();
     platform::testing::advanceTime(0.5);
-    std::exit(kDone);
+    return kDone;
   };
-  EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(kDone), "");
+  EXPECT_EXIT(std::exit(scenario()), ::testing::ExitedWithCode(kDone), "");
 }
