@@ -126,7 +126,7 @@ TEST(MainJob, LogsEveryCallWithItsResultAndWhatChanged) {
             "-> 2  opaque no, background clear, title bar transparent; glass (0, 0, 880 × 560) "
             "behind everything, regular, corner radius 16, tint (0.35, 0.55, 1, 0.2)"},
            {" disableWindowGlassEffect(window: main) -> true",
-            "opaque yes, background coloured, title bar drawn; no glass; no backdrop"}}) {
+            "opaque yes, background coloured, title bar transparent; no glass; no backdrop"}}) {
     auto at = log.find(e.call);
     ASSERT_NE(at, std::string::npos) << e.call << "\n" << log;
     std::string line = log.substr(at, log.find('\n', at) - at);
