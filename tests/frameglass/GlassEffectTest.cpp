@@ -152,9 +152,11 @@ TEST_F(GlassEffect, ASecondCallChangesTheSameGlassAndAnAlphaOfZeroTakesTheTintAw
   EXPECT_EQ(first->style(), NSGlassEffectViewStyleRegular);
   EXPECT_EQ(first->cornerRadius(), 0);
   EXPECT_EQ(first->tintColor(), nullptr);
-  // NaN is no radius either.
+  // NaN is no radius either; a fraction of a point is one.
   EXPECT_EQ(set({.cornerRadius = kNaN}), 2);
   EXPECT_EQ(first->cornerRadius(), 0);
+  EXPECT_EQ(set({.cornerRadius = 0.5}), 2);
+  EXPECT_EQ(first->cornerRadius(), 0.5);
 }
 
 TEST_F(GlassEffect, ASecondCallChangesTheSameStandInAndAnAlphaOfZeroTakesTheTintAway) {
