@@ -67,11 +67,12 @@ for library in frameglass buttonbridge; do
   dwarf=()
   for arch in arm64 x86_64; do
     # The debug information goes into the symbol bundle; the library keeps
-    # no map to it (llvm-strip signs the arm64 slice again, ad hoc).
+    # no map to it nor local symbols (llvm-strip signs the arm64 slice again,
+    # ad hoc).
     slice="$out/$arch/$dylib"
     cp "$out/$arch/lib/$dylib" "$slice"
     dsymutil-14 "$slice" -o "$slice.dSYM"
-    llvm-strip-14 -S "$slice"
+    llvm-strip-14 -S -x "$slice"
     dwarf+=("$slice.dSYM/Contents/Resources/DWARF/$dylib")
   done
   llvm-lipo-14 -create "$out/arm64/$dylib" "$out/x86_64/$dylib" -output "$out/lib/$dylib"
