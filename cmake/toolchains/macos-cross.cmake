@@ -54,7 +54,11 @@ set(_system_includes
   ${_darwin_arch_headers}
   ${_darwin_headers}/any-macos.13-any
   ${_darwin_headers}/any-macos-any)
+# Zig's copy of libc++'s headers has no __config_site: its settings come as
+# definitions, here those of the system C++ library every Mac has (the ABI
+# its symbols are named by, std::__1).
 set(_include_flags "-stdlib=libc++ -nostdinc -nostdinc++")
+string(APPEND _include_flags " -D_LIBCPP_ABI_VERSION=1 -D_LIBCPP_ABI_NAMESPACE=__1")
 foreach(directory IN LISTS _system_includes)
   string(APPEND _include_flags " -isystem ${directory}")
 endforeach()
@@ -62,8 +66,8 @@ set(CMAKE_C_FLAGS_INIT "${_include_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_include_flags}")
 
 # Debian's ld64.lld; it signs arm64 output ad hoc, said here so it is sure.
-# The linker version makes clang name the platform as ld64 of Xcode 15 is told
-# it; the compile-only flags above reach the link too.
+# clang names the platform with -platform_version only to a linker it takes
+# to be a recent ld64; the compile-only flags above reach the link too.
 set(_link_flags "-stdlib=libc++ -fuse-ld=lld --ld-path=/usr/bin/ld64.lld-14 -mlinker-version=1015")
 string(APPEND _link_flags " -Wno-unused-command-line-argument")
 if(MACOS_CROSS_ARCH STREQUAL arm64)
