@@ -3,7 +3,8 @@
 # libraries.tsv where the linker looks for it by that name, exporting the
 # rows of symbols.tsv (copied from the SDK tables) and cxx-runtime.tsv under
 # its install name. libSystem's stub is the Zig release's: it is Apple's own
-# list, C library, dispatch, blocks and unwinder included.
+# list, C library, dispatch, blocks and unwinder included. Sets
+# MACOS_CROSS_STUB_FILES to the stubs, which a library's link depends on.
 function(write_text_stubs sysroot arch)
   set(tables ${MACOS_CROSS_STUBS}/symbols.tsv ${MACOS_CROSS_STUBS}/cxx-runtime.tsv)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
@@ -44,6 +45,7 @@ function(write_text_stubs sysroot arch)
 
   file(CONFIGURE OUTPUT ${sysroot}/SDKSettings.json
        CONTENT "{ \"CanonicalName\": \"macosx15.0\", \"Version\": \"15.0\", \"MaximumDeploymentTarget\": \"15.0.99\" }\n")
+  set(stubs "")
   foreach(library IN LISTS libraries)
     set(install_name ${install_name_of_${library}})
     if(install_name MATCHES "^/System/Library/Frameworks/")
@@ -51,6 +53,7 @@ function(write_text_stubs sysroot arch)
     else()
       set(stub ${sysroot}/usr/lib/lib${library}.tbd)
     endif()
+    list(APPEND stubs ${stub})
     if(library STREQUAL System)
       configure_file(${MACOS_CROSS_ZIG}/lib/libc/darwin/libSystem.13.tbd ${stub} COPYONLY)
       continue()
@@ -66,4 +69,5 @@ exports:
 ...
 ")
   endforeach()
+  set(MACOS_CROSS_STUB_FILES ${stubs} PARENT_SCOPE)
 endfunction()
