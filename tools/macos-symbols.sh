@@ -12,12 +12,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 sdk="$(cd "${1:-$root/../shared/sdk}" && pwd)"
 table="$root/cmake/toolchains/macos-cross/symbols.tsv"
 
+# Every object of both trees, whether or not the libraries link yet.
+for arch in arm64 x86_64; do
+  if [ ! -f "$root/build/macos/$arch/Makefile" ]; then
+    echo "build/macos/$arch is not configured: run tools/macos-build.sh first" >&2
+    exit 1
+  fi
+  cmake --build "$root/build/macos/$arch" -j"${MACOS_BUILD_JOBS:-6}" -- -k >/dev/null 2>&1 || true
+done
 mapfile -t objects < <(find "$root/build/macos/arm64" "$root/build/macos/x86_64" -name '*.o' \
   -path '*/CMakeFiles/*' ! -path '*/CMakeFiles/CMakeScratch/*' ! -name 'CMake*')
-if [ "${#objects[@]}" -eq 0 ]; then
-  echo "no objects under build/macos: run tools/macos-build.sh first" >&2
-  exit 1
-fi
 {
   echo "# The framework and runtime symbols the libraries import, copied from symbols.tsv of the"
   echo "# SDK tables by tools/macos-symbols.sh; do not edit."
