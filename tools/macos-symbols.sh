@@ -22,13 +22,30 @@ for arch in arm64 x86_64; do
 done
 mapfile -t objects < <(find "$root/build/macos/arm64" "$root/build/macos/x86_64" -name '*.o' \
   -path '*/CMakeFiles/*' ! -path '*/CMakeFiles/CMakeScratch/*' ! -name 'CMake*')
+llvm-nm-14 --undefined-only --just-symbol-name "${objects[@]}" 2>/dev/null | grep . | sort -u \
+  > "$table.imported"
+llvm-nm-14 --defined-only --extern-only --just-symbol-name "${objects[@]}" 2>/dev/null | grep . |
+  sort -u > "$table.defined"
 {
   echo "# The framework and runtime symbols the libraries import, copied from symbols.tsv of the"
   echo "# SDK tables by tools/macos-symbols.sh; do not edit."
   echo "# symbol	framework or library	install name"
-  llvm-nm-14 --undefined-only --just-symbol-name "${objects[@]}" 2>/dev/null | sort -u |
-    awk -F'\t' 'NR == FNR { wanted[$1]; next } !/^#/ && ($1 in wanted)' - "$sdk/symbols.tsv" |
-    sort
+  awk -F'\t' 'NR == FNR { wanted[$1]; next } !/^#/ && ($1 in wanted)' "$table.imported" \
+    "$sdk/symbols.tsv" | sort
 } > "$table.new"
 mv "$table.new" "$table"
 wc -l "$table"
+
+# What no table has: the link fails on each until it has a row.
+libsystem="$root/build/macos-toolchain/zig-0.11.0/lib/libc/darwin/libSystem.13.tbd"
+{
+  grep -hv '^#' "$table" "$(dirname "$table")/cxx-runtime.tsv" | cut -f1
+  tr " ,[]'" '\n\n\n\n\n' < "$libsystem" | grep .
+  cat "$table.defined"
+} | sort -u > "$table.known"
+comm -23 "$table.imported" "$table.known" > "$table.unknown"
+if [ -s "$table.unknown" ]; then
+  echo "in no table (a C++ library symbol gets a row in cxx-runtime.tsv with its reason):" >&2
+  sed 's/^/  /' "$table.unknown" >&2
+fi
+rm -f "$table.imported" "$table.defined" "$table.known" "$table.unknown"
