@@ -90,3 +90,21 @@ done
 tar -czf "$out/frameglass-$version-macos.tar.gz" -C "$out" "frameglass-$version-macos"
 
 "$root/tools/macos-check.sh" "$out/lib/libframeglass.dylib" "$out/lib/libbuttonbridge.dylib"
+
+# The archive unpacked somewhere else: its CMake package and pkg-config files
+# name the libraries and headers where they now are.
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+tar -xzf "$out/frameglass-$version-macos.tar.gz" -C "$unpacked"
+moved="$unpacked/frameglass-$version-macos"
+found="$(cmake -S "$root/tests/packaging/consumer" -B "$unpacked/consumer" -DCMAKE_PREFIX_PATH="$moved")"
+for library in frameglass buttonbridge; do
+  grep -q "found $library at $moved/lib/lib$library.dylib" <<< "$found" ||
+    { echo "the moved package does not find lib$library.dylib: $found" >&2; exit 1; }
+  for directory in libdir:lib includedir:include; do
+    said="$(PKG_CONFIG_PATH="$moved/lib/pkgconfig" pkg-config --variable="${directory%%:*}" "$library")"
+    [ "$(realpath "$said")" = "$moved/${directory#*:}" ] ||
+      { echo "pkg-config puts the moved $library's ${directory%%:*} at $said" >&2; exit 1; }
+  done
+done
+echo "archive: found in place by CMake and pkg-config"
