@@ -23,8 +23,7 @@ packages=()
 for entry in clang-14:clang-14 ld64.lld-14:lld-14 llvm-lipo-14:llvm-14 llvm-otool-14:llvm-14 \
   llvm-nm-14:llvm-14 llvm-strip-14:llvm-14 llvm-dwarfdump-14:llvm-14 dsymutil-14:llvm-14 \
   llvm-install-name-tool-14:llvm-14 llvm-ar-14:llvm-14 llvm-ranlib-14:llvm-14 npm:npm \
-  pkg-config:pkg-config \
-  openssl:openssl; do
+  pkg-config:pkg-config openssl:openssl; do
   command -v "${entry%%:*}" >/dev/null || packages+=("${entry#*:}")
 done
 if [ "${#packages[@]}" -gt 0 ]; then
