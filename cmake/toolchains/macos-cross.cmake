@@ -74,8 +74,6 @@ if(MACOS_CROSS_ARCH STREQUAL arm64)
   string(APPEND _link_flags " -Wl,-adhoc_codesign")
 endif()
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link_flags}")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "${_link_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${_link_flags}")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
