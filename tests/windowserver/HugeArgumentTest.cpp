@@ -105,6 +105,18 @@ std::vector<NumericParameter> numericParameters() {
                                                     w.handle(), c[0], c[1], c[2], c[3])};
                           },
                           succeeds});
+  // Glass of the system's own, which the stand-in's default system has.
+  const char *const glass[] = {"GlassCornerRadius", "GlassRed", "GlassGreen", "GlassBlue",
+                               "GlassAlpha"};
+  for (int i = 0; i < 5; ++i)
+    parameters.push_back({glass[i],
+                          [i](NSWindow &w, double v) {
+                            double a[5] = {12, 0.2, 0.4, 0.6, 0.5};
+                            a[i] = v;
+                            return frameglass().setWindowGlassEffect(w.handle(), 0, a[0], a[1],
+                                                                     a[2], a[3], a[4]);
+                          },
+                          [](double) { return 2; }});
   static const std::vector<std::string> glowNames = [] {
     std::vector<std::string> names;
     for (int colour = 0; colour < 4; ++colour)
