@@ -211,3 +211,21 @@ TEST_F(ExportFrameBehaviour, WorkThatRaisesGivesFalseSaidOnceAndTheMainThreadGoe
   EXPECT_TRUE(
       callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
 }
+
+namespace {
+[[noreturn]] void outOfMemory() { throw std::bad_alloc(); }
+} // namespace
+
+// Whatever the work throws, the C++ library's exceptions too, with what they
+// say.
+TEST_F(ExportFrameBehaviour, WorkThatThrowsAStandardExceptionSaysWhichAndGivesFalse) {
+  auto window = makeWindow();
+  throwOn<&outOfMemory, bool>(window->contentView()->objcObject(), "ExportFrameTestFullView",
+                              "setWantsLayer:");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(
+      callFromHostThread([&] { return frameglass().setWindowCornerRadius(window->handle(), 8); }));
+  EXPECT_TRUE(std::regex_match(::testing::internal::GetCapturedStderr(),
+                               std::regex("libframeglass[^:/]*: an export stopped at an exception: "
+                                          "std::bad_alloc and returned its failure value\n")));
+}

@@ -30,15 +30,25 @@ template <class Call>
 // run their work.
 template <class Call> void uncaught(Call &&call) noexcept { call(); }
 
+// What a platform method raises for what it cannot take.
+[[noreturn]] inline void raiseForTheTest() {
+  NSException::raise(NSInvalidArgumentException, "raised for the test");
+}
+
 // Moves object to a subclass of its class, made for the test under name,
-// whose answer to selector (which takes arguments of types A) raises, as a
-// platform method raises for what it cannot take.
-template <class... A> void raiseOn(id object, const char *name, const char *selector) {
+// whose answer to selector (which takes arguments of types A) throws what
+// thrower throws.
+template <void (*thrower)(), class... A>
+void throwOn(id object, const char *name, const char *selector) {
   Class cls = objc_allocateClassPair(object_getClass(object), name, 0);
-  auto raising =
-      +[](id, SEL, A...) { NSException::raise(NSInvalidArgumentException, "raised for the test"); };
-  class_addMethod(cls, sel_registerName(selector), reinterpret_cast<IMP>(raising),
+  auto throwing = +[](id, SEL, A...) { thrower(); };
+  class_addMethod(cls, sel_registerName(selector), reinterpret_cast<IMP>(throwing),
                   objc::methodEncoding<void, A...>());
   platform::testing::registerClass(cls);
   object_setClass(object, cls);
+}
+
+// The same, raising as a platform method does.
+template <class... A> void raiseOn(id object, const char *name, const char *selector) {
+  throwOn<&raiseForTheTest, A...>(object, name, selector);
 }
