@@ -103,11 +103,11 @@ TEST_F(WindowShape, AnInfiniteContentMinSizeIsRefusedAndMinusInfinityCountsAsZer
   constexpr double kInf = std::numeric_limits<double>::infinity();
   auto window = makeWindow(NSMakeRect(0, 0, 200, 100));
   ASSERT_TRUE(frameglass().setWindowContentMinSize(window->handle(), 120, 80));
-  for (auto [width, height] :
-       {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf}}) {
-    EXPECT_FALSE(callFromHostThread(
-        [&] { return frameglass().setWindowContentMinSize(window->handle(), width, height); }));
-    EXPECT_FALSE(frameglass().setWindowContentMinSize(window->handle(), width, height));
+  for (auto size : {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf}}) {
+    EXPECT_FALSE(callFromHostThread([&] {
+      return frameglass().setWindowContentMinSize(window->handle(), size.first, size.second);
+    }));
+    EXPECT_FALSE(frameglass().setWindowContentMinSize(window->handle(), size.first, size.second));
     EXPECT_EQ(window->contentMinSize(), NSMakeSize(120, 80));
   }
   EXPECT_TRUE(frameglass().setWindowContentMinSize(window->handle(), -kInf, 30));
