@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
 #include <set>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using json = SceneJson;
 using platform::testing::kMainScreenFrame;
@@ -567,14 +567,42 @@ Scene readSceneText(const std::string &text, const std::string &name) {
 }
 
 Scene readSceneFile(const std::string &path) {
-  if (std::filesystem::is_directory(path))
-    throw SceneError(path + ": cannot read the scene file (it is a folder)");
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw SceneError(path + ": cannot read the scene file (" + std::strerror(errno) + ")");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad())
-    throw SceneError(path + ": cannot read the scene file");
-  return readSceneText(text.str(), path);
+  auto refuse = [&](const std::string &why) -> SceneError {
+    return SceneError(path + ": cannot read the scene file (" + why + ")");
+  };
+  // Without blocking, so that a pipe nobody writes to is refused, not
+  // waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    throw refuse(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    throw refuse(std::strerror(errno));
+  if (S_ISDIR(info.st_mode))
+    throw refuse("it is a folder");
+  if (!S_ISREG(info.st_mode))
+    throw refuse("it is not a regular file");
+  std::string too = "it is larger than " + std::to_string(kLargestSceneFile >> 20) + " MiB";
+  if (info.st_size > static_cast<off_t>(kLargestSceneFile))
+    throw refuse(too);
+  // Read to its end, however it grew since.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw refuse(std::strerror(errno));
+    if (n == 0)
+      break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kLargestSceneFile)
+      throw refuse(too);
+  }
+  return readSceneText(text, path);
 }

@@ -36,6 +36,20 @@ const std::string kGlowOn =
         "blue3": 1, "alpha3": 1, "padding": 20, "scale": 1, "radius": 10, "intensity": 1,
         "activity": 0.5, "speed": 1, "animated": true, "fadeIn": 0.3, "fadeOut": 0.3}})";
 
+// A radius nested in arrays, the step's own four levels of objects and arrays
+// around them.
+std::string radiusInArrays(std::size_t depth) {
+  return withTimeline(R"({"call": "setWindowCornerRadius", "args": {"window": "main", "radius": )" +
+                      std::string(depth, '[') + std::string(depth, ']') + "}}");
+}
+
+std::string repeated(const std::string &text, std::size_t times) {
+  std::string all;
+  while (times--)
+    all += text;
+  return all;
+}
+
 struct HostileScene {
   const char *name;
   std::string text;
@@ -107,6 +121,13 @@ const HostileScene kHostileScenes[] = {
      "timeline[0]: more than 3600 frames"},
     {"FpsAbove120", withTimeline(R"({"animation": "a.webp", "seconds": 1, "fps": 121})"),
      "timeline[0].fps: expected a number from 1 to 120"},
+    {"NestedBeyondTheStack", radiusInArrays(200000),
+     "timeline[0].args.radius" + repeated("[0]", 60) + ": nested deeper than 64 levels"},
+    {"Nested65Levels", radiusInArrays(61),
+     "timeline[0].args.radius" + repeated("[0]", 60) + ": nested deeper than 64 levels"},
+    {"Nested64Levels", radiusInArrays(60), "timeline[0].args.radius: expected a number"},
+    {"TopLevelNestedBeyondTheStack", std::string(200000, '[') + std::string(200000, ']'),
+     repeated("[0]", 64) + ": nested deeper than 64 levels"},
     {"FpsBelow1", withTimeline(R"({"animation": "a.webp", "seconds": 1, "fps": 0.5})"),
      "timeline[0].fps: expected a number from 1 to 120"},
 };
@@ -186,12 +207,11 @@ TEST_P(RefusedRun, LeavesTheOutFolderAsItWas) {
   fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, RefusedRun,
-                         ::testing::Values(hostileScene("WaitBeyondADouble"),
-                                           hostileScene("NulInAName"),
-                                           hostileScene("WindowGivenTwice"),
-                                           hostileScene("GlowingWindowOf20000"),
-                                           hostileScene("WaitOfABillionSeconds")),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, RefusedRun,
+    ::testing::Values(hostileScene("WaitBeyondADouble"), hostileScene("NulInAName"),
+                      hostileScene("WindowGivenTwice"), hostileScene("GlowingWindowOf20000"),
+                      hostileScene("WaitOfABillionSeconds"), hostileScene("NestedBeyondTheStack")),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
