@@ -5,6 +5,7 @@
 #include "DrawablePng.h"
 #include "GlowReport.h"
 #include "NotificationJournal.h"
+#include "PictureSize.h"
 #include "SceneOutput.h"
 #include "SharedLibrary.h"
 #include "UserActions.h"
@@ -248,7 +249,8 @@ private:
     }
     // The scene was checked with the window's first frame; a call may have
     // changed it since.
-    if (auto problem = WebPAnimation::sizeProblem(area.size, animation.scale); !problem.empty())
+    if (auto problem = pictureSizeProblem("an animation", area.size, animation.scale);
+        !problem.empty())
       throw SceneError(step.place + ": " + problem);
     int frames =
         std::max(1, static_cast<int>(std::lround(animation.seconds * animation.framesPerSecond)));

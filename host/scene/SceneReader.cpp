@@ -1,7 +1,7 @@
 #include "SceneReader.h"
 
 #include "SceneJson.h"
-#include "WebPAnimation.h"
+#include "SceneLimits.h"
 #include "appkit/NSWindow.h"
 #include "testing/Defaults.h"
 
@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 using json = SceneJson;
-using platform::testing::kMainScreenFrame;
 using platform::testing::kMaxWindowSide;
 
 namespace {
@@ -97,6 +96,7 @@ public:
     rejectUnknownFields(document, "scene", {"screens", "windows", "timeline"});
     if (document.contains("screens"))
       readScreens(document["screens"]);
+    limits_.emplace(scene_.screens);
     readWindows(field(document, "scene", "windows"));
     closedAt_.resize(scene_.windows.size());
     const json &timeline = field(document, "scene", "timeline");
@@ -135,6 +135,7 @@ private:
       }
       made.webView = webView;
       scene_.windows.push_back(made);
+      limits_->windowOpened(NSWindow::frameRectForContentRect(rect, made.style).size);
     }
   }
 
@@ -281,14 +282,17 @@ private:
       return {place, readCall(step, place)};
     if (step.contains("wait")) {
       rejectUnknownFields(step, place, {"wait"});
-      return {place, SceneWait{positiveNumberUpTo(step["wait"], place + ".wait", kLongestWait,
-                                                  " seconds")}};
+      SceneWait wait{positiveNumberUpTo(step["wait"], place + ".wait", kLongestWait, " seconds")};
+      checkTime(wait.seconds, place);
+      return {place, wait};
     }
     if (step.contains("screenshot")) {
       rejectUnknownFields(step, place, {"screenshot", "screen"});
       SceneScreenshot screenshot{outputFile(step["screenshot"], place + ".screenshot", ".png")};
       if (step.contains("screen"))
         screenshot.screen = screenIndex(step["screen"], place + ".screen");
+      if (auto problem = limits_->screenshotProblem(screenshot.screen); !problem.empty())
+        fail(place, problem);
       return {place, screenshot};
     }
     if (step.contains("animation"))
@@ -305,6 +309,11 @@ private:
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
   static const std::pair<const char *, StepReader> kWindowSteps[14];
+
+  void checkTime(double seconds, const std::string &place) {
+    if (auto problem = limits_->timePasses(seconds); !problem.empty())
+      fail(place, problem);
+  }
 
   static NSPoint readPoint(const json &value, const std::string &place) {
     if (!value.is_array() || value.size() != 2)
@@ -337,11 +346,10 @@ private:
     const json &size = field(step, place, "size");
     if (!size.is_array() || size.size() != 2)
       fail(place + ".size", "expected [width, height]");
-    return SceneResize{
-        window,
-        {positiveNumberUpTo(size[0], place + ".size[0]", kLargestContent.width, ""),
-         positiveNumberUpTo(size[1], place + ".size[1]", kLargestContent.height, "")},
-        live};
+    NSSize contentSize{positiveNumberUpTo(size[0], place + ".size[0]", kLargestContent.width, ""),
+                       positiveNumberUpTo(size[1], place + ".size[1]", kLargestContent.height, "")};
+    limits_->windowMayGrow(window, frameSizeOf(window, contentSize));
+    return SceneResize{window, contentSize, live};
   }
 
   Action readMove(const json &step, const std::string &place) {
@@ -352,16 +360,19 @@ private:
 
   Action readZoom(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"zoom"});
-    return SceneZoom{
-        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button")};
+    std::size_t window =
+        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button");
+    limits_->windowMayFillAScreen(window);
+    return SceneZoom{window};
   }
 
   Action readFullScreen(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"fullscreen", "on"});
-    return SceneFullScreen{actedOn(step, place, "fullscreen",
-                                   NSWindowStyleMaskTitled | NSWindowStyleMaskResizable,
-                                   "titled and resizable, so it cannot go full screen"),
-                           flag(step, place, "on")};
+    std::size_t window =
+        actedOn(step, place, "fullscreen", NSWindowStyleMaskTitled | NSWindowStyleMaskResizable,
+                "titled and resizable, so it cannot go full screen");
+    limits_->windowMayFillAScreen(window);
+    return SceneFullScreen{window, flag(step, place, "on")};
   }
 
   Action readMiniaturize(const json &step, const std::string &place) {
@@ -387,9 +398,11 @@ private:
 
   Action readDrag(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"drag", "from", "by"});
-    return SceneDrag{actedOn(step, place, "drag"),
-                     readPoint(field(step, place, "from"), place + ".from"),
-                     readPoint(field(step, place, "by"), place + ".by")};
+    SceneDrag drag{actedOn(step, place, "drag"),
+                   readPoint(field(step, place, "from"), place + ".from"),
+                   readPoint(field(step, place, "by"), place + ".by")};
+    limits_->windowMayBeDragged(drag.window, drag.by);
+    return drag;
   }
 
   Action readSystemAppearance(const json &step, const std::string &place) {
@@ -416,8 +429,10 @@ private:
 
   Action readScreenScale(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"screenScale", "scale"});
-    return SceneScreenScale{screenIndex(step["screenScale"], place + ".screenScale"),
+    SceneScreenScale change{screenIndex(step["screenScale"], place + ".screenScale"),
                             readScale(field(step, place, "scale"), place + ".scale")};
+    limits_->screenScaled(change.screen, change.scale);
+    return change;
   }
 
   Action readState(const json &step, const std::string &place) {
@@ -453,7 +468,25 @@ private:
       const json &value = field(args, argsPlace, parameter.c_str());
       call.arguments.push_back(readArgument(value, type, argsPlace + "." + parameter));
     }
+    followSizeChanges(call);
     return call;
+  }
+
+  // The exports that may change a window's size.
+  void followSizeChanges(const SceneCall &call) {
+    if (call.arguments.empty() || !call.arguments[0].window)
+      return;
+    std::size_t window = *call.arguments[0].window;
+    if (call.target->name == "performWindowZoom")
+      limits_->windowMayFillAScreen(window);
+    else if (call.target->name == "setWindowContentMinSize")
+      limits_->windowMayGrow(window, frameSizeOf(window, {call.arguments[1].value.number,
+                                                          call.arguments[2].value.number}));
+  }
+
+  NSSize frameSizeOf(std::size_t window, NSSize contentSize) const {
+    return NSWindow::frameRectForContentRect({{0, 0}, contentSize}, scene_.windows[window].style)
+        .size;
   }
 
   SceneArgument readArgument(const json &value, ParameterType type, const std::string &place) {
@@ -509,14 +542,11 @@ private:
       animation.scale = positiveNumber(step["scale"], place + ".scale");
     if (animation.seconds * animation.framesPerSecond > kMostFrames)
       fail(place, "more than " + std::to_string(kMostFrames) + " frames");
-    NSSize area = kMainScreenFrame.size;
-    if (animation.window) {
-      NSRect frame = NSWindow::frameRectForContentRect(
-          scene_.windows[*animation.window].contentRect, scene_.windows[*animation.window].style);
-      area = {frame.size.width + 2 * animation.margin, frame.size.height + 2 * animation.margin};
-    }
-    if (auto problem = WebPAnimation::sizeProblem(area, animation.scale); !problem.empty())
+    if (auto problem =
+            limits_->animationProblem(animation.window, animation.margin, animation.scale);
+        !problem.empty())
       fail(place, problem);
+    checkTime(animation.seconds, place);
     return animation;
   }
 
@@ -538,6 +568,7 @@ private:
                                               NSWindowStyleMaskMiniaturizable |
                                               NSWindowStyleMaskResizable;
   Scene scene_;
+  std::optional<SceneLimits> limits_;
   std::set<std::string> outputs_;
   // Per window, the step that closed it while it is closed.
   std::vector<std::optional<std::string>> closedAt_;
