@@ -247,8 +247,8 @@ private:
       double margin = animation.margin;
       area = CGRectInset(windowAt(*animation.window).frame(), -margin, -margin);
     }
-    // The scene was checked with the window's first frame; a call may have
-    // changed it since.
+    // The scene was checked with the largest frame its steps may give the
+    // window; a library may still have made it larger.
     if (auto problem = pictureSizeProblem("an animation", area.size, animation.scale);
         !problem.empty())
       throw SceneError(step.place + ": " + problem);
