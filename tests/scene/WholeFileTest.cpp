@@ -129,6 +129,10 @@ TEST_F(HostOutput, ReplacesWhatIsPlantedAtItsNamesAndWritesNothingElsewhere) {
   EXPECT_EQ(namesIn(out()).size(), std::size(planted));
 }
 
+// A step after the file that fails.
+const std::string kThen = R"(,
+      {"call": "setWindowCornerRadius", "args": {"window": "main", "radius": 4}})";
+
 struct FullDisk {
   const char *name;
   std::string scene;
@@ -138,13 +142,15 @@ struct FullDisk {
 // The disk as it fills up mid-write, as a file size limit of 2 KiB makes it,
 // for each kind of file: the run says which file failed, and none is left
 // cut short under its name, nor any temporary file. The log keeps what the
-// run told before, unless it is the log that did not fit.
+// run told before, unless it is the log that did not fit; nothing after the
+// failure is told, though the scene had gone on meanwhile.
 const FullDisk kFullDisks[] = {
-    {"Screenshot", sceneWith(R"(, {"screenshot": "shot.png"})"), "shot.png"},
-    {"Animation", sceneWith(R"(, {"animation": "glow.webp", "seconds": 0.2, "fps": 10})"),
+    {"Screenshot", sceneWith(R"(, {"screenshot": "shot.png"})" + kThen), "shot.png"},
+    {"Animation", sceneWith(R"(, {"animation": "glow.webp", "seconds": 0.2, "fps": 10})" + kThen),
      "glow.webp"},
-    {"State", sceneWith(R"(, {"state": "state.json"})"), "state.json"},
-    {"Drawable", sceneWith(R"(, {"drawable": "main", "file": "drawable.png"})"), "drawable.png"},
+    {"State", sceneWith(R"(, {"state": "state.json"})" + kThen), "state.json"},
+    {"Drawable", sceneWith(R"(, {"drawable": "main", "file": "drawable.png"})" + kThen),
+     "drawable.png"},
     {"Log", sceneWith("", std::string(2100, 'w')), "log.txt"},
 };
 
@@ -157,9 +163,17 @@ TEST_P(FullDiskRun, LeavesNoFileCutShort) {
                             ": File too large; the unfinished file was removed"),
             std::string::npos)
       << run.output;
-  auto kept = GetParam().file == std::string("log.txt") ? std::set<std::string>{}
-                                                        : std::set<std::string>{"log.txt"};
-  EXPECT_EQ(namesIn(out()), kept);
+  EXPECT_EQ(run.output.find("setWindowCornerRadius"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(" wrote "), std::string::npos) << run.output;
+  if (GetParam().file == std::string("log.txt")) {
+    EXPECT_EQ(namesIn(out()), std::set<std::string>{});
+    return;
+  }
+  EXPECT_EQ(namesIn(out()), std::set<std::string>{"log.txt"});
+  std::string log = contentsOf(out() / "log.txt");
+  EXPECT_NE(log.find("setWindowGlow"), std::string::npos) << log;
+  EXPECT_EQ(log.find(" wrote "), std::string::npos) << log;
+  EXPECT_EQ(log.find("setWindowCornerRadius"), std::string::npos) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, FullDiskRun, ::testing::ValuesIn(kFullDisks),
