@@ -181,6 +181,29 @@ TEST_F(Registry, AParentThatClosesTakesItsGlowAlongAndAReopenedOneGlowsAgain) {
   EXPECT_EQ(overlay->alphaValue(), 1);
 }
 
+// The fade-out's end belongs to the glow it faded: the closed and reopened
+// parent's new glow stays.
+TEST_F(Registry, AFadeOutEndingAfterTheParentWasReopenedLeavesItsNewGlowAlone) {
+  auto parent = makeParent();
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(kDefaultFade);
+  ASSERT_TRUE(glowOff(*parent, 1.0));
+  advanceTime(0.1);
+  {
+    platform::AutoreleaseScope pool;
+    parent->close();
+  }
+  parent->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  auto overlay = overlayOf(*parent);
+  ASSERT_NE(overlay, nullptr);
+  advanceTime(1.0);
+  EXPECT_EQ(overlayOf(*parent), overlay) << "the old fade's end retired the new glow";
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->alphaValue(), 1);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
+}
+
 TEST_F(Registry, ReleasingTheParentRetiresItsGlow) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
