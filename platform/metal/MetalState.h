@@ -35,6 +35,17 @@ struct MetalState {
   testing::FragmentCounts fragments;
   // The messages of the libraries that failed to build, oldest first.
   std::vector<std::string> libraryErrors;
+  // Render encoders still to be refused, as the platform may when the GPU
+  // is out of memory or being reset.
+  int refusedRenderEncoders = 0;
+
+  bool takeRefusedRenderEncoder() {
+    std::lock_guard lock(mutex);
+    if (refusedRenderEncoders == 0)
+      return false;
+    --refusedRenderEncoders;
+    return true;
+  }
 
   void recordCommit(std::vector<testing::RecordedCommand> commands) {
     std::lock_guard lock(mutex);
@@ -56,6 +67,7 @@ struct MetalState {
     refusalsSaid.clear();
     fragments = {};
     libraryErrors.clear();
+    refusedRenderEncoders = 0;
   }
 };
 

@@ -25,6 +25,11 @@ void waitForGPUIdle() { state().metal.gpu.waitUntilIdle("platform::testing::wait
 
 void setGPUPaused(bool paused) { state().metal.gpu.setPaused(paused); }
 
+void refuseNextRenderEncoder() {
+  std::lock_guard lock(state().metal.mutex);
+  ++state().metal.refusedRenderEncoders;
+}
+
 void setNextDrawableTimeout(double seconds) {
   std::lock_guard lock(state().metal.mutex);
   state().metal.nextDrawableTimeout = seconds;

@@ -26,6 +26,9 @@ std::uint64_t committedCommandBufferCount();
 void waitForGPUIdle();
 // A paused GPU leaves what is committed unscheduled until it is resumed.
 void setGPUPaused(bool paused);
+// The next render encoder asked of any command buffer is nil, as the
+// platform's may be when it cannot encode.
+void refuseNextRenderEncoder();
 // How long nextDrawable waits for a drawable before it gives nil: a second,
 // as on the platform, until set.
 void setNextDrawableTimeout(double seconds);

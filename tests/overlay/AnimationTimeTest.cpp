@@ -171,6 +171,22 @@ TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
+// A frame the GPU cannot encode is skipped; the next tick draws again.
+TEST_F(AnimationTime, AFrameWithoutARenderEncoderIsSkippedAndTheNextIsDrawn) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  int shown = lastPresentedPixels(*metal).presentCount;
+  refuseNextRenderEncoder();
+  advanceTime(kTick);
+  EXPECT_TRUE(frames.newTimes().empty());
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
+  advanceTime(3 * kTick);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 3u) << "a frame for every tick after the skipped one";
+  EXPECT_NEAR(times.back() - lastTime, 4 * kTick, kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 3);
+}
+
 TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
   auto parent = animatedGlow();
   auto overlay = overlayOf(*parent);
