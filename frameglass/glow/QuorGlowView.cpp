@@ -15,6 +15,13 @@ constexpr NS::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kShortestStep = 1.0 / 120;
 constexpr double kLongestStep = 0.12;
 
+// The glow's colours are sRGB, so a wide-gamut display shows them as they
+// are meant; one colour space for the process's life.
+NS::Object *QuorGlowColorSpace() {
+  static NS::Object *const sRGB = CGColorSpaceCreateWithName(kCGColorSpaceSRGB);
+  return sRGB;
+}
+
 // At least one pixel; NaN counts as too small.
 double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
 
@@ -121,6 +128,7 @@ id initWithFrame(id self, SEL, CGRect frame) {
                                      : nullptr);
   metal->setPixelFormat(MTLPixelFormatBGRA8Unorm);
   metal->setFramebufferOnly(false);
+  metal->setColorspace(QuorGlowColorSpace());
   metal->setOpaque(false);
   metal->setBackgroundColor(clear);
   metal->setContentsGravity(kCAGravityResize);

@@ -49,6 +49,11 @@ void CAMetalLayer::setContentsGravity(const std::string &gravity) {
   contentsGravity_ = gravity;
 }
 
+void CAMetalLayer::setColorspace(const std::shared_ptr<CGColorSpace> &colorspace) {
+  NS_REQUIRES_MAIN_THREAD("-[CAMetalLayer setColorspace:]");
+  colorspace_ = colorspace;
+}
+
 CGSize CAMetalLayer::drawableSize() const {
   if (drawableSize_)
     return *drawableSize_;
@@ -140,6 +145,8 @@ NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {
   method<&CAMetalLayer::setOpaque>(cls, "setOpaque:");
   method<&CAMetalLayer::contentsGravity>(cls, "contentsGravity");
   method<&CAMetalLayer::setContentsGravity>(cls, "setContentsGravity:");
+  method<&CAMetalLayer::colorspace>(cls, "colorspace");
+  method<&CAMetalLayer::setColorspace>(cls, "setColorspace:");
   method<&CAMetalLayer::drawableSize>(cls, "drawableSize");
   method<&CAMetalLayer::setDrawableSize>(cls, "setDrawableSize:");
   method<&CAMetalLayer::nextDrawable>(cls, "nextDrawable");

@@ -3,6 +3,7 @@
 #include "metal/MTLDevice.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalDrawable.h"
+#include "quartzcore/CGColorSpace.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
   void setOpaque(bool opaque);
   const std::string &contentsGravity() const { return contentsGravity_; }
   void setContentsGravity(const std::string &gravity);
+  // What the drawables' pixels mean: nil, the default, leaves them
+  // uncorrected for the display they show on.
+  std::shared_ptr<CGColorSpace> colorspace() const { return colorspace_; }
+  void setColorspace(const std::shared_ptr<CGColorSpace> &colorspace);
   // Until it is set, the bounds' size times the contents scale.
   CGSize drawableSize() const;
   void setDrawableSize(CGSize size);
@@ -75,6 +80,7 @@ private:
   bool framebufferOnly_ = true;
   bool opaque_ = false;
   std::string contentsGravity_ = "resize";
+  std::shared_ptr<CGColorSpace> colorspace_;
   std::optional<CGSize> drawableSize_;
 
   static constexpr int kDrawableCount = 3;

@@ -231,6 +231,21 @@ TEST_F(MetalMessages, NoDeviceWhenMetalIsSwitchedOff) {
   EXPECT_EQ(MTLCreateSystemDefaultDevice(), nullptr);
 }
 
+TEST_F(MetalMessages, ALayerIsColourMatchedOnlyOnceGivenAColourSpace) {
+  auto layer = CAMetalLayer::layer();
+  id object = layer->objcObject();
+  EXPECT_EQ(sendMessage<id>(object, "colorspace"), nullptr);
+  EXPECT_EQ(CGColorSpaceCreateWithName(string("no such space")), nullptr);
+  id sRGB = CGColorSpaceCreateWithName(kCGColorSpaceSRGB);
+  ASSERT_NE(sRGB, nullptr);
+  sendMessage(object, "setColorspace:", sRGB);
+  sendMessage(sRGB, "release");
+  ASSERT_NE(layer->colorspace(), nullptr) << "the layer keeps what it was given";
+  EXPECT_EQ(layer->colorspace()->name(), platform::kCGColorSpaceSRGB);
+  sendMessage(object, "setColorspace:", static_cast<id>(nullptr));
+  EXPECT_EQ(layer->colorspace(), nullptr);
+}
+
 TEST_F(MetalMessages, SettingAColourAttachmentCopiesItsStateAndNilRestoresTheDefaults) {
   platform::AutoreleaseScope pool;
   id descriptor = sendMessage<id>(classNamed("MTLRenderPipelineDescriptor"), "new");

@@ -30,6 +30,8 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   EXPECT_FALSE(metal->framebufferOnly());
   EXPECT_FALSE(metal->isOpaque());
   EXPECT_EQ(metal->contentsGravity(), platform::kCAGravityResize);
+  ASSERT_NE(metal->colorspace(), nullptr) << "colour-matched";
+  EXPECT_EQ(metal->colorspace()->name(), platform::kCGColorSpaceSRGB);
 
   advanceTime(0);
   EXPECT_EQ(glowViewOf(*parent)->bounds().size, NSMakeSize(400, 300));
