@@ -30,6 +30,23 @@ QuorGlowRendererState &state(id self) {
   return *objc::instanceState<QuorGlowRendererState>(self, "_state");
 }
 
+// The low-power GPU where there are several, so that a glow does not switch
+// a Mac with two onto its discrete one; else the system's default.
+objc::Owned<MTL::Device> QuorGlowChooseDevice() {
+  NS::Object *observer = nullptr;
+  auto ignored =
+      objc::makeBlock<void(MTL::Device *, NS::String *)>([](MTL::Device *, NS::String *) {});
+  auto devices = objc::Owned<NS::Array>::adopt(MTLCopyAllDevicesWithObserver(&observer, ignored));
+  MTLRemoveDeviceObserver(observer);
+  NS::UInteger count = devices ? devices->count() : 0;
+  for (NS::UInteger i = 0; i < count; ++i) {
+    auto *device = devices->objectAtIndex<MTL::Device>(i);
+    if (device->isLowPower())
+      return objc::Owned<MTL::Device>::retain(device);
+  }
+  return objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
+}
+
 NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
 
 id init(id self, SEL) {
@@ -38,7 +55,7 @@ id init(id self, SEL) {
     return nullptr;
   auto *fields = new QuorGlowRendererState;
   objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
-  fields->_device = objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
+  fields->_device = QuorGlowChooseDevice();
   MTL::Device *device = fields->_device.get();
   if (!device)
     return self;

@@ -1,10 +1,13 @@
 #include "metal/MTLDevice.h"
 
 #include "ProcessState.h"
+#include "foundation/NSArray.h"
 #include "metal/MetalProtocols.h"
 #include "metal/ShaderCompiler.h"
 #include "metal/ShaderSource.h"
 #include "objc/Methods.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -71,19 +74,41 @@ id newRenderPipelineState(id self, SEL, id descriptor, id *error) {
 
 } // namespace
 
-std::shared_ptr<MTLDevice> platform::MTLCreateSystemDefaultDevice() {
+std::vector<std::shared_ptr<MTLDevice>> platform::MTLCopyAllDevices() {
   auto &s = platform::state();
   if (s.faults.noMetalDevice)
-    return nullptr;
+    return {};
   std::lock_guard lock(s.metal.mutex);
-  if (!s.metal.device)
-    s.metal.device = alloc<MTLDevice>();
-  return s.metal.device;
+  if (s.metal.devices.empty())
+    for (const auto &description : s.metal.deviceDescriptions)
+      s.metal.devices.push_back(alloc<MTLDevice>(description.name, description.lowPower));
+  return s.metal.devices;
+}
+
+std::shared_ptr<MTLDevice> platform::MTLCreateSystemDefaultDevice() {
+  auto devices = MTLCopyAllDevices();
+  auto chosen = std::find_if(devices.begin(), devices.end(),
+                             [](const auto &device) { return !device->isLowPower(); });
+  if (chosen != devices.end())
+    return *chosen;
+  return devices.empty() ? nullptr : devices.front();
 }
 
 id MTLCreateSystemDefaultDevice(void) {
   return ownedObject(platform::MTLCreateSystemDefaultDevice());
 }
+
+// The observer comes back autoreleased, as an object passed out through a
+// pointer does.
+id MTLCopyAllDevicesWithObserver(id *observer, void *) {
+  if (observer)
+    *observer = platform::returnedObject(alloc<NSObject>().get());
+  auto devices = platform::MTLCopyAllDevices();
+  return ownedObject(alloc<NSArray>(std::vector<NSObjectRef>(devices.begin(), devices.end())));
+}
+
+// Nothing is observed: devices never come or go here.
+void MTLRemoveDeviceObserver(id) {}
 
 std::shared_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() {
   return alloc<MTLCommandQueue>(weakSelf<MTLDevice>());
@@ -134,6 +159,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
   using namespace platform;
   metal::adoptProtocol(cls, "MTLDevice");
   method<&MTLDevice::name>(cls, "name");
+  method<&MTLDevice::isLowPower>(cls, "isLowPower");
   ownedMethod<&MTLDevice::newCommandQueue>(cls, "newCommandQueue");
   rawMethod<&newLibraryWithSource>(cls, "newLibraryWithSource:options:error:");
   rawMethod<&newRenderPipelineState>(cls, "newRenderPipelineStateWithDescriptor:error:");

@@ -2,6 +2,7 @@
 
 #include "metal/GPU.h"
 #include "metal/MTLCommandRecord.h"
+#include "testing/MetalTesting.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,10 +21,15 @@ struct MetalState {
   static constexpr std::size_t kRecordedCommandBuffers = 64;
   // How long nextDrawable waits for a drawable, as on the platform.
   static constexpr double kNextDrawableTimeout = 1.0;
+  // One device, as on a Mac with one GPU, which reports it as not low-power.
+  static inline const testing::MetalDeviceDescription kDefaultDevice{"Stand-in CPU rasterizer",
+                                                                     false};
 
   metal::GPU gpu;
   std::mutex mutex;
-  std::shared_ptr<MTLDevice> device;
+  std::vector<testing::MetalDeviceDescription> deviceDescriptions{kDefaultDevice};
+  // Made as they are first asked for, one for each description.
+  std::vector<std::shared_ptr<MTLDevice>> devices;
   std::deque<std::vector<testing::RecordedCommand>> recentCommandBuffers;
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
@@ -58,7 +64,8 @@ struct MetalState {
   // The GPU is idle by then (platform::testing::reset).
   void reset() {
     std::lock_guard lock(mutex);
-    device.reset();
+    deviceDescriptions = {kDefaultDevice};
+    devices.clear();
     recentCommandBuffers.clear();
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;

@@ -30,6 +30,12 @@ void refuseNextRenderEncoder() {
   ++state().metal.refusedRenderEncoders;
 }
 
+void setMetalDevices(std::vector<MetalDeviceDescription> devices) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.deviceDescriptions = std::move(devices);
+  state().metal.devices.clear();
+}
+
 void setNextDrawableTimeout(double seconds) {
   std::lock_guard lock(state().metal.mutex);
   state().metal.nextDrawableTimeout = seconds;

@@ -231,6 +231,29 @@ TEST_F(MetalMessages, NoDeviceWhenMetalIsSwitchedOff) {
   EXPECT_EQ(MTLCreateSystemDefaultDevice(), nullptr);
 }
 
+TEST_F(MetalMessages, ADualGPUMacListsBothAndDefaultsToTheDiscreteOne) {
+  platform::AutoreleaseScope pool;
+  platform::testing::setMetalDevices({{"integrated", true}, {"discrete", false}});
+  id observer = nullptr;
+  id devices = MTLCopyAllDevicesWithObserver(&observer, nullptr);
+  EXPECT_NE(observer, nullptr);
+  MTLRemoveDeviceObserver(observer);
+  ASSERT_EQ(sendMessage<NSUInteger>(devices, "count"), 2u);
+  id first = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{0});
+  id second = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{1});
+  EXPECT_TRUE(sendMessage<bool>(first, "isLowPower"));
+  EXPECT_FALSE(sendMessage<bool>(second, "isLowPower"));
+  id chosen = MTLCreateSystemDefaultDevice();
+  EXPECT_EQ(chosen, second);
+  sendMessage(chosen, "release");
+  sendMessage(devices, "release");
+
+  platform::testing::setMetalDeviceAvailable(false);
+  devices = MTLCopyAllDevicesWithObserver(&observer, nullptr);
+  EXPECT_EQ(sendMessage<NSUInteger>(devices, "count"), 0u);
+  sendMessage(devices, "release");
+}
+
 TEST_F(MetalMessages, ALayerIsColourMatchedOnlyOnceGivenAColourSpace) {
   auto layer = CAMetalLayer::layer();
   id object = layer->objcObject();

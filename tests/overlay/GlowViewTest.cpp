@@ -46,6 +46,39 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   EXPECT_EQ(implicitAnimationCount(*metal), animations) << "layout does not animate the layer";
 }
 
+namespace {
+struct GPUCase {
+  const char *name;
+  std::vector<MetalDeviceDescription> devices;
+  const char *chosen;
+};
+
+void PrintTo(const GPUCase &c, std::ostream *os) { *os << c.name; }
+
+class GlowGPUs : public GlowTest, public ::testing::WithParamInterface<GPUCase> {};
+} // namespace
+
+// A glow never switches a Mac with two GPUs onto its discrete one.
+TEST_P(GlowGPUs, DrawWithTheLowPowerOneWhereThereAreSeveral) {
+  setMetalDevices(GetParam().devices);
+  auto parent = makeParent();
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  ASSERT_NE(metal->device(), nullptr);
+  EXPECT_EQ(metal->device()->name(), GetParam().chosen);
+  EXPECT_GT(lastPresentedPixels(*metal).presentCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Macs, GlowGPUs,
+    ::testing::Values(
+        GPUCase{"One", {{"only", false}}, "only"},
+        GPUCase{"DiscreteFirst", {{"discrete", false}, {"integrated", true}}, "integrated"},
+        GPUCase{"IntegratedFirst", {{"integrated", true}, {"discrete", false}}, "integrated"},
+        GPUCase{"NoneLowPower", {{"first", false}, {"second", false}}, "first"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
