@@ -29,6 +29,11 @@ using NSWindowLevel = NSInteger;
 
 enum NSWindowAnimationBehavior : NSInteger { NSWindowAnimationBehaviorNone = 2 };
 
+using NSWindowCollectionBehavior = NSUInteger;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorTransient = 1 << 3;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorIgnoresCycle = 1 << 6;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreenAuxiliary = 1 << 8;
+
 using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
@@ -209,6 +214,9 @@ public:
   }
   void setAnimationBehavior(NSWindowAnimationBehavior behavior) {
     objc::msg<void, "setAnimationBehavior:">(this, behavior);
+  }
+  void setCollectionBehavior(NSWindowCollectionBehavior behavior) {
+    objc::msg<void, "setCollectionBehavior:">(this, behavior);
   }
   void setReleasedWhenClosed(bool released) {
     objc::msg<void, "setReleasedWhenClosed:">(this, released);

@@ -66,6 +66,11 @@ id initWithWindow(id self, SEL, NS::Window *window) {
   NS::Window *overlay = fields->_overlay;
   overlay->setReleasedWhenClosed(false);
   overlay->setAnimationBehavior(NSWindowAnimationBehaviorNone);
+  // Part of its parent, not a window of its own: out of Mission Control and
+  // the window cycle, and beside the parent in a full-screen space.
+  overlay->setCollectionBehavior(NSWindowCollectionBehaviorTransient |
+                                 NSWindowCollectionBehaviorIgnoresCycle |
+                                 NSWindowCollectionBehaviorFullScreenAuxiliary);
   overlay->setBackgroundColor(NS::Color::clearColor());
   overlay->setOpaque(false);
   overlay->setHasShadow(false);
@@ -122,6 +127,8 @@ void sync(id self, SEL) {
   NS::Window *parent = fields._window.load();
   if (!parent || !fields._overlay)
     return;
+  // The parent's level may have changed since: the glow stays on it.
+  fields._overlay->setLevel(parent->level());
   double pad = QuorClamp(fields._options.padding, 0, 360);
   CGRect frame = parent->frame();
   CGRect outline = CGRectInset(frame, -kOutlineOutset, -kOutlineOutset);

@@ -1,6 +1,8 @@
 #include "GlowTest.h"
 
+#include "appkit/WindowOrdering.h"
 #include "foundation/NSRunLoop.h"
+#include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
 #include <string>
@@ -202,6 +204,24 @@ TEST_F(Registry, AFadeOutEndingAfterTheParentWasReopenedLeavesItsNewGlowAlone) {
   EXPECT_TRUE(overlay->isVisible());
   EXPECT_EQ(overlay->alphaValue(), 1);
   EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
+}
+
+// The overlay of a minimised parent is off screen, so closing it alone would
+// leave it attached, to come back as the parent is restored.
+TEST_F(Registry, AGlowSwitchedOffWhileItsParentIsMinimisedDoesNotComeBackWithIt) {
+  auto parent = makeParent();
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(kDefaultFade);
+  GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
+  parent->miniaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
+  advanceTime(kDefaultFade);
+  parent->deminiaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  EXPECT_TRUE(parent->childWindows().empty());
+  EXPECT_TRUE(parts.gone());
+  EXPECT_EQ(platform::orderedWindows(), (std::vector<std::shared_ptr<NSWindow>>{parent}));
 }
 
 TEST_F(Registry, ReleasingTheParentRetiresItsGlow) {
