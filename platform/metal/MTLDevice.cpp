@@ -64,6 +64,13 @@ id newLibraryWithSource(id self, SEL, id source, id, id *error) {
   return ownedObject(library);
 }
 
+void newLibraryWithSourceCompletionHandler(id self, SEL, id source, id,
+                                           platform::BlockArgument *handler) {
+  platform::selfAs<MTLDevice>(self)->newLibraryWithSourceAsync(
+      platform::stringFromObject(source),
+      platform::Bridge<MTLDevice::NewLibraryHandler>::in(handler));
+}
+
 id newRenderPipelineState(id self, SEL, id descriptor, id *error) {
   std::shared_ptr<NSError> failure;
   auto state = platform::selfAs<MTLDevice>(self)->newRenderPipelineStateWithDescriptor(
@@ -127,6 +134,15 @@ MTLDevice::newLibraryWithSource(const std::string &source,
   return alloc<MTLLibrary>(compiled.module, prepared.source->entryPoints);
 }
 
+void MTLDevice::newLibraryWithSourceAsync(const std::string &source, NewLibraryHandler handler) {
+  platform::state().metal.gpu.perform([device = self<MTLDevice>(), source, handler] {
+    std::shared_ptr<NSError> error;
+    auto library = device->newLibraryWithSource(source, nullptr, &error);
+    if (handler)
+      handler(library, error);
+  });
+}
+
 std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDescriptor(
     const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
     std::shared_ptr<NSError> *error) {
@@ -162,5 +178,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
   method<&MTLDevice::isLowPower>(cls, "isLowPower");
   ownedMethod<&MTLDevice::newCommandQueue>(cls, "newCommandQueue");
   rawMethod<&newLibraryWithSource>(cls, "newLibraryWithSource:options:error:");
+  rawMethod<&newLibraryWithSourceCompletionHandler>(
+      cls, "newLibraryWithSource:options:completionHandler:");
   rawMethod<&newRenderPipelineState>(cls, "newRenderPipelineStateWithDescriptor:error:");
 }

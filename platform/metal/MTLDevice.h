@@ -6,6 +6,7 @@
 #include "metal/MTLRenderPipeline.h"
 #include "objc/NSObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,12 @@ public:
   std::shared_ptr<MTLLibrary>
   newLibraryWithSource(const std::string &source, const std::shared_ptr<MTLCompileOptions> &options,
                        std::shared_ptr<NSError> *error);
+  using NewLibraryHandler =
+      std::function<void(const std::shared_ptr<MTLLibrary> &, const std::shared_ptr<NSError> &)>;
+  // The same on the GPU's thread, as the platform compiles on a thread of
+  // its own: returns at once; handler is then called there with the library
+  // or the error. The platform::testing waits for the GPU wait for it too.
+  void newLibraryWithSourceAsync(const std::string &source, NewLibraryHandler handler);
   std::shared_ptr<MTLRenderPipelineState> newRenderPipelineStateWithDescriptor(
       const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
       std::shared_ptr<NSError> *error);
