@@ -154,6 +154,13 @@ public:
     return objc::msg<Library *, "newLibraryWithSource:options:error:">(this, source, options,
                                                                        error);
   }
+  // handler(library, error) is called on a thread of Metal's own once the
+  // source has compiled or failed; the library is not the handler's to
+  // release.
+  void newLibraryWithSource(NS::String *source, NS::Object *options, objc::BlockLiteral *handler) {
+    objc::msg<void, "newLibraryWithSource:options:completionHandler:">(this, source, options,
+                                                                       handler);
+  }
   RenderPipelineState *newRenderPipelineStateWithDescriptor(RenderPipelineDescriptor *descriptor,
                                                             NS::Error **error) {
     return objc::msg<RenderPipelineState *, "newRenderPipelineStateWithDescriptor:error:">(

@@ -3,6 +3,7 @@
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowOptions.h"
+#include "glow/QuorGlowPipeline.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ static_assert(sizeof(QuorGlowUniforms) == 48);
 
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
-  objc::Owned<MTL::RenderPipelineState> _pipeline;
   objc::Owned<MTL::Device> _device;
 };
 
@@ -60,35 +60,15 @@ id init(id self, SEL) {
   if (!device)
     return self;
   fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
-  NS::Error *error = nullptr;
-  auto *source = objc::msg<NS::String *, "shader">(object_getClass(self));
-  auto library =
-      objc::Owned<MTL::Library>::adopt(device->newLibraryWithSource(source, nullptr, &error));
-  objc::Owned<MTL::Function> vertex, fragment;
-  if (library) {
-    vertex = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_vertex")));
-    fragment = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_fragment")));
-  }
-  if (!vertex || !fragment)
-    return self;
-  auto descriptor = NS::make<MTL::RenderPipelineDescriptor>(MTL::RenderPipelineDescriptor::cls());
-  descriptor->setVertexFunction(vertex);
-  descriptor->setFragmentFunction(fragment);
-  MTL::RenderPipelineColorAttachmentDescriptor *attachment =
-      descriptor->colorAttachments()->object(0);
-  attachment->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-  attachment->setBlendingEnabled(true);
-  attachment->setRgbBlendOperation(MTLBlendOperationAdd);
-  attachment->setAlphaBlendOperation(MTLBlendOperationAdd);
-  attachment->setSourceRGBBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationRGBBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  attachment->setSourceAlphaBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  fields->_pipeline = objc::Owned<MTL::RenderPipelineState>::adopt(
-      device->newRenderPipelineStateWithDescriptor(descriptor, &error));
+  // Starts the shared pipeline's build, if no glow has yet.
+  QuorGlowPipeline(device, object_getClass(self));
   return self;
+}
+
+// YES while the pipeline is being built: done then runs on the main queue
+// once it is.
+bool whenPipelineBuilt(id self, SEL, objc::BlockLiteral *done) {
+  return QuorGlowPipelineWhenBuilt(state(self)._device, object_getClass(self), done);
 }
 
 void dealloc(id self, SEL) {
@@ -118,7 +98,9 @@ void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
-  if (!fields._queue || !fields._pipeline || !layer)
+  MTL::RenderPipelineState *pipeline =
+      fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
+  if (!pipeline || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
@@ -152,7 +134,7 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
-  encoder->setRenderPipelineState(fields._pipeline);
+  encoder->setRenderPipelineState(pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
@@ -174,6 +156,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderLayer:geometry:options:time:completion:", &renderLayer)
           .registerClass();
   return cls;

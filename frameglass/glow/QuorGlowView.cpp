@@ -64,12 +64,20 @@ void render(id self, SEL) {
     if (NS::View *glowView = weakView.load())
       objc::msg<void, "frameDidComplete">(glowView);
   });
+  // Nothing can be drawn before the shader is built: the frame waits for it
+  // as for one in flight.
+  if (objc::msg<bool, "whenPipelineBuilt:">(fields._renderer.get(), completion.get())) {
+    fields._frameInFlight = true;
+    fields._frameWanted = true;
+    return;
+  }
   fields._frameInFlight = objc::msg<bool, "renderLayer:geometry:options:time:completion:">(
       fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time,
       completion.get());
 }
 
-// On the main queue, once the GPU is done with the frame in flight.
+// On the main queue, once the GPU is done with the frame in flight, or the
+// pipeline a frame waited for is built.
 void frameDidComplete(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   fields._frameInFlight = false;

@@ -79,6 +79,16 @@ INSTANTIATE_TEST_SUITE_P(
         GPUCase{"NoneLowPower", {{"first", false}, {"second", false}}, "first"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The shader builds on Metal's thread: the export does not wait for it, and
+// the glow draws as soon as it is built.
+TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtOnce) {
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  EXPECT_EQ(committedCommandBufferCount(), 0u);
+  runUntilIdle();
+  EXPECT_EQ(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 1);
+}
+
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
   addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
   auto parent = makeParent(NSMakeRect(2000, 300, 372, 272));
