@@ -22,6 +22,7 @@ enum NSWindowOrderingMode : NSInteger {
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 
 enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
 
@@ -177,6 +178,7 @@ public:
   }
 
   NSInteger windowNumber() const { return objc::msg<NSInteger, "windowNumber">(this); }
+  NSWindowStyleMask styleMask() const { return objc::msg<NSWindowStyleMask, "styleMask">(this); }
   CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
   void setFrame(CGRect frame, bool display) {
     objc::msg<void, "setFrame:display:">(this, frame, display);
@@ -272,6 +274,10 @@ extern NS::String *const NSWindowWillCloseNotification;
 extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
 extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSWindowWillEnterFullScreenNotification;
+extern NS::String *const NSWindowDidEnterFullScreenNotification;
+extern NS::String *const NSWindowWillExitFullScreenNotification;
+extern NS::String *const NSWindowDidExitFullScreenNotification;
 extern NS::String *const NSViewFrameDidChangeNotification;
 extern NS::String *const NSAppearanceNameAqua;
 extern NS::String *const NSAppearanceNameDarkAqua;

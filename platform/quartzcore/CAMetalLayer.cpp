@@ -1,6 +1,7 @@
 #include "quartzcore/CAMetalLayer.h"
 
 #include "ProcessState.h"
+#include "appkit/LayerCompositing.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
@@ -65,10 +66,22 @@ void CAMetalLayer::setDrawableSize(CGSize size) {
   drawableSize_ = size;
 }
 
+void CAMetalLayer::followCompositing() {
+  bool composited = platform::isLayerComposited(*this);
+  // Given back once the lock is released: each takes the lock to return.
+  std::vector<std::shared_ptr<CAMetalDrawable>> shown;
+  std::lock_guard lock(mutex_);
+  composited_ = composited;
+  if (composited)
+    shown.swap(heldBack_);
+}
+
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
-  if (NSThread::isMainThread())
+  if (NSThread::isMainThread()) {
     if (auto timer = platform::timerFiringNow())
       drawableTimer_ = timer;
+    followCompositing();
+  }
   CGSize size = drawableSize();
   // No texture can be made of a size beyond the platform's limit.
   constexpr double kMaxSide = platform::metal::kMaxTextureSide;
@@ -130,6 +143,8 @@ void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
   screenWidth_ = texture.width();
   screenHeight_ = texture.height();
   replaced = std::exchange(onScreen_, drawable);
+  if (!composited_ && replaced)
+    heldBack_.push_back(std::move(replaced));
   ++presentCount_;
 }
 

@@ -59,7 +59,10 @@ public:
   // is zero or beyond the largest texture or there is no device. While all
   // three are in use it waits, up to a second of real time, for one to come
   // back, else gives nil. One is in use while anyone holds it, and a
-  // presented one until another has replaced it on screen.
+  // presented one until another has replaced it on screen while the window
+  // server composites the layer: those replaced while it does not (the
+  // window covered, minimised or off screen) come back only once it does
+  // again, as the platform hands back only what it has shown.
   std::shared_ptr<CAMetalDrawable> nextDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that
@@ -70,6 +73,9 @@ public:
   void takeBack(std::shared_ptr<MTLTexture> texture, std::uint64_t poolGeneration);
 
 private:
+  // Hands back what was held while the layer was not composited, once it is.
+  void followCompositing();
+
   friend platform::testing::PresentedPixels
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
   friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
@@ -95,6 +101,9 @@ private:
   std::vector<std::shared_ptr<MTLTexture>> freeTextures_;
   int lentTextures_ = 0;
   std::shared_ptr<CAMetalDrawable> onScreen_;
+  // Read on the main thread as a drawable is asked for.
+  bool composited_ = true;
+  std::vector<std::shared_ptr<CAMetalDrawable>> heldBack_;
   std::vector<std::uint8_t> screenPixels_;
   NSUInteger screenWidth_ = 0, screenHeight_ = 0;
   int presentCount_ = 0;

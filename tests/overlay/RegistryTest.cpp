@@ -14,9 +14,10 @@ using Registry = GlowTest;
 namespace {
 // What a glow leaves in the platform: its window, its view, the redraw timer
 // and the observers of the parent (its moves, size, scale, closing,
-// occlusion, miniaturizing and back; and the watch that retires the glow
-// when the parent goes).
-constexpr std::size_t kObserversOfAGlow = 8;
+// occlusion, miniaturizing and back, the four ends of full-screen
+// transitions; and the watch that retires the glow when the parent goes) and
+// of its own window's occlusion.
+constexpr std::size_t kObserversOfAGlow = 13;
 
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;
