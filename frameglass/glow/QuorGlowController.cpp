@@ -75,7 +75,6 @@ id initWithWindow(id self, SEL, NS::Window *window) {
   overlay->setOpaque(false);
   overlay->setHasShadow(false);
   overlay->setIgnoresMouseEvents(true);
-  overlay->setLevel(window->level());
   overlay->setAlphaValue(0.0);
   overlay->setContentView(fields->_view);
   window->addChildWindow(overlay, NSWindowBelow);

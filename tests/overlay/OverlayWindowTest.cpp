@@ -36,7 +36,7 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
   EXPECT_FALSE(overlay->isOpaque());
   EXPECT_FALSE(overlay->hasShadow());
   EXPECT_TRUE(overlay->ignoresMouseEvents());
-  EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when it was made";
+  EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when switched on";
   parent->setFrameOrigin(NSMakePoint(140, 130));
   EXPECT_EQ(overlay->level(), NSNormalWindowLevel) << "and at every refit since";
   EXPECT_FALSE(platform::sendMessage<bool>(*overlay->contentView(), "isOpaque"))
