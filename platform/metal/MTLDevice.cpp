@@ -108,14 +108,22 @@ id MTLCreateSystemDefaultDevice(void) {
 // The observer comes back autoreleased, as an object passed out through a
 // pointer does.
 id MTLCopyAllDevicesWithObserver(id *observer, void *) {
-  if (observer)
+  if (observer) {
     *observer = platform::returnedObject(alloc<NSObject>().get());
+    auto &metal = platform::state().metal;
+    std::lock_guard lock(metal.mutex);
+    metal.deviceObservers.insert(*observer);
+  }
   auto devices = platform::MTLCopyAllDevices();
   return ownedObject(alloc<NSArray>(std::vector<NSObjectRef>(devices.begin(), devices.end())));
 }
 
-// Nothing is observed: devices never come or go here.
-void MTLRemoveDeviceObserver(id) {}
+// Devices never come or go here: removing an observer only forgets it.
+void MTLRemoveDeviceObserver(id observer) {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  metal.deviceObservers.erase(observer);
+}
 
 std::shared_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() {
   return alloc<MTLCommandQueue>(weakSelf<MTLDevice>());

@@ -30,6 +30,8 @@ struct MetalState {
   std::vector<testing::MetalDeviceDescription> deviceDescriptions{kDefaultDevice};
   // Made as they are first asked for, one for each description.
   std::vector<std::shared_ptr<MTLDevice>> devices;
+  // Observers MTLCopyAllDevicesWithObserver gave out and nobody removed.
+  std::set<const void *> deviceObservers;
   std::deque<std::vector<testing::RecordedCommand>> recentCommandBuffers;
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
@@ -66,6 +68,7 @@ struct MetalState {
     std::lock_guard lock(mutex);
     deviceDescriptions = {kDefaultDevice};
     devices.clear();
+    deviceObservers.clear();
     recentCommandBuffers.clear();
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;

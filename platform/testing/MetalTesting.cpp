@@ -36,6 +36,11 @@ void setMetalDevices(std::vector<MetalDeviceDescription> devices) {
   state().metal.devices.clear();
 }
 
+std::size_t deviceObserverCount() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.deviceObservers.size();
+}
+
 void setNextDrawableTimeout(double seconds) {
   std::lock_guard lock(state().metal.mutex);
   state().metal.nextDrawableTimeout = seconds;

@@ -38,6 +38,9 @@ struct MetalDeviceDescription {
   bool lowPower = false;
 };
 void setMetalDevices(std::vector<MetalDeviceDescription> devices);
+// Device observers given out by MTLCopyAllDevicesWithObserver and not yet
+// removed.
+std::size_t deviceObserverCount();
 // How long nextDrawable waits for a drawable before it gives nil: a second,
 // as on the platform, until set.
 void setNextDrawableTimeout(double seconds);

@@ -237,7 +237,9 @@ TEST_F(MetalMessages, ADualGPUMacListsBothAndDefaultsToTheDiscreteOne) {
   id observer = nullptr;
   id devices = MTLCopyAllDevicesWithObserver(&observer, nullptr);
   EXPECT_NE(observer, nullptr);
+  EXPECT_EQ(platform::testing::deviceObserverCount(), 1u);
   MTLRemoveDeviceObserver(observer);
+  EXPECT_EQ(platform::testing::deviceObserverCount(), 0u);
   ASSERT_EQ(sendMessage<NSUInteger>(devices, "count"), 2u);
   id first = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{0});
   id second = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{1});

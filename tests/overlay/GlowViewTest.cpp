@@ -67,6 +67,7 @@ TEST_P(GlowGPUs, DrawWithTheLowPowerOneWhereThereAreSeveral) {
   auto metal = metalLayerOf(*parent);
   ASSERT_NE(metal->device(), nullptr);
   EXPECT_EQ(metal->device()->name(), GetParam().chosen);
+  EXPECT_EQ(deviceObserverCount(), 0u) << "it does not watch the devices";
   EXPECT_GT(lastPresentedPixels(*metal).presentCount, 0);
 }
 
