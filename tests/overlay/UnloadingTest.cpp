@@ -59,6 +59,7 @@ TEST_F(Unloading, ClosingTheLibrariesAfterUseLeavesTheirTimersAndObserversWorkin
         return glowFrom(api, *window, true) &&
                api.setWindowTrafficLightsPosition(window->handle(), 24, 20) &&
                api.setNativeWindowDragRegion(window->handle(), 80, 28) &&
+               api.enableWindowVibrancy(window->handle()) &&
                buttons.traffic_lights_apply_button(
                    static_cast<std::int32_t>(window->windowNumber()), NSWindowZoomButton, 0.5, 2, 2,
                    0.8) == 0;
