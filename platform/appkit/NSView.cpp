@@ -203,9 +203,14 @@ std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
   if (hidden_ || !NSPointInRect(point, frame_))
     return nullptr;
   NSPoint local = pointFromSuperview(point);
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-    if (auto hit = (*it)->hitTest(local))
+  // A subview of a class made at run time may answer hitTest: itself; what
+  // the message autoreleases goes with the pool of each step.
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    platform::AutoreleaseScope pool;
+    if (auto hit =
+            platform::objectArgument<NSView>(platform::sendMessage<id>(**it, "hitTest:", local)))
       return hit;
+  }
   return self<NSView>();
 }
 

@@ -90,3 +90,32 @@ TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
   EXPECT_TRUE(frameglass().performWindowZoom(fixed->handle()));
   EXPECT_EQ(fixed->frame(), before);
 }
+
+struct ShadowCase {
+  const char *name;
+  NSWindowStyleMask style;
+  bool on;
+};
+
+class WindowShadow : public PlatformTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(WindowShadow, GoesOnOrOffAndIsRecomputed) {
+  auto [name, style, on] = GetParam();
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300), style);
+  window->setHasShadow(!on);
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), on); }));
+  EXPECT_EQ(window->hasShadow(), on);
+  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  EXPECT_TRUE(frameglass().setWindowShadow(window->handle(), on));
+  EXPECT_EQ(window->hasShadow(), on);
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WindowShadow,
+    ::testing::Values(ShadowCase{"TitledOn", kStandardStyle, true},
+                      ShadowCase{"TitledOff", kStandardStyle, false},
+                      ShadowCase{"BorderlessOn", NSWindowStyleMaskBorderless, true},
+                      ShadowCase{"BorderlessOff", NSWindowStyleMaskBorderless, false}),
+    [](const auto &info) { return std::string(info.param.name); });
