@@ -119,3 +119,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"BorderlessOn", NSWindowStyleMaskBorderless, true},
                       ShadowCase{"BorderlessOff", NSWindowStyleMaskBorderless, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WindowShape, ASeeThroughWindowsShadowGoesOffAndOnAgain) {
+  auto window = makeWindow();
+  ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));
+  ASSERT_TRUE(window->hasShadow());
+  int before = shadowInvalidationCount(*window);
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), false); }));
+  EXPECT_FALSE(window->hasShadow());
+  EXPECT_FALSE(window->isOpaque()) << "still see-through";
+  EXPECT_TRUE(frameglass().setWindowShadow(window->handle(), true));
+  EXPECT_TRUE(window->hasShadow());
+  EXPECT_EQ(shadowInvalidationCount(*window), before + 2);
+}
