@@ -100,8 +100,8 @@ struct ShadowCase {
 class WindowShadow : public PlatformTest, public ::testing::WithParamInterface<ShadowCase> {};
 
 TEST_P(WindowShadow, GoesOnOrOffAndIsRecomputed) {
-  auto [name, style, on] = GetParam();
-  auto window = makeWindow(NSMakeRect(100, 100, 400, 300), style);
+  const bool on = GetParam().on;
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300), GetParam().style);
   window->setHasShadow(!on);
   EXPECT_TRUE(
       callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), on); }));
