@@ -93,12 +93,19 @@ std::string describeDragRegion(const NSWindow &window) {
   if (!strip)
     return "no drag strip";
   bool front = content->subviews().back() == strip;
-  std::string text = "drag strip " + describeRect(strip->frame()) + (front ? " in front" : "");
+  // Appended piece by piece: GCC 12 takes a string added to a literal for an
+  // overlapping copy.
+  std::string text = "drag strip ";
+  text += describeRect(strip->frame());
+  if (front)
+    text += " in front";
   auto holes = dragExclusionsOf(*strip);
   if (holes.empty())
     return text + ", no holes";
   text += format(", %zu hole(s) from the content's top left:", holes.size());
-  for (auto &hole : holes)
-    text += " " + describeRect(hole);
+  for (auto &hole : holes) {
+    text += ' ';
+    text += describeRect(hole);
+  }
   return text;
 }

@@ -107,7 +107,8 @@ TEST_F(DragExclusions, ALaterCallReplacesTheSetAndACountOfZeroClearsIt) {
 TEST_F(DragExclusions, SixtyFourHolesAreKept) {
   std::vector<double> rects;
   for (int i = 0; i < 64; ++i)
-    rects.insert(rects.end(), {100.0 + 10 * i, 0, 5, 40});
+    for (double value : {100.0 + 10 * i, 0.0, 5.0, 40.0})
+      rects.push_back(value);
   ASSERT_TRUE(setHoles(rects, 64));
   EXPECT_FALSE(takenByStrip(100, 20));
   EXPECT_FALSE(takenByStrip(734, 20));
@@ -128,7 +129,8 @@ class RefusedExclusions : public DragExclusions,
 std::vector<double> holes(int count) {
   std::vector<double> rects;
   for (int i = 0; i < count; ++i)
-    rects.insert(rects.end(), {400, 0, 5, 40});
+    for (double value : {400.0, 0.0, 5.0, 40.0})
+      rects.push_back(value);
   return rects;
 }
 } // namespace
