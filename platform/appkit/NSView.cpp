@@ -173,6 +173,11 @@ void NSView::updateBackingLayer() {
   CATransaction::commit();
 }
 
+void NSView::setBoundsOrigin(NSPoint origin) {
+  bounds_.origin = origin;
+  updateLayerGeometry();
+}
+
 std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }
 
 void NSView::updateLayerGeometry() {
@@ -288,6 +293,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setFrameOrigin>(cls, "setFrameOrigin:");
   method<&NSView::setFrameSize>(cls, "setFrameSize:");
   method<&NSView::bounds>(cls, "bounds");
+  method<&NSView::setBoundsOrigin>(cls, "setBoundsOrigin:");
   method<&NSView::subviews>(cls, "subviews");
   method<&NSView::superview>(cls, "superview");
   method<&NSView::window>(cls, "window");

@@ -94,6 +94,18 @@ TEST_F(DragExclusions, AFlippedContentViewMeasuresFromItsTopAsWell) {
   EXPECT_NE(hitAt({210, 4}), webView);
 }
 
+TEST_F(DragExclusions, HolesAreMeasuredFromTheContentsVisibleTopLeftWhenItsBoundsMoved) {
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  window->contentView()->setBoundsOrigin(NSMakePoint(-50, -30));
+  // Its top-left corner is now at bounds (-50, 570).
+  auto at = [&](double x, double y) {
+    return hitAt({x - 50, window->contentView()->bounds().origin.y + 600 - y}) != webView;
+  };
+  EXPECT_FALSE(at(210, 10));
+  EXPECT_TRUE(at(190, 10));
+  EXPECT_TRUE(at(210, 4));
+}
+
 TEST_F(DragExclusions, ALaterCallReplacesTheSetAndACountOfZeroClearsIt) {
   ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
   ASSERT_TRUE(setHoles({400, 8, 100, 24}, 1));
