@@ -1,5 +1,7 @@
 #include "VantorNativeDragView.h"
 
+#include <new>
+
 namespace {
 double *&exclusions(id self) { return objc::instanceState<double>(self, kDragExclusionsIvar); }
 
@@ -38,7 +40,7 @@ id hitTest(id self, SEL selector, CGPoint point) {
 }
 
 void dealloc(id self, SEL selector) {
-  delete[] exclusions(self);
+  ::operator delete(exclusions(self));
   objc::sendSuper<void>(self, NS::View::cls(), selector);
 }
 } // namespace
@@ -57,11 +59,12 @@ Class VantorNativeDragViewClass() {
 
 void setDragExclusions(NS::View *dragView, std::span<const CGRect> holes) {
   double *&stored = exclusions(dragView->object());
-  delete[] stored;
+  ::operator delete(stored);
   stored = nullptr;
   if (holes.empty())
     return;
-  stored = new double[1 + 4 * holes.size()];
+  // Plain operator new, which every C++ runtime the libraries link exports.
+  stored = static_cast<double *>(::operator new((1 + 4 * holes.size()) * sizeof(double)));
   stored[0] = static_cast<double>(holes.size());
   double *next = stored + 1;
   for (const CGRect &hole : holes) {
