@@ -8,4 +8,4 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
       BIND(setWindowBackgroundColor), BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy),
       BIND(setWindowAppearance), BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
       BIND(setNativeWindowDragRegion), BIND(setNativeWindowDragExclusions), BIND(setWindowGlow),
-      BIND(frameglassVersion) {}
+      BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(frameglassVersion) {}

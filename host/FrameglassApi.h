@@ -22,5 +22,7 @@ struct FrameglassApi {
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
   decltype(&::setNativeWindowDragExclusions) setNativeWindowDragExclusions;
   decltype(&::setWindowGlow) setWindowGlow;
+  decltype(&::setWindowGlassEffect) setWindowGlassEffect;
+  decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
   decltype(&::frameglassVersion) frameglassVersion;
 };

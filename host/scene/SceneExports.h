@@ -36,6 +36,8 @@ struct SceneExport {
   std::string name;
   SceneLibrary library;
   std::vector<std::pair<std::string, ParameterType>> parameters;
+  // The result is a bool rather than a number.
+  bool booleanResult;
   // Calls the export at address with one value per parameter; a boolean
   // result comes back as 0 or 1.
   std::int64_t (*call)(void *address, std::span<const ArgumentValue> arguments);
