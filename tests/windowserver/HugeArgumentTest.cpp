@@ -105,6 +105,18 @@ std::vector<NumericParameter> numericParameters() {
                                                     w.handle(), c[0], c[1], c[2], c[3])};
                           },
                           succeeds});
+  // A hole in a drag strip, in page coordinates.
+  const char *const hole[] = {"HoleX", "HoleY", "HoleWidth", "HoleHeight"};
+  for (int i = 0; i < 4; ++i)
+    parameters.push_back({hole[i],
+                          [i](NSWindow &w, double v) {
+                            double rect[4] = {10, 4, 60, 20};
+                            rect[i] = v;
+                            return std::int32_t{
+                                frameglass().setNativeWindowDragRegion(w.handle(), 0, 28) &&
+                                frameglass().setNativeWindowDragExclusions(w.handle(), rect, 1)};
+                          },
+                          succeeds});
   // Glass of the system's own, which the stand-in's default system has.
   const char *const glass[] = {"GlassCornerRadius", "GlassRed", "GlassGreen", "GlassBlue",
                                "GlassAlpha"};
