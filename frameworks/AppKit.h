@@ -31,6 +31,7 @@ enum NSWindowAnimationBehavior : NSInteger { NSWindowAnimationBehaviorNone = 2 }
 
 using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
+inline constexpr NSAutoresizingMaskOptions NSViewMinYMargin = 8;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
 
 // The semantic materials.
@@ -160,7 +161,10 @@ public:
   NSVisualEffectState state() const { return objc::msg<NSVisualEffectState, "state">(this); }
 };
 
-class Event : public Object {};
+class Event : public Object {
+public:
+  NSInteger clickCount() const { return objc::msg<NSInteger, "clickCount">(this); }
+};
 
 class Window : public Responder {
 public:
@@ -200,6 +204,7 @@ public:
   }
   void setContentMinSize(CGSize size) { objc::msg<void, "setContentMinSize:">(this, size); }
   void performZoom(Object *sender) { objc::msg<void, "performZoom:">(this, sender); }
+  void performMiniaturize(Object *sender) { objc::msg<void, "performMiniaturize:">(this, sender); }
 
   NSWindowLevel level() const { return objc::msg<NSWindowLevel, "level">(this); }
   void setLevel(NSWindowLevel level) { objc::msg<void, "setLevel:">(this, level); }
@@ -265,6 +270,12 @@ extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
 extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
 extern NS::String *const NSViewFrameDidChangeNotification;
+extern NS::String *const NSWindowDidBecomeKeyNotification;
+extern NS::String *const NSWindowDidResignKeyNotification;
+extern NS::String *const NSWindowDidBecomeMainNotification;
+extern NS::String *const NSWindowDidResignMainNotification;
+extern NS::String *const NSWindowDidEnterFullScreenNotification;
+extern NS::String *const NSWindowDidExitFullScreenNotification;
 extern NS::String *const NSAppearanceNameAqua;
 extern NS::String *const NSAppearanceNameDarkAqua;
 }

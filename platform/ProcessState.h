@@ -7,6 +7,7 @@
 #include "testing/Defaults.h"
 #include "testing/PlatformTesting.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ class NSApplication;
 class NSNotificationCenter;
 class NSRunLoop;
 class NSScreen;
+class NSUserDefaults;
 class NSWindow;
 
 namespace platform {
@@ -75,6 +77,9 @@ struct Faults {
 // The user's system-wide preferences.
 struct SystemSettings {
   bool darkAppearance = false;
+  // The global domain of the user defaults, by key.
+  std::map<std::string, std::string> userDefaults;
+  std::shared_ptr<NSUserDefaults> standardUserDefaults;
 };
 
 // Every piece of process-wide state of the stand-in platform hangs from here,
@@ -99,6 +104,8 @@ struct ProcessState {
   // composite.
   std::shared_ptr<WindowShadows> windowShadows;
   std::shared_ptr<BackdropBlurs> backdropBlurs;
+  // Hears every window the window server draws.
+  std::function<void(NSWindow &)> windowDisplayObserver;
   MetalState metal;
 };
 

@@ -351,9 +351,10 @@ private:
   }
 
   Action readZoom(const json &step, const std::string &place) {
-    rejectUnknownFields(step, place, {"zoom"});
+    rejectUnknownFields(step, place, {"zoom", "option"});
     return SceneZoom{
-        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button")};
+        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button"),
+        step.contains("option") && flag(step, place, "option")};
   }
 
   Action readFullScreen(const json &step, const std::string &place) {

@@ -61,7 +61,6 @@ id const NSWindowDidDeminiaturizeNotification =
 namespace {
 using namespace platform::testing;
 using platform::isTitled;
-using platform::kButtonStyles;
 
 // The stand-in's bound on frames (not the platform's): finite, each side at
 // most kMaxWindowSide.
@@ -143,10 +142,11 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
     installTitlebar();
   else if (!isTitled(style) && isTitled(old))
     removeTitlebar();
-  for (int i = 0; i < 3; ++i)
-    if (buttons_[i] && (old & kButtonStyles[i]) != (style & kButtonStyles[i]))
-      buttons_[i]->setEnabled(style & kButtonStyles[i]);
-  updateTitlebarVisibility();
+  if ((style & NSWindowStyleMaskFullScreen) && !(old & NSWindowStyleMaskFullScreen))
+    moveTitlebarToToolbarWindow();
+  else if (!(style & NSWindowStyleMaskFullScreen) && (old & NSWindowStyleMaskFullScreen))
+    moveTitlebarBack();
+  platform::updateStandardButtonsEnabled(*this);
   fitContentView();
   rootView_->setNeedsLayout(true);
   platform::windowGeometryChanged();
@@ -189,7 +189,8 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
   rootView_->addSubview(view, NSWindowBelow, nullptr);
 }
 
-void NSWindow::setFrame(NSRect frame, bool) {
+// With display, the window is laid out and drawn before this returns.
+void NSWindow::setFrame(NSRect frame, bool display) {
   auto keep = self<NSWindow>();
   NSRect old = frame_;
   CGFloat oldScale = backingScaleFactor();
@@ -206,6 +207,8 @@ void NSWindow::setFrame(NSRect frame, bool) {
     }
   }
   platform::windowGeometryChanged();
+  if (frame.size != old.size)
+    platform::updateStandardButtonsEnabled(*this);
   auto center = NSNotificationCenter::defaultCenter();
   if (moved)
     center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
@@ -217,6 +220,8 @@ void NSWindow::setFrame(NSRect frame, bool) {
   }
   if (backingScaleFactor() != oldScale)
     backingPropertiesDidChange();
+  if (display)
+    this->display();
 }
 
 void NSWindow::backingPropertiesDidChange() {
@@ -471,4 +476,5 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::sendEvent>(cls, "sendEvent:");
   method<&NSWindow::performWindowDragWithEvent>(cls, "performWindowDragWithEvent:");
   method<&NSWindow::layoutIfNeeded>(cls, "layoutIfNeeded");
+  method<&NSWindow::display>(cls, "display");
 }

@@ -1,5 +1,6 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "foundation/NSString.h"
 #include "testing/Defaults.h"
 
 namespace platform {
@@ -12,6 +13,15 @@ const NSNotificationName NSWindowWillExitFullScreenNotification =
 const NSNotificationName NSWindowDidExitFullScreenNotification =
     "NSWindowDidExitFullScreenNotification";
 } // namespace platform
+
+extern "C" {
+extern id const NSWindowDidEnterFullScreenNotification;
+extern id const NSWindowDidExitFullScreenNotification;
+id const NSWindowDidEnterFullScreenNotification =
+    platform::constantString(platform::NSWindowDidEnterFullScreenNotification);
+id const NSWindowDidExitFullScreenNotification =
+    platform::constantString(platform::NSWindowDidExitFullScreenNotification);
+}
 
 namespace {
 using namespace platform::testing;

@@ -12,6 +12,14 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
   id object = event->objcObject();
   switch (event->type()) {
   case NSEventTypeLeftMouseDown: {
+    // A click in an inactive window activates it first; it goes on to the
+    // view under it only where that view takes the first mouse.
+    bool firstMouse = canBecomeKeyWindow() && !isKeyWindow();
+    if (firstMouse) {
+      if (platform::NSApp && !platform::NSApp->isActive())
+        platform::NSApp->activate();
+      makeKeyAndOrderFront(nullptr);
+    }
     // The frame's resize corner comes before the views under it.
     if (startsLiveResize(*event)) {
       mouseDownView_.reset();
@@ -19,6 +27,8 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
       break;
     }
     auto view = rootView_->hitTest(event->locationInWindow());
+    if (view && firstMouse && !platform::sendMessage<bool>(*view, "acceptsFirstMouse:", object))
+      view.reset();
     mouseDownView_ = view;
     if (view)
       platform::sendMessage(*view, "mouseDown:", object);
@@ -56,6 +66,11 @@ void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event)
 }
 
 void NSTitlebarView::mouseDown(const std::shared_ptr<NSEvent> &event) {
-  if (auto w = window())
+  auto w = window();
+  if (!w || !event)
+    return;
+  if (event->clickCount() == 2)
+    w->titlebarDoubleClicked();
+  else
     w->performWindowDragWithEvent(event);
 }

@@ -1,5 +1,8 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "testing/Defaults.h"
+
+using platform::testing::kZoomAnimationSteps;
 
 void NSWindow::performZoom(const NSObjectRef &sender) {
   if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
@@ -15,13 +18,31 @@ bool NSWindow::isZoomed() const {
   return frame_ == target->visibleFrame();
 }
 
+// The platform animates the frame for the window's resize time, drawing each
+// step, while the caller waits; here the steps follow each other without the
+// clock moving, as nothing else may run in between on the platform either.
 void NSWindow::zoom(const NSObjectRef &) {
   auto target = screen() ? screen() : NSScreen::mainScreen();
-  if (isZoomed()) {
-    if (userFrame_)
-      setFrame(*userFrame_, true);
-    return;
+  std::optional<NSRect> to;
+  if (!isZoomed()) {
+    userFrame_ = frame_;
+    to = target->visibleFrame();
+  } else {
+    to = userFrame_;
   }
-  userFrame_ = frame_;
-  setFrame(target->visibleFrame(), true);
+  if (!to)
+    return;
+  NSRect from = frame_;
+  auto between = [](CGFloat a, CGFloat b, double t) { return a + (b - a) * t; };
+  for (int step = 1; step <= kZoomAnimationSteps; ++step) {
+    double t = static_cast<double>(step) / kZoomAnimationSteps;
+    if (step == kZoomAnimationSteps) {
+      setFrame(*to, true);
+      break;
+    }
+    setFrame({{between(from.origin.x, to->origin.x, t), between(from.origin.y, to->origin.y, t)},
+              {between(from.size.width, to->size.width, t),
+               between(from.size.height, to->size.height, t)}},
+             true);
+  }
 }

@@ -8,9 +8,11 @@
 #include "objc/Methods.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -50,6 +52,14 @@ std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() {
     std::abort();
   }
   return mainRunLoop();
+}
+
+namespace {
+constexpr double kOtherModePoll = 0.001;
+} // namespace
+
+bool NSRunLoop::drainsMainQueue(const NSRunLoopMode &mode) {
+  return modeMatches(platform::NSRunLoopCommonModes, mode);
 }
 
 bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running) {
@@ -160,7 +170,8 @@ bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
   // Each pass drains what it autoreleased, as the platform's run loop does.
   platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
-  bool handled = s.mainQueue.drain() > 0;
+  // The main queue is a source of the common modes only.
+  bool handled = drainsMainQueue(mode) && s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
   modeStack_.pop_back();
@@ -183,11 +194,18 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
       // limit; work a host thread has already queued runs first, and so does
       // what the GPU's handlers queue for the work it was given.
       platform::state().metal.gpu.finishRunnableWork("the main run loop");
-      if (queue.isEmpty())
+      if (!drainsMainQueue(mode) || queue.isEmpty())
         clock.setManualNow(wakeAt);
       continue;
     }
-    queue.waitForWork(std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now));
+    double wait = std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now);
+    // Work waiting on the main queue does not wake a mode that leaves it
+    // there: such a mode looks again a moment later.
+    if (!drainsMainQueue(mode) && !queue.isEmpty())
+      std::this_thread::sleep_for(std::chrono::duration<double>(
+          wait < 0 ? kOtherModePoll : std::min(wait, kOtherModePoll)));
+    else
+      queue.waitForWork(wait);
   }
   bool stopped = stopRequested_;
   stopRequested_ = false;

@@ -75,6 +75,7 @@ private:
   friend std::shared_ptr<NSTimer> platform::timerFiringNow();
 
   static bool modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running);
+  static bool drainsMainQueue(const NSRunLoopMode &mode);
   bool fireDueTimers(const NSRunLoopMode &mode);
   void runObservers(const NSRunLoopMode &mode);
   void dropInvalidTimers();

@@ -113,16 +113,19 @@ TEST_F(TrafficLightsKept, NothingIsAppliedOrLeftOnceTheWindowCloses) {
   window->makeKeyAndOrderFront(nullptr);
   std::size_t observers = notificationObserverCount();
   ASSERT_TRUE(placeFromHost(*window, 20, 20));
-  // Laid out again, and closed before the placement's turn comes, all in one
-  // event.
+  // Laid out again, put back at once, and closed before the next turn comes,
+  // all in one event.
   {
     platform::AutoreleaseScope pool;
     layOutTheTitleBarByHand(*window);
+    expectPlacedAt(*window, 20, 20);
     window->close();
   }
   runUntilIdle();
-  expectTitlebarsOwnLayout(*window);
   EXPECT_EQ(notificationObserverCount(), observers);
+  layOutTheTitleBarByHand(*window);
+  runUntilIdle();
+  expectTitlebarsOwnLayout(*window);
   window->setFrame(NSMakeRect(100, 100, 900, 500), true);
   runUntilIdle();
   expectTitlebarsOwnLayout(*window);
