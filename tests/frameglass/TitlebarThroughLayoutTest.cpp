@@ -150,8 +150,8 @@ TEST_F(TitlebarThroughLayout, WithoutOneOfTheThreeButtonsPlacementFailsAndMovesN
 }
 
 // A second copy of the library, loaded from another path, keeps its
-// placement in the same place as the first: the later call wins, and
-// nothing fights.
+// placement where the first keeps its own: the later call replaces the
+// earlier, whichever copy made it, and nothing fights.
 TEST_F(TitlebarThroughLayout, TwoCopiesOfTheLibraryDoNotFightOverThePlacement) {
   auto dir =
       std::filesystem::temp_directory_path() / ("frameglass-copy-" + std::to_string(::getpid()));
@@ -167,7 +167,9 @@ TEST_F(TitlebarThroughLayout, TwoCopiesOfTheLibraryDoNotFightOverThePlacement) {
       << "two images";
 
   ASSERT_TRUE(placeFromHost(*window, 30, 20));
+  std::size_t observersOfOnePlacement = notificationObserverCount();
   ASSERT_TRUE(callFromHostThread([&] { return place2(window->handle(), 44, 12); }));
+  EXPECT_EQ(notificationObserverCount(), observersOfOnePlacement) << "replaced, not added";
   window->setContentSize(NSMakeSize(640, 480));
   window->setTitle("Another title");
   runUntilIdle();
