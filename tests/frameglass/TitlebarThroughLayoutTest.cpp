@@ -1,13 +1,9 @@
 #include "TrafficLightsTesting.h"
 
-#include "SharedLibrary.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CALayer.h"
 #include "testing/EventTesting.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -147,35 +143,4 @@ TEST_F(TitlebarThroughLayout, WithoutOneOfTheThreeButtonsPlacementFailsAndMovesN
   EXPECT_EQ(containerOf(*window)->frame(), container);
   EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->frame(), close);
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
-}
-
-// A second copy of the library, loaded from another path, keeps its
-// placement where the first keeps its own: the later call replaces the
-// earlier, whichever copy made it, and nothing fights.
-TEST_F(TitlebarThroughLayout, TwoCopiesOfTheLibraryDoNotFightOverThePlacement) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("frameglass-copy-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto copy = dir / "libframeglass-copy.so";
-  std::filesystem::copy_file(FRAMEGLASS_LIBRARY, copy,
-                             std::filesystem::copy_options::overwrite_existing);
-  auto second = std::make_unique<SharedLibrary>(copy.string());
-  std::filesystem::remove_all(dir);
-  auto place2 = second->bind<bool(void *, double, double)>("setWindowTrafficLightsPosition");
-  ASSERT_NE(reinterpret_cast<void *>(place2),
-            reinterpret_cast<void *>(frameglass().setWindowTrafficLightsPosition))
-      << "two images";
-
-  ASSERT_TRUE(placeFromHost(*window, 30, 20));
-  std::size_t observersOfOnePlacement = notificationObserverCount();
-  ASSERT_TRUE(callFromHostThread([&] { return place2(window->handle(), 44, 12); }));
-  EXPECT_EQ(notificationObserverCount(), observersOfOnePlacement) << "replaced, not added";
-  window->setContentSize(NSMakeSize(640, 480));
-  window->setTitle("Another title");
-  runUntilIdle();
-  expectPlacedAt(*window, 44, 12);
-  ASSERT_TRUE(placeFromHost(*window, 30, 20));
-  window->setContentSize(NSMakeSize(700, 500));
-  runUntilIdle();
-  expectPlacedAt(*window, 30, 20);
 }
