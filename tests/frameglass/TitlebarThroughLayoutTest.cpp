@@ -144,3 +144,27 @@ TEST_F(TitlebarThroughLayout, WithoutOneOfTheThreeButtonsPlacementFailsAndMovesN
   EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->frame(), close);
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
 }
+
+// Kept until the window closes: then nothing is observed or done again.
+TEST_F(TitlebarThroughLayout, NothingIsKeptOnceTheWindowCloses) {
+  std::size_t observers = notificationObserverCount();
+  putEverything();
+  EXPECT_GT(notificationObserverCount(), observers);
+  {
+    platform::AutoreleaseScope pool;
+    window->close();
+  }
+  EXPECT_EQ(notificationObserverCount(), observers);
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  close->setFrameOrigin(NSMakePoint(5, 5));
+  EXPECT_EQ(close->frame().origin, NSMakePoint(5, 5));
+  EXPECT_EQ(close->layer()->anchorPoint(), CGPointMake(0, 0));
+  std::weak_ptr<NSWindow> weak = window;
+  {
+    platform::AutoreleaseScope pool;
+    close.reset();
+    window.reset();
+  }
+  runUntilIdle();
+  EXPECT_TRUE(weak.expired()) << "the looks hold their window and buttons weakly";
+}
