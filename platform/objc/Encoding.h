@@ -14,6 +14,7 @@ struct CGSize;
 struct CGRect;
 struct CATransform3D;
 struct MTLClearColor;
+struct NSOperatingSystemVersion;
 
 namespace platform {
 
@@ -59,6 +60,9 @@ template <> struct Encoding<CATransform3D> {
 };
 template <> struct Encoding<MTLClearColor> {
   static std::string get() { return "{MTLClearColor=dddd}"; }
+};
+template <> struct Encoding<NSOperatingSystemVersion> {
+  static std::string get() { return "{NSOperatingSystemVersion=qqq}"; }
 };
 
 // Integers and enumerations by size and sign; other pointers as untyped.
