@@ -72,7 +72,8 @@ NSRect boundedFrame(NSRect frame) {
 }
 
 // The title bar takes its height off the content unless the content view
-// lies under it, or the window is in full screen, where it hides.
+// lies under it, or the window is in full screen, where it is in the toolbar
+// window.
 bool titlebarTakesHeight(NSWindowStyleMask style) {
   return isTitled(style) &&
          !(style & (NSWindowStyleMaskFullSizeContentView | NSWindowStyleMaskFullScreen));

@@ -198,8 +198,9 @@ public:
 
   NSSize contentMinSize() const { return contentMinSize_; }
   void setContentMinSize(NSSize size);
-  // Zooms as a click on the zoom button would; nothing without that button
-  // or on a window that cannot be resized.
+  // Zooms as an Option-click on the zoom button would; nothing without that
+  // button or on a window that cannot be resized. The zoom's animation draws
+  // each of its steps.
   void performZoom(const NSObjectRef &sender);
   void zoom(const NSObjectRef &sender);
   bool isZoomed() const;
@@ -263,7 +264,8 @@ public:
 
   // Takes a titled, resizable window into a full-screen space of its screen
   // and back: the style gains NSWindowStyleMaskFullScreen, the frame becomes
-  // the screen's, the title bar hides. Will-notifications come at once,
+  // the screen's, the title bar moves into the toolbar window at the top of
+  // the screen and back. Will-notifications come at once,
   // did-notifications when the transition's animation has run; requests
   // during a transition are ignored, as on the platform.
   void toggleFullScreen(const NSObjectRef &sender);
