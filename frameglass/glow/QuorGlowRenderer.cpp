@@ -3,6 +3,7 @@
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowOptions.h"
+#include "glow/QuorGlowPipeline.h"
 
 namespace {
 
@@ -22,12 +23,28 @@ static_assert(sizeof(QuorGlowUniforms) == 48);
 
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
-  objc::Owned<MTL::RenderPipelineState> _pipeline;
   objc::Owned<MTL::Device> _device;
 };
 
 QuorGlowRendererState &state(id self) {
   return *objc::instanceState<QuorGlowRendererState>(self, "_state");
+}
+
+// The low-power GPU where there are several, so that a glow does not switch
+// a Mac with two onto its discrete one; else the system's default.
+objc::Owned<MTL::Device> QuorGlowChooseDevice() {
+  NS::Object *observer = nullptr;
+  auto ignored =
+      objc::makeBlock<void(MTL::Device *, NS::String *)>([](MTL::Device *, NS::String *) {});
+  auto devices = objc::Owned<NS::Array>::adopt(MTLCopyAllDevicesWithObserver(&observer, ignored));
+  MTLRemoveDeviceObserver(observer);
+  NS::UInteger count = devices ? devices->count() : 0;
+  for (NS::UInteger i = 0; i < count; ++i) {
+    auto *device = devices->objectAtIndex<MTL::Device>(i);
+    if (device->isLowPower())
+      return objc::Owned<MTL::Device>::retain(device);
+  }
+  return objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
 }
 
 NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
@@ -38,40 +55,20 @@ id init(id self, SEL) {
     return nullptr;
   auto *fields = new QuorGlowRendererState;
   objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
-  fields->_device = objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
+  fields->_device = QuorGlowChooseDevice();
   MTL::Device *device = fields->_device.get();
   if (!device)
     return self;
   fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
-  NS::Error *error = nullptr;
-  auto *source = objc::msg<NS::String *, "shader">(object_getClass(self));
-  auto library =
-      objc::Owned<MTL::Library>::adopt(device->newLibraryWithSource(source, nullptr, &error));
-  objc::Owned<MTL::Function> vertex, fragment;
-  if (library) {
-    vertex = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_vertex")));
-    fragment = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_fragment")));
-  }
-  if (!vertex || !fragment)
-    return self;
-  auto descriptor = NS::make<MTL::RenderPipelineDescriptor>(MTL::RenderPipelineDescriptor::cls());
-  descriptor->setVertexFunction(vertex);
-  descriptor->setFragmentFunction(fragment);
-  MTL::RenderPipelineColorAttachmentDescriptor *attachment =
-      descriptor->colorAttachments()->object(0);
-  attachment->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-  attachment->setBlendingEnabled(true);
-  attachment->setRgbBlendOperation(MTLBlendOperationAdd);
-  attachment->setAlphaBlendOperation(MTLBlendOperationAdd);
-  attachment->setSourceRGBBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationRGBBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  attachment->setSourceAlphaBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  fields->_pipeline = objc::Owned<MTL::RenderPipelineState>::adopt(
-      device->newRenderPipelineStateWithDescriptor(descriptor, &error));
+  // Starts the shared pipeline's build, if no glow has yet.
+  QuorGlowPipeline(device, object_getClass(self));
   return self;
+}
+
+// YES while the pipeline is being built: done then runs on the main queue
+// once it is.
+bool whenPipelineBuilt(id self, SEL, objc::BlockLiteral *done) {
+  return QuorGlowPipelineWhenBuilt(state(self)._device, object_getClass(self), done);
 }
 
 void dealloc(id self, SEL) {
@@ -101,7 +98,9 @@ void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
-  if (!fields._queue || !fields._pipeline || !layer)
+  MTL::RenderPipelineState *pipeline =
+      fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
+  if (!pipeline || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
@@ -135,7 +134,7 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
-  encoder->setRenderPipelineState(fields._pipeline);
+  encoder->setRenderPipelineState(pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
@@ -157,6 +156,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderLayer:geometry:options:time:completion:", &renderLayer)
           .registerClass();
   return cls;

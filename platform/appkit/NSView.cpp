@@ -165,6 +165,7 @@ void NSView::updateBackingLayer() {
   if (!layer_)
     return;
   layer_->setBacksView(true);
+  layer_->setDelegate(self<NSView>());
   updateLayerGeometry();
 }
 

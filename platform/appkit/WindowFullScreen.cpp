@@ -14,11 +14,18 @@ const NSNotificationName NSWindowDidExitFullScreenNotification =
     "NSWindowDidExitFullScreenNotification";
 } // namespace platform
 
+// The platform's notification name objects.
 extern "C" {
+extern id const NSWindowWillEnterFullScreenNotification;
 extern id const NSWindowDidEnterFullScreenNotification;
+extern id const NSWindowWillExitFullScreenNotification;
 extern id const NSWindowDidExitFullScreenNotification;
+id const NSWindowWillEnterFullScreenNotification =
+    platform::constantString(platform::NSWindowWillEnterFullScreenNotification);
 id const NSWindowDidEnterFullScreenNotification =
     platform::constantString(platform::NSWindowDidEnterFullScreenNotification);
+id const NSWindowWillExitFullScreenNotification =
+    platform::constantString(platform::NSWindowWillExitFullScreenNotification);
 id const NSWindowDidExitFullScreenNotification =
     platform::constantString(platform::NSWindowDidExitFullScreenNotification);
 }
