@@ -23,6 +23,7 @@ extern "C" {
  * not count.
  * Returns the low 32 bits of that window's number; -1 when no window qualifies or
  * there is no application yet.
+ * Failure value: -1.
  * Any thread; blocks until the main thread has done the work.
  * Takes no arguments. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
@@ -34,6 +35,7 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when a translation or the scale is not finite (nothing changes then).
+ * Failure values: 1, 2, 3.
  * Any thread; blocks until the main thread has done the work.
  * `opacity` reaches the layer in single precision, which holds it within 0 to 1: a
  * larger value draws the button opaque, a negative one not at all. Any `button` other
@@ -48,6 +50,7 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32
  * change of key or main window or full screen, until it is enabled here again or the
  * window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.
  * Any non-zero `enabled` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id, int32_t button,
@@ -57,10 +60,19 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id,
  * is not drawn and takes no clicks. Kept, as the system may show its buttons again
  * (leaving full screen, say), until the next call or the window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.
  * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
                                                              int32_t hidden);
+
+/* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
+ * what it loaded.
+ * Returns the same string every time; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT const char *buttonbridgeVersion(void);
 
 #ifdef __cplusplus
 }

@@ -32,6 +32,8 @@ struct SceneWindow {
 struct SceneArgument {
   ArgumentValue value;
   std::optional<std::size_t> window;
+  // What a rectangles argument points to.
+  std::vector<double> numbers;
 };
 
 struct SceneCall {

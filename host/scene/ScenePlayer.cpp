@@ -160,6 +160,13 @@ private:
         described << value.number;
       } else if (type == ParameterType::Boolean) {
         described << (value.boolean ? "true" : "false");
+      } else if (type == ParameterType::Rectangles) {
+        auto &numbers = call.arguments[i].numbers;
+        value.numbers = numbers.data();
+        described << "[";
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+          described << (k ? ", " : "") << numbers[k];
+        described << "]";
       } else {
         described << value.integer;
       }

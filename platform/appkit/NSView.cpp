@@ -169,6 +169,11 @@ void NSView::updateBackingLayer() {
   updateLayerGeometry();
 }
 
+void NSView::setBoundsOrigin(NSPoint origin) {
+  bounds_.origin = origin;
+  updateLayerGeometry();
+}
+
 std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }
 
 // AppKit owns a backing layer's geometry: each sync anchors it at the view's
@@ -204,9 +209,14 @@ std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
   if (hidden_ || !NSPointInRect(point, frame_))
     return nullptr;
   NSPoint local = pointFromSuperview(point);
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-    if (auto hit = (*it)->hitTest(local))
+  // A subview of a class made at run time may answer hitTest: itself; what
+  // the message autoreleases goes with the pool of each step.
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    platform::AutoreleaseScope pool;
+    if (auto hit =
+            platform::objectArgument<NSView>(platform::sendMessage<id>(**it, "hitTest:", local)))
       return hit;
+  }
   return self<NSView>();
 }
 
@@ -284,6 +294,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setFrameOrigin>(cls, "setFrameOrigin:");
   method<&NSView::setFrameSize>(cls, "setFrameSize:");
   method<&NSView::bounds>(cls, "bounds");
+  method<&NSView::setBoundsOrigin>(cls, "setBoundsOrigin:");
   method<&NSView::subviews>(cls, "subviews");
   method<&NSView::superview>(cls, "superview");
   method<&NSView::window>(cls, "window");

@@ -41,6 +41,9 @@ public:
 
   NSRect frame() const { return frame_; }
   NSRect bounds() const { return bounds_; }
+  // Moves what the view shows, as scrolling does: its subviews and the
+  // points it is given are measured from the new origin.
+  void setBoundsOrigin(NSPoint origin);
   void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);

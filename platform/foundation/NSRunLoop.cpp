@@ -8,11 +8,9 @@
 #include "objc/Methods.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <utility>
 
 namespace platform {
@@ -54,14 +52,6 @@ std::shared_ptr<NSRunLoop> NSRunLoop::currentRunLoop() {
   return mainRunLoop();
 }
 
-namespace {
-constexpr double kOtherModePoll = 0.001;
-} // namespace
-
-bool NSRunLoop::drainsMainQueue(const NSRunLoopMode &mode) {
-  return modeMatches(platform::NSRunLoopCommonModes, mode);
-}
-
 bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running) {
   if (scheduled == running)
     return true;
@@ -70,6 +60,10 @@ bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode 
          (running == platform::NSDefaultRunLoopMode ||
           running == platform::NSEventTrackingRunLoopMode ||
           running == platform::NSModalPanelRunLoopMode);
+}
+
+bool NSRunLoop::drainsMainQueue(const NSRunLoopMode &mode) {
+  return modeMatches(platform::NSRunLoopCommonModes, mode);
 }
 
 void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer, const NSRunLoopMode &mode) {
@@ -170,7 +164,6 @@ bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
   // Each pass drains what it autoreleased, as the platform's run loop does.
   platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
-  // The main queue is a source of the common modes only.
   bool handled = drainsMainQueue(mode) && s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
@@ -182,6 +175,7 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
   NS_REQUIRES_MAIN_THREAD("-[NSRunLoop runMode:beforeDate:]");
   auto &clock = platform::state().clock;
   auto &queue = platform::state().mainQueue;
+  bool queueWakes = drainsMainQueue(mode);
   for (;;) {
     if (runOnePass(mode) || stopRequested_)
       break;
@@ -194,22 +188,26 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
       // limit; work a host thread has already queued runs first, and so does
       // what the GPU's handlers queue for the work it was given.
       platform::state().metal.gpu.finishRunnableWork("the main run loop");
-      if (!drainsMainQueue(mode) || queue.isEmpty())
+      if (!queueWakes || queue.isEmpty())
         clock.setManualNow(wakeAt);
       continue;
     }
-    double wait = std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now);
-    // Work waiting on the main queue does not wake a mode that leaves it
-    // there: such a mode looks again a moment later.
-    if (!drainsMainQueue(mode) && !queue.isEmpty())
-      std::this_thread::sleep_for(std::chrono::duration<double>(
-          wait < 0 ? kOtherModePoll : std::min(wait, kOtherModePoll)));
+    double timeout = std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now);
+    if (queueWakes)
+      queue.waitForWork(timeout);
     else
-      queue.waitForWork(wait);
+      queue.waitForWake(timeout);
   }
   bool stopped = stopRequested_;
   stopRequested_ = false;
   return !stopped;
+}
+
+void NSRunLoop::runUntilDate(NSDate limit) {
+  NS_REQUIRES_MAIN_THREAD("-[NSRunLoop runUntilDate:]");
+  auto &clock = platform::state().clock;
+  while (clock.now() < limit.seconds && runModeBeforeDate(platform::NSDefaultRunLoopMode, limit)) {
+  }
 }
 
 void NSRunLoop::stop() {
@@ -232,4 +230,6 @@ NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {
   classMethod<&NSRunLoop::currentRunLoop>(cls, "currentRunLoop");
   method<&NSRunLoop::addTimer>(cls, "addTimer:forMode:");
   method<&NSRunLoop::currentMode>(cls, "currentMode");
+  method<&NSRunLoop::runModeBeforeDate>(cls, "runMode:beforeDate:");
+  method<&NSRunLoop::runUntilDate>(cls, "runUntilDate:");
 }

@@ -97,6 +97,20 @@ TEST_F(View, HitTestFindsTheFrontMostDeepestViewAndHonoursFlipping) {
   EXPECT_EQ(root->hitTest(NSMakePoint(150, 50)), nullptr);
 }
 
+TEST_F(View, AMovedBoundsOriginMovesWhatHitTestingFindsAndTheLayersBounds) {
+  auto root = view(NSMakeRect(0, 0, 100, 100));
+  auto scrolled = view(NSMakeRect(0, 0, 100, 100));
+  auto inside = view(NSMakeRect(50, 0, 10, 100));
+  root->addSubview(scrolled);
+  scrolled->addSubview(inside);
+  scrolled->setWantsLayer(true);
+  scrolled->setBoundsOrigin(NSMakePoint(40, 0));
+  EXPECT_EQ(scrolled->bounds(), NSMakeRect(40, 0, 100, 100));
+  EXPECT_EQ(root->hitTest(NSMakePoint(15, 50)), inside) << "bounds x 55";
+  EXPECT_EQ(root->hitTest(NSMakePoint(55, 50)), scrolled);
+  EXPECT_EQ(scrolled->layer()->bounds(), NSMakeRect(40, 0, 100, 100));
+}
+
 TEST_F(View, EachFrameChangePutsTheBackingLayerBackToTheViewsGeometry) {
   auto v = view(NSMakeRect(10, 20, 30, 40));
   EXPECT_EQ(v->layer(), nullptr);
