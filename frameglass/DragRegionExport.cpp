@@ -48,7 +48,10 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
       dragView->setIdentifier(NS::String::stringWithUTF8String(kNativeDragViewIdentifier));
     }
     dragView->setFrame({{inset, y}, {width, height}});
-    dragView->setAutoresizingMask(NSViewWidthSizable);
+    // Hung from the top: in a view whose origin is at the bottom, the margin
+    // below takes what the content view gains or loses.
+    dragView->setAutoresizingMask(content->isFlipped() ? NSViewWidthSizable
+                                                       : NSViewWidthSizable | NSViewMinYMargin);
     if (!dragView->superview())
       content->addSubview(dragView, NSWindowAbove, nullptr);
     return true;

@@ -7,11 +7,32 @@ double *&exclusions(id self) { return objc::instanceState<double>(self, kDragExc
 
 bool isOpaque(id, SEL) { return false; }
 
-void drawRect(id, SEL, CGRect) {}
+// As the title bar it stands in for, it takes the click that activates its
+// window.
+bool acceptsFirstMouse(id, SEL, NS::Event *) { return true; }
+
+bool userChose(NS::String *action, const char *choice) {
+  return action && action->isEqualToString(NS::String::stringWithUTF8String(choice));
+}
+
+// What the user chose in the system's settings for a double-click on a title
+// bar: zoom, which is also what an unset choice means, minimise or nothing.
+void performTitlebarDoubleClickAction(NS::Window *window) {
+  NS::String *action = NS::UserDefaults::standardUserDefaults()->stringForKey(
+      NS::String::stringWithUTF8String("AppleActionOnDoubleClick"));
+  if (userChose(action, "Minimize"))
+    window->performMiniaturize(nullptr);
+  else if (!action || userChose(action, "Maximize"))
+    window->performZoom(nullptr);
+}
 
 void mouseDown(id self, SEL, NS::Event *event) {
   NS::Window *window = objc::as<NS::View>(self)->window();
-  if (window && event)
+  if (!window || !event)
+    return;
+  if (event->clickCount() == 2)
+    performTitlebarDoubleClickAction(window);
+  else
     window->performWindowDragWithEvent(event);
 }
 
@@ -49,7 +70,7 @@ Class VantorNativeDragViewClass() {
   static const Class cls = objc::ClassBuilder("VantorNativeDragView", NS::View::cls())
                                .pointerIvar(kDragExclusionsIvar)
                                .method("isOpaque", &isOpaque)
-                               .method("drawRect:", &drawRect)
+                               .method("acceptsFirstMouse:", &acceptsFirstMouse)
                                .method("mouseDown:", &mouseDown)
                                .method("hitTest:", &hitTest)
                                .method("dealloc", &dealloc)

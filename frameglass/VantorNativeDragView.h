@@ -4,10 +4,12 @@
 
 #include <span>
 
-// A transparent strip that drags its window: a mouse-down on it starts the
-// platform's window drag and goes no further, except in its holes, where
-// hitTest: answers nil so that the views beneath take the click. Made once,
-// at first use, as a subclass of NSView registered under its name.
+// A transparent strip that acts as a title bar: a mouse-down on it, also the
+// one that activates its window, starts the platform's window drag and goes
+// no further, except in its holes, where hitTest: answers nil so that the
+// views beneath take the click; a double-click does what the user chose for
+// the title bar. Made once, at first use, as a subclass of NSView registered
+// under its name.
 Class VantorNativeDragViewClass();
 
 // The most holes one strip keeps.

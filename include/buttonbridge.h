@@ -30,7 +30,9 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
 
 /* Draws one button with the given opacity, scaled by `scale` about its centre and
  * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
- * opacity and transform. The button's frame does not change.
+ * opacity and transform. The button's frame does not change. The look is kept and
+ * applied again whenever the system lays the button out afresh, until the window
+ * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when a translation or the scale is not finite (nothing changes then).
  * Failure values: 1, 2, 3.
@@ -43,7 +45,10 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32
                                                         double opacity, double translate_x,
                                                         double translate_y, double scale);
 
-/* Enables the button when `enabled` is non-zero, disables it when zero.
+/* Enables the button when `enabled` is non-zero, disables it when zero. A button
+ * disabled here stays disabled, whatever the system's own enabling does on a resize, a
+ * change of key or main window or full screen, until it is enabled here again or the
+ * window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
  * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.
@@ -52,7 +57,8 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id,
                                                               int32_t enabled);
 
 /* Hides the button when `hidden` is non-zero, shows it again when zero; a hidden button
- * is not drawn and takes no clicks.
+ * is not drawn and takes no clicks. Kept, as the system may show its buttons again
+ * (leaving full screen, say), until the next call or the window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
  * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.

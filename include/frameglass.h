@@ -162,9 +162,11 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
 /* Moves the close, minimise and zoom buttons as a row: the close button's left edge to
  * `x` points, the row's vertical centre `y` points below the window's top edge, keeping
  * the present spacing between the buttons; then has the shadow recomputed. The window
- * keeps the placement: after each later layout of its title bar (a resize, zoom, full
- * screen, a new title) it is applied again, until the window closes or another call
- * replaces it.
+ * keeps the placement: each later layout of its title bar (a resize, zoom, leaving full
+ * screen, a new title) has it applied again as the layout moves the buttons, before the
+ * window is drawn, until the window closes or another call replaces it, also one through
+ * another copy of this library. In full screen, where the title bar is the system's own
+ * at the top of the screen, it waits until the window leaves full screen.
  * Returns true; false for a null handle, an object that is not a window, a window
  * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
  * large that the buttons' frames would reach beyond 1e153 points, where the platform's
@@ -176,9 +178,11 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
 FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
 
 /* Makes a strip along the top of the content view, from `leftInset` points from its left
- * edge to its right edge and `height` points tall, drag the window. Later calls move and
- * resize the same strip; it widens with the window, while its height and distance from
- * the bottom stay until the next call.
+ * edge to its right edge and `height` points tall, act as a title bar: it drags the
+ * window, also with the click that activates an inactive window, and a double-click on
+ * it does what the user chose for a title bar (zoom, minimise or nothing). Later calls
+ * move and resize the same strip; it widens with the window and stays along its top
+ * edge, its height kept until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
  * a content view, or a strip without area or of infinite height (nothing changes then).
  * Failure value: false.

@@ -65,8 +65,11 @@ struct SceneMove {
 };
 
 // The user clicks the zoom button.
+// A click on the green button: full screen for a window that can go there,
+// a zoom with Option held.
 struct SceneZoom {
   std::size_t window;
+  bool option;
 };
 
 struct SceneFullScreen {

@@ -317,10 +317,16 @@ private:
   void run(const SceneStep &step, const SceneZoom &zoom) {
     auto &window = windowAt(zoom.window);
     auto before = snapshotOf(window);
-    std::string target = clickZoomButton(window);
+    std::string target = clickZoomButton(window, zoom.option);
+    std::string waited;
+    if (bool fullScreen = window.styleMask() & NSWindowStyleMaskFullScreen;
+        fullScreen != before.fullScreen)
+      waited = waitFor(fullScreen ? platform::NSWindowDidEnterFullScreenNotification
+                                  : platform::NSWindowDidExitFullScreenNotification,
+                       window);
     settle();
-    output_.line(step.place + " zoom " + nameOf(zoom.window) + ": clicked " + target + "; " +
-                 changesOf(zoom.window, before));
+    output_.line(step.place + " zoom " + nameOf(zoom.window) + (zoom.option ? " with Option" : "") +
+                 waited + ": clicked " + target + "; " + changesOf(zoom.window, before));
   }
 
   void run(const SceneStep &step, const SceneFullScreen &fullScreen) {

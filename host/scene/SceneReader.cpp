@@ -360,11 +360,11 @@ private:
   }
 
   Action readZoom(const json &step, const std::string &place) {
-    rejectUnknownFields(step, place, {"zoom"});
+    rejectUnknownFields(step, place, {"zoom", "option"});
     std::size_t window =
         actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button");
     limits_->windowMayFillAScreen(window);
-    return SceneZoom{window};
+    return SceneZoom{window, step.contains("option") && flag(step, place, "option")};
   }
 
   Action readFullScreen(const json &step, const std::string &place) {

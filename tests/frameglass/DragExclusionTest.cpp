@@ -179,6 +179,8 @@ TEST_F(DragExclusions, AWindowWithoutAStripFails) {
 
 TEST_F(DragExclusions, AMouseDownInAHoleReachesTheWebViewOneBesideItMovesTheWindow) {
   using platform::testing::postMouseEvent;
+  // Key already, so the click in the hole is not the one that activates it.
+  window->makeKeyAndOrderFront(nullptr);
   ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
   NSPoint origin = window->frame().origin;
   double t = CACurrentMediaTime();

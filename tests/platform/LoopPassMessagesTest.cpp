@@ -110,6 +110,8 @@ TEST_F(LoopPassMessages, AClientLoopTakesEachEventSendsItOnAndUpdatesTheWindows)
     tokens.push_back(center->addObserverForName(
         *name, nullptr, nullptr, [&](NSNotification &n) { heard.push_back(n.name()); }));
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  // Key already, so the click is not the one that activates it.
+  window->makeKeyAndOrderFront(nullptr);
   auto view = alloc<ClickedView>();
   view->initWithFrame(NSZeroRect);
   window->setContentView(view);

@@ -72,6 +72,7 @@ TEST_F(RuntimeSubclass, OfAViewHearsWhatTheStandInTellsViewsAndItsSuperCallsGoOn
   heard = &seen;
   Class cls = trackingViewClass();
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->makeKeyAndOrderFront(nullptr);
   auto content = alloc<CountingView>();
   content->initWithFrame(NSZeroRect);
   window->setContentView(content);
