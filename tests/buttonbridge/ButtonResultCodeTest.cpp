@@ -126,7 +126,8 @@ TEST_F(ButtonExports, WorkThatRaisesGivesTheFailureValueSaidOnce) {
   }
   EXPECT_TRUE(zoom->isEnabled());
   EXPECT_EQ(callFromHostThread([&] {
-              return buttonbridge().traffic_lights_set_button_hidden(number, NSWindowZoomButton, 1);
+              return buttonbridge().traffic_lights_set_button_hidden(number, NSWindowCloseButton,
+                                                                     1);
             }),
             0);
 }
