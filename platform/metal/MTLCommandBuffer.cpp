@@ -29,6 +29,7 @@ std::shared_ptr<MTLRenderCommandEncoder> MTLCommandBuffer::renderCommandEncoderW
   encoding_ = true;
   pipeline_.reset();
   fragmentBytes_ = {};
+  scissor_ = {0, 0, attachment.texture()->width(), attachment.texture()->height()};
   passes_.push_back({attachment.texture(), attachment.loadAction(), attachment.clearColor(), {}});
   commands_.push_back({.kind = Kind::beginRenderPass,
                        .loadAction = attachment.loadAction(),
@@ -93,8 +94,8 @@ void MTLCommandBuffer::execute() {
       for (size_t i = 0; i < draw.fragmentBytes.size(); ++i)
         if (draw.fragmentBytes[i])
           buffers[i] = draw.fragmentBytes[i]->data();
-      auto counts = platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers,
-                                                        draw.vertexStart, draw.vertexCount);
+      auto counts = platform::metal::rasterizeTriangles(
+          *pass.texture, *draw.pipeline, buffers, draw.scissor, draw.vertexStart, draw.vertexCount);
       auto &metal = platform::state().metal;
       std::lock_guard lock(metal.mutex);
       metal.fragments.rasterized += counts.rasterized;

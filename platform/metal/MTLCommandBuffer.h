@@ -49,6 +49,7 @@ private:
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;
     std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes;
+    MTLScissorRect scissor;
     NSUInteger vertexStart, vertexCount;
   };
   struct Pass {
@@ -75,6 +76,7 @@ private:
   // What the encoder has set for the draws that follow.
   std::shared_ptr<MTLRenderPipelineState> pipeline_;
   std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes_;
+  MTLScissorRect scissor_{};
   std::vector<std::shared_ptr<CAMetalDrawable>> presented_;
   Handlers scheduledHandlers_, completedHandlers_;
 };

@@ -16,6 +16,7 @@ struct RecordedCommand {
     beginRenderPass,
     setRenderPipelineState,
     setFragmentBytes,
+    setScissorRect,
     drawPrimitives,
     endEncoding,
     presentDrawable,
@@ -31,6 +32,8 @@ struct RecordedCommand {
   // setFragmentBytes: the copied bytes and their index.
   std::vector<std::uint8_t> bytes{};
   NSUInteger index = 0;
+  // setScissorRect
+  MTLScissorRect scissorRect{};
   // drawPrimitives
   MTLPrimitiveType primitiveType = MTLPrimitiveTypeTriangle;
   NSUInteger vertexStart = 0, vertexCount = 0;

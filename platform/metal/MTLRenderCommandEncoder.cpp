@@ -39,6 +39,18 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger len
   b->commands_.push_back({.kind = Kind::setFragmentBytes, .bytes = *copy, .index = index});
 }
 
+void MTLRenderCommandEncoder::setScissorRect(MTLScissorRect rect) {
+  auto b = buffer("setScissorRect:");
+  std::lock_guard lock(b->mutex_);
+  const auto &texture = *b->passes_.back().texture;
+  // The platform's validation rejects a rectangle reaching past the target.
+  if (rect.x > texture.width() || rect.width > texture.width() - rect.x ||
+      rect.y > texture.height() || rect.height > texture.height() - rect.y)
+    metalFault("setScissorRect: the rectangle reaches outside the render target");
+  b->scissor_ = rect;
+  b->commands_.push_back({.kind = Kind::setScissorRect, .scissorRect = rect});
+}
+
 void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart,
                                              NSUInteger vertexCount) {
   auto b = buffer("drawPrimitives:vertexStart:vertexCount:");
@@ -58,7 +70,7 @@ void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger v
     if ((mask & (1u << i)) && !b->fragmentBytes_[i])
       metalFault("drawPrimitives: the fragment function reads buffer " + std::to_string(i) +
                  ", which is not bound");
-  pass.draws.push_back({b->pipeline_, b->fragmentBytes_, vertexStart, vertexCount});
+  pass.draws.push_back({b->pipeline_, b->fragmentBytes_, b->scissor_, vertexStart, vertexCount});
   b->commands_.push_back({.kind = Kind::drawPrimitives,
                           .primitiveType = type,
                           .vertexStart = vertexStart,
@@ -78,6 +90,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLRenderCommandEncoder, NSObject, "MTLStandInRenderCom
   metal::adoptProtocol(cls, "MTLRenderCommandEncoder");
   method<&MTLRenderCommandEncoder::setRenderPipelineState>(cls, "setRenderPipelineState:");
   method<&MTLRenderCommandEncoder::setFragmentBytes>(cls, "setFragmentBytes:length:atIndex:");
+  method<&MTLRenderCommandEncoder::setScissorRect>(cls, "setScissorRect:");
   method<&MTLRenderCommandEncoder::drawPrimitives>(cls, "drawPrimitives:vertexStart:vertexCount:");
   method<&MTLRenderCommandEncoder::endEncoding>(cls, "endEncoding");
 }

@@ -19,6 +19,9 @@ public:
   void setRenderPipelineState(const std::shared_ptr<MTLRenderPipelineState> &pipeline);
   // Copies the bytes at once; the caller's memory may change afterwards.
   void setFragmentBytes(const void *bytes, NSUInteger length, NSUInteger index);
+  // Draws that follow shade only the pixels inside rect; a pass starts with
+  // the whole target.
+  void setScissorRect(MTLScissorRect rect);
   void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount);
   void endEncoding();
 

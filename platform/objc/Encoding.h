@@ -14,6 +14,8 @@ struct CGSize;
 struct CGRect;
 struct CATransform3D;
 struct MTLClearColor;
+struct MTLScissorRect;
+struct MTLSize;
 
 namespace platform {
 
@@ -59,6 +61,12 @@ template <> struct Encoding<CATransform3D> {
 };
 template <> struct Encoding<MTLClearColor> {
   static std::string get() { return "{MTLClearColor=dddd}"; }
+};
+template <> struct Encoding<MTLScissorRect> {
+  static std::string get() { return "{MTLScissorRect=QQQQ}"; }
+};
+template <> struct Encoding<MTLSize> {
+  static std::string get() { return "{MTLSize=QQQ}"; }
 };
 
 // Integers and enumerations by size and sign; other pointers as untyped.
