@@ -48,7 +48,9 @@ void GlowFrame(benchmark::State &state) {
   auto options = QuorGlowOptionsMake(colors, padding, 1, 12, 1, 0.6, 1, true, 0, 0);
   QuorGlowGeometry geometry{
       CGRectMake(padding, padding, parent.width + 2 * outline, parent.height + 2 * outline),
-      options.radius, options.scale};
+      options.radius,
+      options.scale,
+      {}};
   double time = 0;
   const auto before = platform::testing::fragmentCounts();
   for (auto _ : state) {

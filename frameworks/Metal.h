@@ -11,6 +11,14 @@ inline MTLClearColor MTLClearColorMake(double red, double green, double blue, do
   return {red, green, blue, alpha};
 }
 
+struct MTLScissorRect {
+  NSUInteger x, y, width, height;
+};
+
+struct MTLSize {
+  NSUInteger width, height, depth;
+};
+
 enum MTLBlendOperation : NSUInteger { MTLBlendOperationAdd = 0 };
 enum MTLBlendFactor : NSUInteger {
   MTLBlendFactorOne = 1,
@@ -117,6 +125,8 @@ public:
   void setFragmentBytes(const void *bytes, NSUInteger length, NSUInteger index) {
     objc::msg<void, "setFragmentBytes:length:atIndex:">(this, bytes, length, index);
   }
+  // In pixels of the render target, from its top-left corner; within it.
+  void setScissorRect(MTLScissorRect rect) { objc::msg<void, "setScissorRect:">(this, rect); }
   void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount) {
     objc::msg<void, "drawPrimitives:vertexStart:vertexCount:">(this, type, vertexStart,
                                                                vertexCount);

@@ -4,6 +4,10 @@
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowOptions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // The shader's uniform block, byte for byte.
@@ -98,6 +102,32 @@ void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *
   commandBuffer->addCompletedHandler(handler);
 }
 
+// The drawable's pixels outside what the parent covers, as up to four
+// strips (top, bottom, left, right) in the target's pixels from its top-left
+// corner; only pixels wholly under the cover are left out. The whole
+// drawable when nothing is covered.
+std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double scale) {
+  const double width = size.width, height = size.height;
+  const double left = std::ceil(CGRectGetMinX(covered) * scale);
+  const double right = std::floor(CGRectGetMaxX(covered) * scale);
+  const double top = std::ceil(height - CGRectGetMaxY(covered) * scale);
+  const double bottom = std::floor(height - CGRectGetMinY(covered) * scale);
+  auto whole = [](double length) { return static_cast<NSUInteger>(length); };
+  if (!(0 <= left && left < right && right <= width && 0 <= top && top < bottom &&
+        bottom <= height))
+    return {{0, 0, whole(width), whole(height)}};
+  std::vector<MTLScissorRect> strips;
+  auto add = [&](double x, double y, double w, double h) {
+    if (w > 0 && h > 0)
+      strips.push_back({whole(x), whole(y), whole(w), whole(h)});
+  };
+  add(0, 0, width, top);
+  add(0, bottom, width, height - bottom);
+  add(0, top, left, bottom - top);
+  add(right, top, width - right, bottom - top);
+  return strips;
+}
+
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
@@ -138,7 +168,12 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   encoder->setRenderPipelineState(fields._pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
-  encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+  const auto strips = visibleStrips(size, geometry.covered, s);
+  for (const MTLScissorRect &strip : strips) {
+    if (strips.size() > 1)
+      encoder->setScissorRect(strip);
+    encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+  }
   encoder->endEncoding();
   commandBuffer->presentDrawable(drawable);
   if (completion)

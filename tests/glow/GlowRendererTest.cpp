@@ -24,7 +24,9 @@ QuorGlowOptions options(double intensity = 1, double activity = 0.4) {
 }
 
 // A 160 × 120 point overlay whose outline lies 30 points in from each side.
-QuorGlowGeometry geometry(double radius = 12) { return {CGRectMake(30, 30, 100, 60), radius, 1}; }
+QuorGlowGeometry geometry(double radius = 12) {
+  return {CGRectMake(30, 30, 100, 60), radius, 1, {}};
+}
 
 class GlowRenderer : public PlatformTest {
 protected:
@@ -65,7 +67,7 @@ TEST_F(GlowRenderer, IsRegisteredAndReturnsTheShaderOfGlowMetal) {
 TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   auto l = layer(2);
   auto o = options(0.7, 0.3);
-  renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5}, o, 3.25);
+  renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5, {}}, o, 3.25);
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
@@ -103,7 +105,7 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
 TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
   const double s = 1.5;
   auto l = layer(s);
-  QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3};
+  QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3, {}};
   renderer->renderLayer(l, g, options(), 1);
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
@@ -207,7 +209,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   // factor is 0.72: on it, 70 pixels from the drawable's border, alpha is
   // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
   auto wide = layer(1, {240, 200});
-  renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
+  renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1, {}}, options(1, 0), 2.5);
   waitForGPUIdle();
   auto widePixels = lastPresentedPixels(*wide);
   const auto *onOutline = widePixels.at(120, 70);
@@ -226,7 +228,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
     EXPECT_TRUE(transparent(pixels.at(159, y)));
   }
   auto far = layer(1, {600, 400});
-  renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1}, options(), 2.5);
+  renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1, {}}, options(), 2.5);
   waitForGPUIdle();
   EXPECT_TRUE(transparent(lastPresentedPixels(*far).at(300, 200)));
 }
