@@ -24,9 +24,16 @@ struct QuorGlowUniforms {
 };
 static_assert(sizeof(QuorGlowUniforms) == 48);
 
+// Floats in the lattice buffer, as glow.metal lays it out; its first pass
+// writes each with a thread of its own.
+constexpr NSUInteger kLatticeFloats = 12148;
+constexpr NSUInteger kLatticeThreadsPerGroup = 64;
+
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
   objc::Owned<MTL::RenderPipelineState> _pipeline;
+  objc::Owned<MTL::ComputePipelineState> _lattice;
+  objc::Owned<MTL::Buffer> _latticeBuffer;
   objc::Owned<MTL::Device> _device;
 };
 
@@ -51,14 +58,22 @@ id init(id self, SEL) {
   auto *source = objc::msg<NS::String *, "shader">(object_getClass(self));
   auto library =
       objc::Owned<MTL::Library>::adopt(device->newLibraryWithSource(source, nullptr, &error));
-  objc::Owned<MTL::Function> vertex, fragment;
+  objc::Owned<MTL::Function> vertex, fragment, lattice;
   if (library) {
+    lattice = objc::Owned<MTL::Function>::adopt(
+        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_lattice")));
     vertex = objc::Owned<MTL::Function>::adopt(
         library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_vertex")));
     fragment = objc::Owned<MTL::Function>::adopt(
         library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_fragment")));
   }
-  if (!vertex || !fragment)
+  if (!vertex || !fragment || !lattice)
+    return self;
+  fields->_lattice = objc::Owned<MTL::ComputePipelineState>::adopt(
+      device->newComputePipelineStateWithFunction(lattice, &error));
+  fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
+      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModeShared));
+  if (!fields->_lattice || !fields->_latticeBuffer)
     return self;
   auto descriptor = NS::make<MTL::RenderPipelineDescriptor>(MTL::RenderPipelineDescriptor::cls());
   descriptor->setVertexFunction(vertex);
@@ -131,7 +146,7 @@ std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double sc
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
-  if (!fields._queue || !fields._pipeline || !layer)
+  if (!fields._queue || !fields._pipeline || !fields._lattice || !fields._latticeBuffer || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
@@ -162,12 +177,22 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   attachment->setClearColor(MTLClearColorMake(0, 0, 0, 0));
 
   MTL::CommandBuffer *commandBuffer = fields._queue->commandBuffer();
+  // What depends only on the frame, hashed once for all its pixels.
+  MTL::ComputeCommandEncoder *first = commandBuffer->computeCommandEncoder();
+  if (!first)
+    return false;
+  first->setComputePipelineState(fields._lattice);
+  first->setBuffer(fields._latticeBuffer, 0, 0);
+  first->setBytes(&uniforms, 48, 1);
+  first->dispatchThreads({kLatticeFloats, 1, 1}, {kLatticeThreadsPerGroup, 1, 1});
+  first->endEncoding();
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
   encoder->setRenderPipelineState(fields._pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
+  encoder->setFragmentBuffer(fields._latticeBuffer, 0, 2);
   const auto strips = visibleStrips(size, geometry.covered, s);
   for (const MTLScissorRect &strip : strips) {
     if (strips.size() > 1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metal/MTLBuffer.h"
 #include "metal/MTLRenderPipeline.h"
 #include "metal/MTLTypes.h"
 #include "objc/NSObject.h"
@@ -22,6 +23,10 @@ public:
   // Draws that follow shade only the pixels inside rect; a pass starts with
   // the whole target.
   void setScissorRect(MTLScissorRect rect);
+  // The draws that follow read the buffer's memory from offset on, as it is
+  // when they run; nil unbinds the index.
+  void setFragmentBuffer(const std::shared_ptr<MTLBuffer> &buffer, NSUInteger offset,
+                         NSUInteger index);
   void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount);
   void endEncoding();
 

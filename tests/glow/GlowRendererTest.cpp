@@ -75,28 +75,37 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   std::vector<Kind> kinds;
   for (auto &c : commands)
     kinds.push_back(c.kind);
-  EXPECT_EQ(kinds,
-            (std::vector<Kind>{Kind::beginRenderPass, Kind::setRenderPipelineState,
-                               Kind::setFragmentBytes, Kind::setFragmentBytes, Kind::drawPrimitives,
-                               Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
-  EXPECT_EQ(commands[0].loadAction, MTLLoadActionClear);
-  EXPECT_EQ(commands[0].storeAction, MTLStoreActionStore);
-  EXPECT_EQ(commands[0].clearColor, MTLClearColorMake(0, 0, 0, 0));
+  // A first pass fills the frame's lattice buffer from the uniforms; the
+  // draw reads it.
+  EXPECT_EQ(kinds, (std::vector<Kind>{
+                       Kind::beginComputePass, Kind::setComputePipelineState, Kind::setBuffer,
+                       Kind::setBytes, Kind::dispatchThreads, Kind::endEncoding,
+                       Kind::beginRenderPass, Kind::setRenderPipelineState, Kind::setFragmentBytes,
+                       Kind::setFragmentBytes, Kind::setFragmentBuffer, Kind::drawPrimitives,
+                       Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
+  EXPECT_EQ(commands[2].index, 0u);
+  EXPECT_EQ(commands[3].index, 1u);
+  EXPECT_GT(commands[4].threads.width, 0u);
+  EXPECT_EQ(commands[6].loadAction, MTLLoadActionClear);
+  EXPECT_EQ(commands[6].storeAction, MTLStoreActionStore);
+  EXPECT_EQ(commands[6].clearColor, MTLClearColorMake(0, 0, 0, 0));
 
-  ASSERT_EQ(commands[2].index, 0u);
-  ASSERT_EQ(commands[2].bytes.size(), 48u);
+  ASSERT_EQ(commands[8].index, 0u);
+  ASSERT_EQ(commands[8].bytes.size(), 48u);
+  EXPECT_EQ(commands[3].bytes, commands[8].bytes) << "both passes read the same uniforms";
   float u[12];
-  std::memcpy(u, commands[2].bytes.data(), 48);
+  std::memcpy(u, commands[8].bytes.data(), 48);
   const float expected[11] = {320, 240, 20, 20, 200, 120, 24, 3, 0.7f, 0.3f, 3.25f};
   for (int i = 0; i < 11; ++i)
     EXPECT_EQ(u[i], expected[i]) << "float " << i;
 
-  EXPECT_EQ(commands[3].index, 1u);
-  ASSERT_EQ(commands[3].bytes.size(), 64u);
-  EXPECT_EQ(std::memcmp(commands[3].bytes.data(), o.colors, 64), 0);
-  EXPECT_EQ(commands[4].primitiveType, MTLPrimitiveTypeTriangle);
-  EXPECT_EQ(commands[4].vertexStart, 0u);
-  EXPECT_EQ(commands[4].vertexCount, 3u);
+  EXPECT_EQ(commands[9].index, 1u);
+  ASSERT_EQ(commands[9].bytes.size(), 64u);
+  EXPECT_EQ(std::memcmp(commands[9].bytes.data(), o.colors, 64), 0);
+  EXPECT_EQ(commands[10].index, 2u);
+  EXPECT_EQ(commands[11].primitiveType, MTLPrimitiveTypeTriangle);
+  EXPECT_EQ(commands[11].vertexStart, 0u);
+  EXPECT_EQ(commands[11].vertexCount, 3u);
   EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
 }
 
@@ -110,9 +119,9 @@ TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
-  ASSERT_EQ(buffers[0].at(2).bytes.size(), 48u);
+  ASSERT_EQ(buffers[0].at(8).bytes.size(), 48u);
   float u[12];
-  std::memcpy(u, buffers[0][2].bytes.data(), 48);
+  std::memcpy(u, buffers[0][8].bytes.data(), 48);
   const double points[6] = {10.1, 10.3, 100.7, 70.7, 33.3, 1.3};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(u[2 + i], static_cast<float>(points[i] * s)) << "float " << 2 + i;

@@ -152,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(Parents, GlowCover,
                                            Parent{"RoundedCorners", Look::roundedCorners, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+using GlowCoverChoice = GlowCover;
+
 // The choice is made again at every frame: a parent that turns translucent
 // has its whole overlay drawn from the next frame on.
-TEST_P(GlowCover, FollowsTheParentTurningTranslucent) {
-  if (!GetParam().covers)
-    GTEST_SKIP() << "already translucent";
+TEST_P(GlowCoverChoice, FollowsTheParentTurningTranslucent) {
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
   EXPECT_EQ(scissorsInLastFrame(), 4);
@@ -169,5 +169,10 @@ TEST_P(GlowCover, FollowsTheParentTurningTranslucent) {
   advanceTime(kFade);
   EXPECT_EQ(scissorsInLastFrame(), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(CoveringParents, GlowCoverChoice,
+                         ::testing::Values(Parent{"Titled", Look::titled, true},
+                                           Parent{"RoundedCorners", Look::roundedCorners, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
