@@ -1,4 +1,4 @@
-"""Binds the seventeen exports of libframeglass and libbuttonbridge with ctypes.
+"""Binds the nineteen exports of libframeglass and libbuttonbridge with ctypes.
 
     python3 ctypes_binding.py PATH/libframeglass.so PATH/libbuttonbridge.so
 
@@ -30,6 +30,9 @@ FRAMEGLASS_EXPORTS = {
     # window, enabled, four RGBA colours, padding, scale, radius, intensity,
     # activity, speed, animated, fadeIn, fadeOut
     "setWindowGlow": (c_bool, [c_void_p, c_bool] + [c_double] * 22 + [c_bool, c_double, c_double]),
+    # window, style, cornerRadius, tint red, green, blue, alpha
+    "setWindowGlassEffect": (c_int32, [c_void_p, c_int32] + [c_double] * 5),
+    "disableWindowGlassEffect": (c_bool, [c_void_p]),
 }
 
 BUTTONBRIDGE_EXPORTS = {
@@ -73,6 +76,9 @@ def main(frameglass_path, buttonbridge_path):
         ("setNativeWindowDragRegion", frameglass.setNativeWindowDragRegion(no_window, 80, 28),
          False),
         ("setWindowGlow", frameglass.setWindowGlow(no_window, True, *glow, True, 0, 0), False),
+        ("setWindowGlassEffect",
+         frameglass.setWindowGlassEffect(no_window, 0, 16, 0.2, 0.4, 0.9, 0.3), 0),
+        ("disableWindowGlassEffect", frameglass.disableWindowGlassEffect(no_window), False),
         ("traffic_lights_main_window_id", buttonbridge.traffic_lights_main_window_id(), -1),
         ("traffic_lights_apply_button",
          buttonbridge.traffic_lights_apply_button(1, 0, 0.5, 0, 0, 1.2), 1),

@@ -2,6 +2,7 @@
 
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
+#include "WindowBackdrop.h"
 #include "WindowExport.h"
 
 namespace {
@@ -48,6 +49,9 @@ bool enableWindowVibrancy(void *window) {
     NS::View *content = w->contentView();
     if (!content)
       return false;
+    // Vibrancy and glass exclude each other.
+    if (NS::View *glass = findGlassView(content))
+      glass->removeFromSuperview();
     NS::VisualEffectView *vibrancy = findVibrancyView(content);
     objc::Owned<NS::VisualEffectView> created;
     if (!vibrancy) {
@@ -59,13 +63,8 @@ bool enableWindowVibrancy(void *window) {
     vibrancy->setMaterial(NSVisualEffectMaterialMenu);
     vibrancy->setBlendingMode(NSVisualEffectBlendingModeBehindWindow);
     vibrancy->setState(NSVisualEffectStateActive);
-    if (!vibrancy->superview()) {
-      NS::Array *subviews = content->subviews();
-      if (subviews->count() == 0)
-        content->addSubview(vibrancy);
-      else
-        content->addSubview(vibrancy, NSWindowBelow, subviewAt(subviews, 0));
-    }
+    if (!vibrancy->superview())
+      placeBehindContent(content, vibrancy);
     w->invalidateShadow();
     return true;
   });
@@ -85,14 +84,5 @@ bool setWindowVibrancyMaterial(void *window, std::int32_t material, std::int32_t
 }
 
 bool disableWindowVibrancy(void *window) {
-  return windowExport(window, [](NS::Window *w) {
-    NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
-    if (!vibrancy)
-      return false;
-    // The tint lives inside the backdrop and goes with it.
-    vibrancy->removeFromSuperview();
-    restoreWindowLook(w);
-    w->invalidateShadow();
-    return true;
-  });
+  return windowExport(window, [](NS::Window *w) { return removeWindowBackdrop(w); });
 }

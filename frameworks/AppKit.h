@@ -60,6 +60,11 @@ enum NSVisualEffectState : NSInteger {
   NSVisualEffectStateInactive = 2,
 };
 
+enum NSGlassEffectViewStyle : NSInteger {
+  NSGlassEffectViewStyleRegular = 0,
+  NSGlassEffectViewStyleClear = 1,
+};
+
 namespace NS {
 
 class Window;
@@ -158,6 +163,15 @@ public:
     return objc::msg<NSVisualEffectMaterial, "material">(this);
   }
   NSVisualEffectState state() const { return objc::msg<NSVisualEffectState, "state">(this); }
+};
+
+// Only on systems from macOS 26 on: its class is looked up by name.
+class GlassEffectView : public View {
+public:
+  void setCornerRadius(CGFloat radius) { objc::msg<void, "setCornerRadius:">(this, radius); }
+  // nil: no tint.
+  void setTintColor(Color *color) { objc::msg<void, "setTintColor:">(this, color); }
+  void setStyle(NSGlassEffectViewStyle style) { objc::msg<void, "setStyle:">(this, style); }
 };
 
 class Event : public Object {};

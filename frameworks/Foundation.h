@@ -146,6 +146,8 @@ public:
 } // namespace NS
 
 extern "C" {
+// nil where the system has no class of that name.
+Class NSClassFromString(NS::String *aClassName);
 extern NS::String *const NSDefaultRunLoopMode;
 extern NS::String *const NSRunLoopCommonModes;
 }

@@ -28,25 +28,45 @@
 
 namespace objc {
 
+enum class Architecture { arm64, x86_64 };
+
+// Whether a message answering R goes through the runtime's _stret entry
+// points. On Intel Macs a struct larger than two registers comes back through
+// memory the caller passes, which only those expect; arm64 has none of them,
+// objc_msgSend answers everything. Compiled on every system, so that the
+// choice is checked everywhere.
+template <class R> constexpr bool returnsThroughMemory(Architecture architecture) {
+  if constexpr (std::is_class_v<R>)
+    return architecture == Architecture::x86_64 && sizeof(R) > 16;
+  else
+    return false;
+}
+static_assert(!returnsThroughMemory<CGPoint>(Architecture::x86_64));
+static_assert(!returnsThroughMemory<CGSize>(Architecture::x86_64));
+static_assert(returnsThroughMemory<CGRect>(Architecture::x86_64));
+static_assert(!returnsThroughMemory<CGRect>(Architecture::arm64));
+static_assert(!returnsThroughMemory<double>(Architecture::x86_64));
+
 #if defined(__APPLE__)
-// The runtime's entry point for a message answering R. On Intel Macs a
-// struct larger than two registers comes back through memory the caller
-// passes, which only the _stret entry points expect; arm64 has none of
-// those, objc_msgSend answers everything.
+#if defined(__x86_64__)
+inline constexpr Architecture kArchitecture = Architecture::x86_64;
+#else
+inline constexpr Architecture kArchitecture = Architecture::arm64;
+#endif
+
+// The runtime's entry point for a message answering R.
 template <class R> IMP messageEntry() {
 #if defined(__x86_64__)
-  if constexpr (std::is_class_v<R>)
-    if constexpr (sizeof(R) > 16)
-      return reinterpret_cast<IMP>(objc_msgSend_stret);
+  if constexpr (returnsThroughMemory<R>(kArchitecture))
+    return reinterpret_cast<IMP>(objc_msgSend_stret);
 #endif
   return reinterpret_cast<IMP>(objc_msgSend);
 }
 
 template <class R> IMP superMessageEntry() {
 #if defined(__x86_64__)
-  if constexpr (std::is_class_v<R>)
-    if constexpr (sizeof(R) > 16)
-      return reinterpret_cast<IMP>(objc_msgSendSuper_stret);
+  if constexpr (returnsThroughMemory<R>(kArchitecture))
+    return reinterpret_cast<IMP>(objc_msgSendSuper_stret);
 #endif
   return reinterpret_cast<IMP>(objc_msgSendSuper);
 }

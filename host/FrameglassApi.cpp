@@ -7,4 +7,5 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
       BIND(performWindowZoom), BIND(enableWindowVibrancy), BIND(setWindowBackgroundColor),
       BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy), BIND(setWindowAppearance),
       BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
-      BIND(setNativeWindowDragRegion), BIND(setWindowGlow) {}
+      BIND(setNativeWindowDragRegion), BIND(setWindowGlow), BIND(setWindowGlassEffect),
+      BIND(disableWindowGlassEffect) {}

@@ -20,4 +20,6 @@ struct FrameglassApi {
   decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
   decltype(&::setWindowGlow) setWindowGlow;
+  decltype(&::setWindowGlassEffect) setWindowGlassEffect;
+  decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
 };

@@ -81,12 +81,40 @@ FRAMEGLASS_EXPORT bool setWindowVibrancyMaterial(void *window, int32_t material,
 /* Takes the backdrop, and the tint inside it, out of the content view and gives the window
  * back the opacity, background colour and title-bar transparency it had before the first
  * enableWindowVibrancy (a titled window's defaults when none were kept), then has the
- * shadow recomputed. A later enableWindowVibrancy works as the first did.
+ * shadow recomputed. A later enableWindowVibrancy works as the first did. Glass of
+ * setWindowGlassEffect is taken out the same way.
  * Returns true; false for a null handle, an object that is not a window, or a window
- * without the backdrop (nothing changes then).
+ * without the backdrop or glass (nothing changes then).
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
+
+/* Puts the window's content in glass: the glass of the system's own (macOS 26 and later)
+ * behind everything in the content view, filling it and following its size, the window
+ * made see-through as enableWindowVibrancy makes it. `style` 0 is regular glass, 1 clear
+ * glass; `cornerRadius` rounds it, in points; red, green, blue and alpha are an sRGB tint,
+ * alpha 0 meaning none. On a system without glass the vibrancy backdrop stands in for it:
+ * the window background material, active whether or not the window is, with the same
+ * corner radius and the tint as its tint. Later calls change the same glass. Glass
+ * replaces a backdrop of enableWindowVibrancy, and enableWindowVibrancy replaces glass.
+ * Returns 2 once the glass is in place, 1 once the backdrop stands in for it; 0 for a null
+ * handle, an object that is not a window, a window without a content view, another
+ * `style`, a `cornerRadius` that is infinite or a tint component that is not finite
+ * (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * A `cornerRadius` below 0, or NaN, counts as 0; tint components outside 0 to 1 reach the
+ * platform colour as given, an alpha below 0 counts as 0. */
+FRAMEGLASS_EXPORT int32_t setWindowGlassEffect(void *window, int32_t style, double cornerRadius,
+                                               double red, double green, double blue, double alpha);
+
+/* Takes the glass, or the backdrop standing in for it, out of the content view and gives
+ * the window back the look it had before, as disableWindowVibrancy does; either removes
+ * a backdrop of enableWindowVibrancy as well as glass.
+ * Returns true; false for a null handle, an object that is not a window, or a window with
+ * neither (nothing changes then).
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool disableWindowGlassEffect(void *window);
 
 /* Sets the window's appearance: 0 gives it none of its own, so it follows the system's
  * light or dark setting (through the application's appearance, where the application has

@@ -2,6 +2,7 @@
 
 #include "dispatch/MainQueue.h"
 #include "foundation/Clock.h"
+#include "foundation/NSOperatingSystemVersion.h"
 #include "metal/MetalState.h"
 #include "objc/runtime.h"
 #include "testing/Defaults.h"
@@ -35,6 +36,8 @@ struct ClassRegistry {
   std::map<std::string, Class> byName;
   std::map<std::string, Protocol *> protocols;
   std::set<std::string> addedByTests;
+  // The system's version, which decides which classes a lookup finds.
+  NSOperatingSystemVersion systemVersion = testing::kSystemVersion;
 };
 
 // The window server's view of the windows: every window in creation order,

@@ -45,8 +45,9 @@ CGRect QuorGlowParentCover(NS::Window *overlay) {
       corner = std::max(corner, layer->cornerRadius());
   }
   CGRect frame = parent->frame();
-  CGRect own = overlay->frame();
-  CGRect cover = CGRectInset(CGRectOffset(frame, -own.origin.x, -own.origin.y), corner, corner);
+  CGPoint own = overlay->frame().origin;
+  CGRect inOverlay = {{frame.origin.x - own.x, frame.origin.y - own.y}, frame.size};
+  CGRect cover = CGRectInset(inOverlay, corner, corner);
   bool finite = std::isfinite(cover.origin.x) && std::isfinite(cover.origin.y) &&
                 std::isfinite(cover.size.width) && std::isfinite(cover.size.height);
   return finite && cover.size.width > 0 && cover.size.height > 0 ? cover : CGRectZero;

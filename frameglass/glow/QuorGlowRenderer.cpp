@@ -123,10 +123,10 @@ void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *
 // drawable when nothing is covered.
 std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double scale) {
   const double width = size.width, height = size.height;
-  const double left = std::ceil(CGRectGetMinX(covered) * scale);
-  const double right = std::floor(CGRectGetMaxX(covered) * scale);
-  const double top = std::ceil(height - CGRectGetMaxY(covered) * scale);
-  const double bottom = std::floor(height - CGRectGetMinY(covered) * scale);
+  const double left = std::ceil(covered.origin.x * scale);
+  const double right = std::floor((covered.origin.x + covered.size.width) * scale);
+  const double top = std::ceil(height - (covered.origin.y + covered.size.height) * scale);
+  const double bottom = std::floor(height - covered.origin.y * scale);
   auto whole = [](double length) { return static_cast<NSUInteger>(length); };
   if (!(0 <= left && left < right && right <= width && 0 <= top && top < bottom &&
         bottom <= height))

@@ -5,6 +5,7 @@
 #include "appkit/NSAppearance.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSControl.h"
+#include "appkit/NSGlassEffectView.h"
 #include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CALayer.h"
@@ -18,13 +19,19 @@ std::string describeRect(NSRect r) {
 }
 } // namespace
 
-std::string describeBackdrop(const NSWindow &window) {
+namespace {
+std::string describeSeeThrough(const NSWindow &window) {
   bool clear = window.backgroundColor()->alphaComponent() == 0;
-  std::string text = format("opaque %s, background %s, title bar %s; ",
-                            window.isOpaque() ? "yes" : "no", clear ? "clear" : "coloured",
-                            window.titlebarAppearsTransparent() ? "transparent" : "drawn");
+  return format("opaque %s, background %s, title bar %s; ", window.isOpaque() ? "yes" : "no",
+                clear ? "clear" : "coloured",
+                window.titlebarAppearsTransparent() ? "transparent" : "drawn");
+}
+} // namespace
+
+std::string describeBackdrop(const NSWindow &window) {
+  std::string text = describeSeeThrough(window);
   auto content = window.contentView();
-  auto backdrop = objc_cast<NSVisualEffectView>(findTaggedSubview(content, "VantorVibrancyView"));
+  auto backdrop = findBackdrop(content);
   if (!backdrop)
     return text + "no backdrop";
   bool behindAll = content->subviews().front() == backdrop;
@@ -34,6 +41,30 @@ std::string describeBackdrop(const NSWindow &window) {
                        static_cast<long long>(backdrop->material()),
                        static_cast<long long>(backdrop->blendingMode()),
                        static_cast<long long>(backdrop->state()));
+}
+
+std::string describeGlass(const NSWindow &window) {
+  auto content = window.contentView();
+  auto glass = findGlass(content);
+  if (!glass) {
+    // On a system without glass, the backdrop stands in for it.
+    std::string seeThrough = describeSeeThrough(window);
+    std::string tint = describeTint(window);
+    return seeThrough + "no glass; " + describeBackdrop(window).substr(seeThrough.size()) +
+           (tint == "no tint" ? "" : "; " + tint);
+  }
+  auto radius = glass->cornerRadius();
+  std::string tint = "no tint";
+  if (auto &color = glass->tintColor()) {
+    auto &c = color->CGColor()->components;
+    tint = format("tint (%g, %g, %g, %g)", c[0], c[1], c[2], c[3]);
+  }
+  bool behindAll = content->subviews().front() == glass;
+  return describeSeeThrough(window) +
+         format("glass %s%s, %s, corner radius %g, %s", describeRect(glass->frame()).c_str(),
+                behindAll ? " behind everything" : "",
+                glass->style() == NSGlassEffectViewStyleClear ? "clear" : "regular", radius,
+                tint.c_str());
 }
 
 std::string describeAppearance(const NSWindow &window) {
@@ -47,8 +78,7 @@ std::string describeAppearance(const NSWindow &window) {
 }
 
 std::string describeTint(const NSWindow &window) {
-  auto backdrop = findTaggedSubview(window.contentView(), "VantorVibrancyView");
-  auto tint = findTaggedSubview(backdrop, "VantorTintView");
+  auto tint = findTaggedSubview(findBackdrop(window.contentView()), "VantorTintView");
   if (!tint)
     return "no tint";
   if (!tint->layer() || !tint->layer()->backgroundColor())

@@ -1,5 +1,7 @@
 #include "WindowParts.h"
 
+#include "appkit/NSGlassEffectView.h"
+#include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "webkit/WKWebView.h"
@@ -22,6 +24,22 @@ std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view) {
   for (auto &subview : view->subviews())
     if (auto found = findWebView(subview))
       return found;
+  return nullptr;
+}
+
+std::shared_ptr<NSVisualEffectView> findBackdrop(const std::shared_ptr<NSView> &content) {
+  for (const char *identifier : {"VantorVibrancyView", "VantorGlassView"})
+    if (auto backdrop = objc_cast<NSVisualEffectView>(findTaggedSubview(content, identifier)))
+      return backdrop;
+  return nullptr;
+}
+
+std::shared_ptr<NSGlassEffectView> findGlass(const std::shared_ptr<NSView> &content) {
+  if (!content)
+    return nullptr;
+  for (auto &subview : content->subviews())
+    if (auto glass = objc_cast<NSGlassEffectView>(subview))
+      return glass;
   return nullptr;
 }
 

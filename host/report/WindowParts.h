@@ -3,6 +3,8 @@
 #include <memory>
 
 class CAMetalLayer;
+class NSGlassEffectView;
+class NSVisualEffectView;
 class NSView;
 class NSWindow;
 class WKWebView;
@@ -14,6 +16,11 @@ class WKWebView;
 std::shared_ptr<NSView> findTaggedSubview(const std::shared_ptr<NSView> &view,
                                           const char *identifier);
 std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view);
+// The content view's vibrancy backdrop: the libraries' own, or the one that
+// stands in for glass on a system without it.
+std::shared_ptr<NSVisualEffectView> findBackdrop(const std::shared_ptr<NSView> &content);
+// The system's glass among the content view's direct subviews.
+std::shared_ptr<NSGlassEffectView> findGlass(const std::shared_ptr<NSView> &content);
 
 // The glow's overlay: a child window whose content shows a Metal layer.
 std::shared_ptr<NSWindow> findGlowOverlay(const NSWindow &window);

@@ -36,6 +36,8 @@ const std::map<std::string, Description> &descriptions() {
       {"setWindowVibrancyMaterial", ofWindow<describeBackdrop>},
       {"disableWindowVibrancy", ofWindow<describeBackdrop>},
       {"setWindowAppearance", ofWindow<describeAppearance>},
+      {"setWindowGlassEffect", ofWindow<describeGlass>},
+      {"disableWindowGlassEffect", ofWindow<describeGlass>},
       {"traffic_lights_main_window_id", ofWindow<describeMainWindow>},
       {"traffic_lights_apply_button", ofButton},
       {"traffic_lights_set_button_enabled", ofButton},

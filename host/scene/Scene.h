@@ -102,6 +102,13 @@ struct SceneSystemAppearance {
   bool dark;
 };
 
+// The system the scene plays on from here, as "15.5" names it: classes
+// newer than it are not there.
+struct SceneSystemVersion {
+  std::int64_t major, minor, patch;
+  std::string text;
+};
+
 // by ordered directly over window.
 struct SceneCover {
   std::size_t window;
@@ -140,8 +147,8 @@ struct SceneStep {
   std::string place;
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
-               SceneActivate, SceneSystemAppearance, SceneCover, SceneScreenScale, SceneState,
-               SceneDrawable>
+               SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
+               SceneScreenScale, SceneState, SceneDrawable>
       action;
 };
 

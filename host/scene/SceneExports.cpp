@@ -4,6 +4,7 @@
 #include "frameglass.h"
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -35,12 +36,14 @@ template <class Result, class... Parameters> struct Binding<Result(Parameters...
     return static_cast<std::int64_t>(function(argumentAs<Parameters>(arguments[I])...));
   }
   static constexpr std::array<ParameterType, sizeof...(Parameters)> types{typeOf<Parameters>()...};
+  static constexpr bool booleanResult = std::is_same_v<Result, bool>;
 };
 
 template <class Signature>
 SceneExport sceneExport(const char *name, SceneLibrary library,
                         std::vector<std::string> parameterNames) {
-  SceneExport entry{name, library, {}, &Binding<Signature>::call};
+  SceneExport entry{
+      name, library, {}, Binding<Signature>::booleanResult, &Binding<Signature>::call};
   for (std::size_t i = 0; i < parameterNames.size(); ++i) {
     ParameterType type = Binding<Signature>::types.at(i);
     // Window numbers travel as int32 but a scene may name the window.
@@ -89,6 +92,11 @@ const std::vector<SceneExport> &sceneExports() {
                                                      {"window"}),
       sceneExport<decltype(::setWindowAppearance)>("setWindowAppearance", Frameglass,
                                                    {"window", "appearance"}),
+      sceneExport<decltype(::setWindowGlassEffect)>(
+          "setWindowGlassEffect", Frameglass,
+          {"window", "style", "cornerRadius", "red", "green", "blue", "alpha"}),
+      sceneExport<decltype(::disableWindowGlassEffect)>("disableWindowGlassEffect", Frameglass,
+                                                        {"window"}),
       sceneExport<decltype(::traffic_lights_main_window_id)>("traffic_lights_main_window_id",
                                                              Buttonbridge, {}),
       sceneExport<decltype(::traffic_lights_apply_button)>(

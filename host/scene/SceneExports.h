@@ -32,11 +32,13 @@ struct SceneExport {
   std::string name;
   SceneLibrary library;
   std::vector<std::pair<std::string, ParameterType>> parameters;
+  // The result is a bool rather than a number.
+  bool booleanResult;
   // Calls the export at address with one value per parameter; a boolean
   // result comes back as 0 or 1.
   std::int64_t (*call)(void *address, std::span<const ArgumentValue> arguments);
 };
 
-// All seventeen; nullptr for a name that is none of them.
+// All nineteen; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);

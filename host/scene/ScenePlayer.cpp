@@ -163,10 +163,10 @@ private:
     }
     std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
     settle();
-    bool boolean = call.target->library == SceneLibrary::Frameglass;
     auto *window = windowOfCall(call, result);
     log_.line(step.place + " " + call.target->name + "(" + described.str() + ") -> " +
-              (boolean ? (result ? "true" : "false") : std::to_string(result)) + "  " +
+              (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) +
+              "  " +
               (window ? describeCall(*call.target, *window, values)
                       : "no window of the scene has that number"));
     if (window && call.target->name == "setWindowGlow" && values[1].boolean)
@@ -416,6 +416,11 @@ private:
     settle();
     log_.line(step.place + " system appearance " + (change.dark ? "dark" : "light") + ":" +
               changesOfAll(before));
+  }
+
+  void run(const SceneStep &step, const SceneSystemVersion &version) {
+    platform::testing::setSystemVersion(version.major, version.minor, version.patch);
+    log_.line(step.place + " system version " + version.text);
   }
 
   void run(const SceneStep &step, const SceneCover &cover) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -304,7 +305,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[14];
+  static const std::pair<const char *, StepReader> kWindowSteps[15];
 
   static NSPoint readPoint(const json &value, const std::string &place) {
     if (!value.is_array() || value.size() != 2)
@@ -398,6 +399,18 @@ private:
     if (name != "light" && name != "dark")
       fail(place + ".systemAppearance", "expected \"light\" or \"dark\"");
     return SceneSystemAppearance{name == "dark"};
+  }
+
+  // Two or three whole numbers of up to three digits, with dots between.
+  Action readSystemVersion(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"systemVersion"});
+    const std::string &name = text(step["systemVersion"], place + ".systemVersion");
+    static const std::regex kVersion(R"(([0-9]{1,3})\.([0-9]{1,3})(\.([0-9]{1,3}))?)");
+    std::smatch parts;
+    if (!std::regex_match(name, parts, kVersion))
+      fail(place + ".systemVersion", "expected a version such as \"15.5\"");
+    return SceneSystemVersion{std::stoll(parts[1]), std::stoll(parts[2]),
+                              parts[4].matched ? std::stoll(parts[4]) : 0, name};
   }
 
   Action readActivate(const json &step, const std::string &place) {
@@ -554,6 +567,7 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"drag", &Reader::readDrag},
     {"activate", &Reader::readActivate},
     {"systemAppearance", &Reader::readSystemAppearance},
+    {"systemVersion", &Reader::readSystemVersion},
     {"cover", &Reader::readCover},
     {"screenScale", &Reader::readScreenScale},
     {"state", &Reader::readState},

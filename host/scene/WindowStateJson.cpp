@@ -4,9 +4,11 @@
 #include "appkit/NSAppearance.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSControl.h"
+#include "appkit/NSGlassEffectView.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
+#include "foundation/NSProcessInfo.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
@@ -77,8 +79,7 @@ json buttons(const NSWindow &window) {
 }
 
 json vibrancy(const NSWindow &window) {
-  auto backdrop =
-      objc_cast<NSVisualEffectView>(findTaggedSubview(window.contentView(), "VantorVibrancyView"));
+  auto backdrop = findBackdrop(window.contentView());
   if (!backdrop)
     return nullptr;
   return {{"frame", rect(backdrop->frame())},
@@ -88,8 +89,7 @@ json vibrancy(const NSWindow &window) {
 }
 
 json tint(const NSWindow &window) {
-  auto backdrop = findTaggedSubview(window.contentView(), "VantorVibrancyView");
-  auto view = findTaggedSubview(backdrop, "VantorTintView");
+  auto view = findTaggedSubview(findBackdrop(window.contentView()), "VantorTintView");
   if (!view)
     return nullptr;
   json color = nullptr;
@@ -98,6 +98,21 @@ json tint(const NSWindow &window) {
     color = json::array({c[0], c[1], c[2], c[3]});
   }
   return {{"frame", rect(view->frame())}, {"color", color}};
+}
+
+json glass(const NSWindow &window) {
+  auto glass = findGlass(window.contentView());
+  if (!glass)
+    return nullptr;
+  json tint = nullptr;
+  if (auto &color = glass->tintColor()) {
+    auto &c = color->CGColor()->components;
+    tint = json::array({c[0], c[1], c[2], c[3]});
+  }
+  return {{"style", glass->style()},
+          {"cornerRadius", glass->cornerRadius()},
+          {"tint", tint},
+          {"frame", rect(glass->frame())}};
 }
 
 json dragStrip(const NSWindow &window) {
@@ -148,6 +163,13 @@ json glow(const NSWindow &window) {
           {"colors", floats(frame.fragmentBytes, 1, 16)}};
 }
 
+// "26.0", and "15.5.1" where there is a patch version.
+std::string versionText(const NSOperatingSystemVersion &version) {
+  std::string text =
+      std::to_string(version.majorVersion) + "." + std::to_string(version.minorVersion);
+  return version.patchVersion ? text + "." + std::to_string(version.patchVersion) : text;
+}
+
 json screenIndexOf(const NSWindow &window) {
   auto screens = NSScreen::screens();
   auto found = std::find(screens.begin(), screens.end(), window.screen());
@@ -187,6 +209,7 @@ json stateOf(const NSWindow &window, const std::vector<NamedWindow> &named) {
       {"dragStrip", dragStrip(window)},
       {"vibrancy", vibrancy(window)},
       {"tint", tint(window)},
+      {"glass", glass(window)},
       {"inspectable", inspectable(window)},
       {"glow", glow(window)},
   };
@@ -207,6 +230,7 @@ json windowStates(const std::vector<NamedWindow> &named) {
                        {"scale", screen->backingScaleFactor()}});
   return {{"active", platform::NSApp && platform::NSApp->isActive()},
           {"systemAppearance", appearanceName(platform::systemAppearance())},
+          {"systemVersion", versionText(NSProcessInfo::processInfo()->operatingSystemVersion())},
           {"screens", screens},
           {"windows", windows}};
 }

@@ -1,5 +1,7 @@
 #include "appkit/NSColor.h"
 
+#include "appkit/NSAppearance.h"
+#include "appkit/NSApplication.h"
 #include "objc/Methods.h"
 
 std::shared_ptr<NSColor> NSColor::clearColor() {
@@ -7,7 +9,14 @@ std::shared_ptr<NSColor> NSColor::clearColor() {
 }
 
 std::shared_ptr<NSColor> NSColor::windowBackgroundColor() {
-  return alloc<NSColor>(CGColorCreateSRGB(0.925, 0.925, 0.925, 1));
+  return alloc<NSColor>(CGColorCreateSRGB(0.925, 0.925, 0.925, 1),
+                        CGColorCreateSRGB(0.16, 0.16, 0.17, 1));
+}
+
+CGColorRef NSColor::CGColor() const {
+  auto appearance =
+      platform::NSApp ? platform::NSApp->effectiveAppearance() : platform::systemAppearance();
+  return resolvedCGColor(appearance->name() == platform::NSAppearanceNameDarkAqua);
 }
 
 std::shared_ptr<NSColor> NSColor::colorWithSRGBRed(double red, double green, double blue,

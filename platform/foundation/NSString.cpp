@@ -113,3 +113,10 @@ NS_IMPLEMENT_CLASS(NSString, NSObject) {
   method<&NSString::hash>(cls, "hash");
   rawMethod<&copyImmutable>(cls, "copy");
 }
+
+// The platform's C function, as the libraries call it: nil for nil, for an
+// object that is no string and for a name no class has on this system.
+extern "C" Class NSClassFromString(id aClassName) {
+  auto name = objc_cast<NSString>(NSObject::fromObject(aClassName));
+  return name ? objc_lookUpClass(name->UTF8String()) : nullptr;
+}

@@ -16,6 +16,7 @@ struct CATransform3D;
 struct MTLClearColor;
 struct MTLScissorRect;
 struct MTLSize;
+struct NSOperatingSystemVersion;
 
 namespace platform {
 
@@ -67,6 +68,9 @@ template <> struct Encoding<MTLScissorRect> {
 };
 template <> struct Encoding<MTLSize> {
   static std::string get() { return "{MTLSize=QQQ}"; }
+};
+template <> struct Encoding<NSOperatingSystemVersion> {
+  static std::string get() { return "{NSOperatingSystemVersion=qqq}"; }
 };
 
 // Integers and enumerations by size and sign; other pointers as untyped.

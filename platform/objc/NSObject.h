@@ -3,6 +3,7 @@
 #include "objc/runtime.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -106,6 +107,9 @@ void addStandInMethod(Class cls, const char *selector, IMP imp, const char *type
 // The class's messages and those of the stand-in's subclasses made after it,
 // to instances and to the class, need the main thread.
 void markMainThreadOnly(Class cls);
+// The class exists from that system version on: lookups by name on an older
+// system find none.
+void markIntroducedIn(Class cls, std::int64_t major, std::int64_t minor);
 void markAddedByTest(Class cls);
 void forgetClassesAddedByTests();
 

@@ -170,6 +170,10 @@ void addStandInMethod(Class cls, const char *selector, IMP imp, const char *type
 
 void markMainThreadOnly(Class cls) { cls->mainThreadOnly = cls->isa->mainThreadOnly = true; }
 
+void markIntroducedIn(Class cls, std::int64_t major, std::int64_t minor) {
+  cls->introduced = cls->isa->introduced = {major, minor, 0};
+}
+
 void forgetClassesAddedByTests() {
   std::unique_lock lock(registry().mutex);
   for (auto &name : registry().addedByTests)
@@ -191,7 +195,11 @@ Class objc_lookUpClass(const char *name) {
     return nullptr;
   std::shared_lock lock(registry().mutex);
   auto it = registry().byName.find(name);
-  return it == registry().byName.end() ? nullptr : it->second;
+  if (it == registry().byName.end())
+    return nullptr;
+  // A class newer than the system is not there, as on an older Mac.
+  return platform::isAtLeast(registry().systemVersion, it->second->introduced) ? it->second
+                                                                               : nullptr;
 }
 
 Class objc_getClass(const char *name) { return objc_lookUpClass(name); }

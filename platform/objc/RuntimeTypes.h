@@ -2,6 +2,7 @@
 
 // The runtime's own records behind the opaque types of objc/runtime.h.
 
+#include "foundation/NSOperatingSystemVersion.h"
 #include "objc/NSObject.h"
 #include "objc/runtime.h"
 
@@ -43,6 +44,9 @@ struct objc_class : objc_object {
   std::size_t nativeSize = 0;
   platform::InstanceFactory factory = nullptr;
   std::vector<Protocol *> protocols;
+  // The first system version that has the class; lookups on older systems
+  // find none.
+  NSOperatingSystemVersion introduced{0, 0, 0};
 };
 
 struct objc_protocol : objc_object {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CGGeometry.h"
+#include "foundation/NSOperatingSystemVersion.h"
 
 #include <cstdint>
 
@@ -28,6 +29,9 @@ inline constexpr CGFloat kWindowButtonHeight = 16;
 inline constexpr CGFloat kFirstWindowButtonX = 7;
 // Space between two neighbouring title-bar buttons.
 inline constexpr CGFloat kWindowButtonGap = 6;
+
+// The system the stand-in plays, as NSProcessInfo reports it.
+inline constexpr NSOperatingSystemVersion kSystemVersion{26, 0, 0};
 
 inline constexpr std::int64_t kFirstWindowNumber = 4211;
 // What a window without a window device reports as its number: one not on

@@ -45,6 +45,8 @@ void reset() {
   s.metal.reset();
   s.clock.useRealTime();
   platform::forgetClassesAddedByTests();
+  setSystemVersion(kSystemVersion.majorVersion, kSystemVersion.minorVersion,
+                   kSystemVersion.patchVersion);
 }
 
 void useManualTime(double start) { state().clock.useManualTime(start); }

@@ -91,6 +91,10 @@ void setWebViewsRespondToInspectable(bool respond);
 // the application without an appearance of their own follow.
 void setSystemAppearanceDark(bool dark);
 
+// The system version the process runs on (26.0 after a reset): classes the
+// platform brought later are not found by name, and NSProcessInfo reports it.
+void setSystemVersion(std::int64_t major, std::int64_t minor, std::int64_t patch = 0);
+
 // When the completion of an animation group runs whose animation a newer
 // one of the same window's property replaced: at the replaced animation's
 // own end (the default), or at once, on the next turn of the main queue, as

@@ -1,6 +1,7 @@
 #include "windowserver/DrawnKinds.h"
 
 #include "appkit/NSControl.h"
+#include "appkit/NSGlassEffectView.h"
 #include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
 #include "quartzcore/CAMetalLayer.h"
@@ -26,6 +27,7 @@ const std::array kDrawnKinds{
     DrawnKind{&NSTitlebarView::classObject, &drawAs<NSView, drawTitlebar>},
     DrawnKind{&NSButton::classObject, &drawAs<NSView, drawWindowButton>},
     DrawnKind{&NSVisualEffectView::classObject, &drawAs<NSView, drawVisualEffectView>},
+    DrawnKind{&NSGlassEffectView::classObject, &drawAs<NSView, drawGlassEffectView>},
     DrawnKind{&WKWebView::classObject, &drawAs<NSView, drawWebPage>},
     DrawnKind{&CAMetalLayer::classObject, &drawAs<CAMetalLayer, drawMetalLayer>},
 };

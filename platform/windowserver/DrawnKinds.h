@@ -16,6 +16,7 @@ void drawKindContents(const DrawingContext &context, const NSObject &object);
 void drawTitlebar(const DrawingContext &context, const NSView &titlebar);
 void drawWindowButton(const DrawingContext &context, const NSView &button);
 void drawVisualEffectView(const DrawingContext &context, const NSView &view);
+void drawGlassEffectView(const DrawingContext &context, const NSView &view);
 void drawWebPage(const DrawingContext &context, const NSView &webView);
 void drawMetalLayer(const DrawingContext &context, const CAMetalLayer &layer);
 

@@ -37,7 +37,7 @@ void clipToWholePixels(cairo_t *cr, const std::vector<CGRect> &rects) {
 
 void drawBackground(const DrawingContext &context) {
   const NSWindow &window = context.window;
-  auto color = window.backgroundColor()->CGColor();
+  auto color = window.backgroundColor()->resolvedCGColor(drawsDark(context));
   NSSize size = window.frame().size;
   cairo_rectangle(context.cr, 0, 0, size.width, size.height);
   setSourceColor(context.cr, *color);

@@ -35,7 +35,9 @@ const char *const kScreenshots[] = {"01-window.png",
                                     "15-sidebar-material.png",
                                     "16-dark.png",
                                     "17-button-hidden.png",
-                                    "18-vibrancy-off.png"};
+                                    "18-vibrancy-off.png",
+                                    "19-glass.png",
+                                    "20-glass-off.png"};
 
 // The main job's run, made once by the test that sets up this suite: its
 // folder and what it printed.
@@ -119,7 +121,12 @@ TEST(MainJob, LogsEveryCallWithItsResultAndWhatChanged) {
             "appearance dark, drawn dark"},
            {" traffic_lights_set_button_hidden(window_id: main, button: 1, hidden: 1) -> 0",
             "minimise button disabled, hidden"},
-           {" disableWindowVibrancy(window: main) -> true", "no backdrop"}}) {
+           {" disableWindowVibrancy(window: main) -> true", "no backdrop"},
+           {" setWindowGlassEffect(window: main, style: 0, cornerRadius: 16,",
+            "-> 2  opaque no, background clear, title bar transparent; glass (0, 0, 880 × 560) "
+            "behind everything, regular, corner radius 16, tint (0.35, 0.55, 1, 0.2)"},
+           {" disableWindowGlassEffect(window: main) -> true",
+            "opaque yes, background coloured, title bar transparent; no glass; no backdrop"}}) {
     auto at = log.find(e.call);
     ASSERT_NE(at, std::string::npos) << e.call << "\n" << log;
     std::string line = log.substr(at, log.find('\n', at) - at);

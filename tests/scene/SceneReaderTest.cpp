@@ -53,6 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0].systemAppearance: expected \"light\" or \"dark\""},
         BadScene{withTimeline(R"({"systemAppearance": true})"),
                  "timeline[0].systemAppearance: expected a string"},
+        BadScene{withTimeline(R"({"systemVersion": "15"})"),
+                 "timeline[0].systemVersion: expected a version such as \"15.5\""},
+        BadScene{withTimeline(R"({"systemVersion": "15.5.1.2"})"),
+                 "timeline[0].systemVersion: expected a version such as \"15.5\""},
+        BadScene{withTimeline(R"({"systemVersion": "26.x"})"),
+                 "timeline[0].systemVersion: expected a version such as \"15.5\""},
+        BadScene{withTimeline(R"({"systemVersion": "1000.0"})"),
+                 "timeline[0].systemVersion: expected a version such as \"15.5\""},
+        BadScene{withTimeline(R"({"systemVersion": 15.5})"),
+                 "timeline[0].systemVersion: expected a string"},
         BadScene{withTimeline(R"({"call": "setWindowRadius", "args": {}})"),
                  "timeline[0].call: unknown export \"setWindowRadius\""},
         BadScene{withTimeline(R"({"wait": 1}, {"call": "setWindowCornerRadius",
@@ -90,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
                  "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", "
-                 "\"systemAppearance\", \"cover\", "
+                 "\"systemAppearance\", \"systemVersion\", \"cover\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
                                  {"call": "ensureWindowShadow", "args": {"window": "main"}})"),
@@ -167,6 +177,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
                        {"drag": "main", "from": [5, 6], "by": [-7, 8]},
                        {"activate": false},
                        {"systemAppearance": "dark"},
+                       {"systemVersion": "15.5.1"},
                        {"cover": "main", "by": "other"},
                        {"screenScale": 1, "scale": 1.5},
                        {"state": "state.json"},
@@ -187,7 +198,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
   EXPECT_FALSE(other.titlebarTransparent);
   EXPECT_TRUE(other.titleHidden);
 
-  ASSERT_EQ(scene.timeline.size(), 15u);
+  ASSERT_EQ(scene.timeline.size(), 16u);
   auto &resize = std::get<SceneResize>(scene.timeline[0].action);
   EXPECT_EQ(resize.contentSize, NSMakeSize(500, 300));
   EXPECT_TRUE(resize.live);
@@ -202,15 +213,19 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
   EXPECT_EQ(drag.by, NSMakePoint(-7, 8));
   EXPECT_FALSE(std::get<SceneActivate>(scene.timeline[8].action).active);
   EXPECT_TRUE(std::get<SceneSystemAppearance>(scene.timeline[9].action).dark);
-  auto &cover = std::get<SceneCover>(scene.timeline[10].action);
+  auto &version = std::get<SceneSystemVersion>(scene.timeline[10].action);
+  EXPECT_EQ(version.major, 15);
+  EXPECT_EQ(version.minor, 5);
+  EXPECT_EQ(version.patch, 1);
+  auto &cover = std::get<SceneCover>(scene.timeline[11].action);
   EXPECT_EQ(cover.window, 0u);
   EXPECT_EQ(cover.by, 1u);
-  auto &scale = std::get<SceneScreenScale>(scene.timeline[11].action);
+  auto &scale = std::get<SceneScreenScale>(scene.timeline[12].action);
   EXPECT_EQ(scale.screen, 1u);
   EXPECT_EQ(scale.scale, 1.5);
-  EXPECT_EQ(std::get<SceneState>(scene.timeline[12].action).file, "state.json");
-  EXPECT_EQ(std::get<SceneDrawable>(scene.timeline[13].action).file, "glow.png");
-  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[14].action).screen, 1u);
+  EXPECT_EQ(std::get<SceneState>(scene.timeline[13].action).file, "state.json");
+  EXPECT_EQ(std::get<SceneDrawable>(scene.timeline[14].action).file, "glow.png");
+  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[15].action).screen, 1u);
 }
 
 TEST(SceneReader, WithoutScreensTheSceneHasThePlatformsOne) {
@@ -282,18 +297,21 @@ TEST(SceneReader, WebViewFillsTheContentUnlessPlacedOrLeftOut) {
   EXPECT_FALSE(scene.windows[2].webView);
 }
 
-TEST(SceneReader, KnowsAllSeventeenExports) {
+TEST(SceneReader, KnowsAllNineteenExports) {
   for (const char *name :
        {"enableWindowVibrancy", "setWindowBackgroundColor", "ensureWindowShadow",
         "setWindowTrafficLightsPosition", "setWindowCornerRadius", "setWindowContentMinSize",
         "setWebViewInspectable", "performWindowZoom", "setNativeWindowDragRegion", "setWindowGlow",
         "traffic_lights_main_window_id", "traffic_lights_apply_button",
         "traffic_lights_set_button_enabled", "setWindowVibrancyMaterial", "disableWindowVibrancy",
-        "setWindowAppearance", "traffic_lights_set_button_hidden"})
+        "setWindowAppearance", "traffic_lights_set_button_hidden", "setWindowGlassEffect",
+        "disableWindowGlassEffect"})
     EXPECT_NE(findSceneExport(name), nullptr) << name;
   EXPECT_EQ(findSceneExport("setWindowGlow")->parameters.size(), 27u);
   EXPECT_EQ(findSceneExport("setWindowGlow")->parameters[2].first, "red0");
   EXPECT_EQ(findSceneExport("setWindowGlow")->parameters[26].first, "fadeOut");
+  EXPECT_FALSE(findSceneExport("setWindowGlassEffect")->booleanResult);
+  EXPECT_TRUE(findSceneExport("disableWindowGlassEffect")->booleanResult);
 }
 
 TEST(SceneReader, UnreadableFileIsNamed) {

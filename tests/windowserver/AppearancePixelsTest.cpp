@@ -16,9 +16,10 @@ using namespace platform::testing;
 namespace {
 
 // What the window server draws itself, sampled in a titled window with the
-// placeholder page and in a window with a backdrop.
+// placeholder page, in a window with a backdrop and in an empty window, which
+// shows its background colour.
 struct Samples {
-  Pixel titlebar, page, header, material;
+  Pixel titlebar, page, header, material, background;
 };
 
 // The dark variant of each is clearly darker than the light one.
@@ -37,19 +38,23 @@ protected:
     glass_->orderFront(nullptr);
     ASSERT_TRUE(frameglass().enableWindowVibrancy(glass_->handle()));
     glass_->setHasShadow(false);
+    empty_ = makeWindow(NSMakeRect(100, 60, 200, 120));
+    empty_->setHasShadow(false);
+    empty_->orderFront(nullptr);
   }
 
   bool setAppearance(std::int32_t appearance) {
     return callFromHostThread([&] {
       return frameglass().setWindowAppearance(page_->handle(), appearance) &&
-             frameglass().setWindowAppearance(glass_->handle(), appearance);
+             frameglass().setWindowAppearance(glass_->handle(), appearance) &&
+             frameglass().setWindowAppearance(empty_->handle(), appearance);
     });
   }
 
   Samples sample() {
     auto image = platform::compositeScreen(*NSScreen::mainScreen());
     return {image.pixelAt({300, 600 + kTitlebarHeight / 2}), image.pixelAt({110, 400}),
-            image.pixelAt({300, 590}), image.pixelAt({850, 400})};
+            image.pixelAt({300, 590}), image.pixelAt({850, 400}), image.pixelAt({200, 120})};
   }
 
   Pixel material(std::int32_t material, std::int32_t appearance) {
@@ -61,7 +66,7 @@ protected:
         .pixelAt({850, 400});
   }
 
-  std::shared_ptr<NSWindow> page_, glass_;
+  std::shared_ptr<NSWindow> page_, glass_, empty_;
 };
 
 ::testing::AssertionResult darker(const Pixel &dark, const Pixel &light) {
@@ -75,6 +80,7 @@ void expectDarkVariant(const Samples &dark, const Samples &light) {
   EXPECT_TRUE(darker(dark.page, light.page)) << "page";
   EXPECT_TRUE(darker(dark.header, light.header)) << "page header";
   EXPECT_TRUE(darker(dark.material, light.material)) << "material";
+  EXPECT_TRUE(darker(dark.background, light.background)) << "window background";
 }
 
 void expectSameVariant(const Samples &actual, const Samples &expected) {
@@ -82,6 +88,7 @@ void expectSameVariant(const Samples &actual, const Samples &expected) {
   EXPECT_TRUE(looksLike(actual.page, expected.page, 1)) << "page";
   EXPECT_TRUE(looksLike(actual.header, expected.header, 1)) << "page header";
   EXPECT_TRUE(looksLike(actual.material, expected.material, 1)) << "material";
+  EXPECT_TRUE(looksLike(actual.background, expected.background, 1)) << "window background";
 }
 
 struct VariantCase {

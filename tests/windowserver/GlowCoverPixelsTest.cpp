@@ -19,7 +19,16 @@ namespace {
 
 // What the parent looks like, and whether the glow leaves out what it
 // covers.
-enum class Look { titled, borderless, alphaBelowOne, notOpaque, vibrancy, glass, roundedCorners };
+enum class Look {
+  titled,
+  borderless,
+  alphaBelowOne,
+  notOpaque,
+  vibrancy,
+  glass,
+  glassInOpaqueWindow,
+  roundedCorners
+};
 struct Parent {
   const char *name;
   Look look;
@@ -61,6 +70,12 @@ protected:
           callFromHostThread([&] { return library.enableWindowVibrancy(parent->handle()); }));
       break;
     case Look::glass:
+      ASSERT_NE(callFromHostThread([&] {
+                  return library.setWindowGlassEffect(parent->handle(), 0, 16, 0, 0, 0, 0);
+                }),
+                0);
+      break;
+    case Look::glassInOpaqueWindow:
       addGlassView();
       break;
     case Look::roundedCorners:
@@ -73,14 +88,10 @@ protected:
     parent->makeKeyAndOrderFront(nullptr);
   }
 
-  // A view of the glass backdrop's class, made here where the platform has
-  // none of its own.
+  // Glass in a window that stays opaque: it still shows what lies behind.
   void addGlassView() {
     Class glass = objc_lookUpClass("NSGlassEffectView");
-    if (!glass) {
-      glass = objc_allocateClassPair(objc_lookUpClass("NSView"), "NSGlassEffectView", 0);
-      objc_registerClassPair(glass);
-    }
+    ASSERT_TRUE(glass);
     platform::AutoreleaseScope pool;
     id view =
         platform::sendMessage<id>(platform::sendMessage<id>(reinterpret_cast<id>(glass), "alloc"),
@@ -149,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Parents, GlowCover,
                                            Parent{"NotOpaque", Look::notOpaque, false},
                                            Parent{"Vibrancy", Look::vibrancy, false},
                                            Parent{"Glass", Look::glass, false},
+                                           Parent{"GlassInOpaqueWindow", Look::glassInOpaqueWindow,
+                                                  false},
                                            Parent{"RoundedCorners", Look::roundedCorners, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 

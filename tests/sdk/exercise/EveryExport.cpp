@@ -54,6 +54,17 @@ void everyExportOn(NSWindow &window) {
          "setWindowVibrancyMaterial");
   expect(callFromHostThread([&] { return fg.disableWindowVibrancy(handle); }),
          "disableWindowVibrancy");
+  expect(callFromHostThread(
+             [&] { return fg.setWindowGlassEffect(handle, 1, 12, 0.2, 0.4, 0.9, 0.3); }) == 2,
+         "setWindowGlassEffect");
+  // Where the system has no glass, the backdrop stands in.
+  setSystemVersion(15, 5);
+  expect(callFromHostThread(
+             [&] { return fg.setWindowGlassEffect(handle, 0, 12, 0.2, 0.4, 0.9, 0.3); }) == 1,
+         "setWindowGlassEffect before glass");
+  setSystemVersion(26, 0);
+  expect(callFromHostThread([&] { return fg.disableWindowGlassEffect(handle); }),
+         "disableWindowGlassEffect");
   expect(callFromHostThread([&] { return fg.enableWindowVibrancy(handle); }),
          "enableWindowVibrancy again");
   expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 2); }),
@@ -150,6 +161,11 @@ void everyExportRefuses(void *notAWindow) {
     expect(!callFromHostThread([&] { return fg.setNativeWindowDragRegion(handle, 0, 10); }),
            "setNativeWindowDragRegion refused");
     expect(!callFromHostThread([&] { return glow(handle, true, 1); }), "setWindowGlow refused");
+    expect(callFromHostThread([&] { return fg.setWindowGlassEffect(handle, 0, 0, 0, 0, 0, 0); }) ==
+               0,
+           "setWindowGlassEffect refused");
+    expect(!callFromHostThread([&] { return fg.disableWindowGlassEffect(handle); }),
+           "disableWindowGlassEffect refused");
   }
   auto &bb = buttonbridge();
   expect(callFromHostThread([&] { return bb.traffic_lights_apply_button(-5, 0, 1, 0, 0, 1); }) == 1,

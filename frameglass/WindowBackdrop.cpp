@@ -1,0 +1,39 @@
+#include "WindowBackdrop.h"
+
+#include "VibrancyMemory.h"
+#include "VibrancyView.h"
+
+NS::View *findGlassView(NS::View *content) {
+  NS::Array *subviews = content->subviews();
+  for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
+    if (NS::View *subview = subviewAt(subviews, i); hasIdentifier(subview, kGlassViewIdentifier))
+      return subview;
+  return nullptr;
+}
+
+void placeBehindContent(NS::View *content, NS::View *view) {
+  NS::Array *subviews = content->subviews();
+  if (subviews->count() == 0)
+    content->addSubview(view);
+  else
+    content->addSubview(view, NSWindowBelow, subviewAt(subviews, 0));
+}
+
+bool removeWindowBackdrop(NS::Window *window) {
+  NS::View *content = window->contentView();
+  if (!content)
+    return false;
+  bool found = false;
+  // A tint lives inside its backdrop and goes with it.
+  for (NS::View *backdrop :
+       {static_cast<NS::View *>(findVibrancyView(content)), findGlassView(content)})
+    if (backdrop) {
+      backdrop->removeFromSuperview();
+      found = true;
+    }
+  if (!found)
+    return false;
+  restoreWindowLook(window);
+  window->invalidateShadow();
+  return true;
+}

@@ -1,0 +1,33 @@
+#include "foundation/NSProcessInfo.h"
+
+#include "ProcessState.h"
+#include "objc/Methods.h"
+
+#include <mutex>
+#include <shared_mutex>
+
+std::shared_ptr<NSProcessInfo> NSProcessInfo::processInfo() {
+  // Made once and kept for the process, as the platform's is.
+  static auto *const info = new std::shared_ptr<NSProcessInfo>(alloc<NSProcessInfo>());
+  return *info;
+}
+
+// Class lookups hide the classes newer than the system, so the version is
+// kept with the class registry, under its lock.
+NSOperatingSystemVersion platform::systemVersion() {
+  auto &classes = state().classes;
+  std::shared_lock lock(classes.mutex);
+  return classes.systemVersion;
+}
+
+void platform::testing::setSystemVersion(NSInteger major, NSInteger minor, NSInteger patch) {
+  auto &classes = state().classes;
+  std::unique_lock lock(classes.mutex);
+  classes.systemVersion = {major, minor, patch};
+}
+
+NS_IMPLEMENT_CLASS(NSProcessInfo, NSObject) {
+  using namespace platform;
+  classMethod<&NSProcessInfo::processInfo>(cls, "processInfo");
+  method<&NSProcessInfo::operatingSystemVersion>(cls, "operatingSystemVersion");
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/NSOperatingSystemVersion.h"
+#include "objc/NSObject.h"
+
+#include <memory>
+
+class NSProcessInfo : public NSObject {
+  NS_CLASS(NSProcessInfo, NSObject)
+
+public:
+  // One object for the process.
+  static std::shared_ptr<NSProcessInfo> processInfo();
+
+  NSOperatingSystemVersion operatingSystemVersion() const { return platform::systemVersion(); }
+};
