@@ -34,7 +34,11 @@ float hash31(float3 p) {
 // (four noise fields of three octaves each) the lowest lattice cell it
 // holds and the weight of its upper z plane, then every grid's hash values
 // for two z planes of side × side points, x fastest. The noise of a frame
-// lies at one z for all pixels, so two planes hold it.
+// lies at one z for all pixels, so two planes hold it. A grid's side is
+// what its octave's x and y span over the frame, whole, and four: a cell of
+// margin either way, the corner above the last cell and one for rounding;
+// the span is 4.8 for the flow, 5.02 for the raw grain and 11.12 for the
+// fine one, with the warp, doubling with each octave.
 constant int kColourPoints = 0;
 constant int kGridOrigins = 8;
 constant int kGridWeightsZ = 32;
@@ -48,9 +52,9 @@ constant int kFlowY = 3;
 constant int kRaw = 6;
 constant int kFine = 9;
 
-// Where field's octave 0 lies at uv = 0 (its z and the offset of x and y),
-// and how far its x and y reach below that over the frame (the warp by the
-// flow, at most half a unit either way).
+// The lowest x and y a field's octave 0 reaches over the frame, and its z:
+// the flow's two start where uv is 0; the grains reach below that by their
+// warp, the flow being at most half a unit either way.
 float3 fieldOffset(int field, float time) {
   if (field == kFlowX) {
     return float3(time * 0.04f, -time * 0.03f, time * 0.32f);
