@@ -22,12 +22,18 @@ enum NSWindowOrderingMode : NSInteger {
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 
 enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
 
 using NSWindowLevel = NSInteger;
 
 enum NSWindowAnimationBehavior : NSInteger { NSWindowAnimationBehaviorNone = 2 };
+
+using NSWindowCollectionBehavior = NSUInteger;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorTransient = 1 << 3;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorIgnoresCycle = 1 << 6;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreenAuxiliary = 1 << 8;
 
 using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
@@ -186,6 +192,7 @@ public:
   }
 
   NSInteger windowNumber() const { return objc::msg<NSInteger, "windowNumber">(this); }
+  NSWindowStyleMask styleMask() const { return objc::msg<NSWindowStyleMask, "styleMask">(this); }
   CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
   void setFrame(CGRect frame, bool display) {
     objc::msg<void, "setFrame:display:">(this, frame, display);
@@ -224,6 +231,9 @@ public:
   }
   void setAnimationBehavior(NSWindowAnimationBehavior behavior) {
     objc::msg<void, "setAnimationBehavior:">(this, behavior);
+  }
+  void setCollectionBehavior(NSWindowCollectionBehavior behavior) {
+    objc::msg<void, "setCollectionBehavior:">(this, behavior);
   }
   void setReleasedWhenClosed(bool released) {
     objc::msg<void, "setReleasedWhenClosed:">(this, released);
@@ -280,6 +290,10 @@ extern NS::String *const NSWindowWillCloseNotification;
 extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
 extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSWindowWillEnterFullScreenNotification;
+extern NS::String *const NSWindowDidEnterFullScreenNotification;
+extern NS::String *const NSWindowWillExitFullScreenNotification;
+extern NS::String *const NSWindowDidExitFullScreenNotification;
 extern NS::String *const NSViewFrameDidChangeNotification;
 extern NS::String *const NSAppearanceNameAqua;
 extern NS::String *const NSAppearanceNameDarkAqua;

@@ -187,11 +187,19 @@ public:
 
 class Device : public NS::Object {
 public:
+  bool isLowPower() const { return objc::msg<bool, "isLowPower">(this); }
   // Each new… result is owned by the caller.
   CommandQueue *newCommandQueue() { return objc::msg<CommandQueue *, "newCommandQueue">(this); }
   Library *newLibraryWithSource(NS::String *source, NS::Object *options, NS::Error **error) {
     return objc::msg<Library *, "newLibraryWithSource:options:error:">(this, source, options,
                                                                        error);
+  }
+  // handler(library, error) is called on a thread of Metal's own once the
+  // source has compiled or failed; the library is not the handler's to
+  // release.
+  void newLibraryWithSource(NS::String *source, NS::Object *options, objc::BlockLiteral *handler) {
+    objc::msg<void, "newLibraryWithSource:options:completionHandler:">(this, source, options,
+                                                                       handler);
   }
   RenderPipelineState *newRenderPipelineStateWithDescriptor(RenderPipelineDescriptor *descriptor,
                                                             NS::Error **error) {
@@ -212,4 +220,9 @@ public:
 extern "C" {
 // The system's default device, owned by the caller; nil without one.
 MTL::Device *MTLCreateSystemDefaultDevice(void);
+// Every device, as an array owned by the caller; handler is called on a
+// thread of Metal's own as one comes or goes, until the observer left in
+// *observer is removed.
+NS::Array *MTLCopyAllDevicesWithObserver(NS::Object **observer, objc::BlockLiteral *handler);
+void MTLRemoveDeviceObserver(NS::Object *observer);
 }

@@ -17,6 +17,10 @@ CATransform3D CATransform3DScale(CATransform3D t, CGFloat sx, CGFloat sy, CGFloa
 // The host's clock, in seconds.
 double CACurrentMediaTime(void);
 extern NS::String *const kCAGravityResize;
+// A CFStringRef, toll-free an NSString.
+extern NS::String *const kCGColorSpaceSRGB;
+// A CGColorSpaceRef owned by the caller; NULL for an unknown name.
+NS::Object *CGColorSpaceCreateWithName(NS::String *name);
 }
 
 namespace MTL {
@@ -70,6 +74,10 @@ public:
   void setDevice(MTL::Device *device) { objc::msg<void, "setDevice:">(this, device); }
   void setPixelFormat(MTLPixelFormat format) { objc::msg<void, "setPixelFormat:">(this, format); }
   void setFramebufferOnly(bool only) { objc::msg<void, "setFramebufferOnly:">(this, only); }
+  // colorspace: a CGColorSpaceRef; nil leaves the pixels uncorrected.
+  void setColorspace(NS::Object *colorspace) {
+    objc::msg<void, "setColorspace:">(this, colorspace);
+  }
   CGSize drawableSize() const { return objc::msg<CGSize, "drawableSize">(this); }
   void setDrawableSize(CGSize size) { objc::msg<void, "setDrawableSize:">(this, size); }
   MetalDrawable *nextDrawable() { return objc::msg<MetalDrawable *, "nextDrawable">(this); }

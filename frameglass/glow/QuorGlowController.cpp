@@ -6,6 +6,9 @@
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowView.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 // The outline lies this far outside the parent's frame.
 constexpr double kOutlineOutset = 2.0;
@@ -24,14 +27,11 @@ struct QuorGlowControllerState {
   objc::Owned<NS::Window> _overlay;
   objc::Owned<NS::View> _view;
   QuorGlowOptions _options{};
-  objc::Owned<NS::Object> _move;
-  objc::Owned<NS::Object> _resize;
-  objc::Owned<NS::Object> _scale;
-  objc::Owned<NS::Object> _close;
-  objc::Owned<NS::Object> _occlusion;
-  objc::Owned<NS::Object> _miniaturize;
-  objc::Owned<NS::Object> _deminiaturize;
+  // The tokens of the notification observers.
+  std::vector<objc::Owned<NS::Object>> _observers;
   bool _visible = false;
+  // From the start of a transition into or out of full screen to its end.
+  bool _fullScreenTransition = false;
   // Counts the fades started, so a fade knows whether a later one replaced it.
   unsigned long _fades = 0;
 };
@@ -66,25 +66,36 @@ id initWithWindow(id self, SEL, NS::Window *window) {
   NS::Window *overlay = fields->_overlay;
   overlay->setReleasedWhenClosed(false);
   overlay->setAnimationBehavior(NSWindowAnimationBehaviorNone);
+  // Part of its parent, not a window of its own: out of Mission Control and
+  // the window cycle, and beside the parent in a full-screen space.
+  overlay->setCollectionBehavior(NSWindowCollectionBehaviorTransient |
+                                 NSWindowCollectionBehaviorIgnoresCycle |
+                                 NSWindowCollectionBehaviorFullScreenAuxiliary);
   overlay->setBackgroundColor(NS::Color::clearColor());
   overlay->setOpaque(false);
   overlay->setHasShadow(false);
   overlay->setIgnoresMouseEvents(true);
-  overlay->setLevel(window->level());
   overlay->setAlphaValue(0.0);
   overlay->setContentView(fields->_view);
   window->addChildWindow(overlay, NSWindowBelow);
 
-  fields->_move = observe<"sync">(self, NSWindowDidMoveNotification, window);
-  fields->_resize = observe<"sync">(self, NSWindowDidResizeNotification, window);
-  fields->_scale = observe<"sync">(self, NSWindowDidChangeBackingPropertiesNotification, window);
-  fields->_close = observe<"close">(self, NSWindowWillCloseNotification, window);
-  fields->_occlusion =
-      observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification, window);
-  fields->_miniaturize =
-      observe<"parentVisibilityChanged">(self, NSWindowDidMiniaturizeNotification, window);
-  fields->_deminiaturize =
-      observe<"parentVisibilityChanged">(self, NSWindowDidDeminiaturizeNotification, window);
+  fields->_observers = {
+      observe<"sync">(self, NSWindowDidMoveNotification, window),
+      observe<"sync">(self, NSWindowDidResizeNotification, window),
+      observe<"sync">(self, NSWindowDidChangeBackingPropertiesNotification, window),
+      observe<"close">(self, NSWindowWillCloseNotification, window),
+      observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification, window),
+      observe<"parentVisibilityChanged">(self, NSWindowDidMiniaturizeNotification, window),
+      observe<"parentVisibilityChanged">(self, NSWindowDidDeminiaturizeNotification, window),
+      // In full screen the parent covers its glow, which a Mac then stops
+      // compositing: its drawables would not come back.
+      observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification,
+                                         overlay),
+      observe<"fullScreenTransitionBegan">(self, NSWindowWillEnterFullScreenNotification, window),
+      observe<"fullScreenTransitionBegan">(self, NSWindowWillExitFullScreenNotification, window),
+      observe<"fullScreenTransitionEnded">(self, NSWindowDidEnterFullScreenNotification, window),
+      observe<"fullScreenTransitionEnded">(self, NSWindowDidExitFullScreenNotification, window),
+  };
   // A parent already out of sight sends no notification until it shows.
   objc::msg<void, "parentVisibilityChanged">(self);
   return self;
@@ -93,13 +104,8 @@ id initWithWindow(id self, SEL, NS::Window *window) {
 void close(id self, SEL) {
   QuorGlowControllerState &fields = state(self);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
-  for (objc::Owned<NS::Object> *token :
-       {&fields._move, &fields._resize, &fields._scale, &fields._close, &fields._occlusion,
-        &fields._miniaturize, &fields._deminiaturize})
-    if (*token) {
-      center->removeObserver(*token);
-      *token = nullptr;
-    }
+  for (auto &token : std::exchange(fields._observers, {}))
+    center->removeObserver(token);
   NS::Window *parent = fields._window.load();
   if (parent && fields._overlay)
     parent->removeChildWindow(fields._overlay);
@@ -122,6 +128,8 @@ void sync(id self, SEL) {
   NS::Window *parent = fields._window.load();
   if (!parent || !fields._overlay)
     return;
+  // The parent's level may have changed since: the glow stays on it.
+  fields._overlay->setLevel(parent->level());
   double pad = QuorClamp(fields._options.padding, 0, 360);
   CGRect frame = parent->frame();
   CGRect outline = CGRectInset(frame, -kOutlineOutset, -kOutlineOutset);
@@ -177,15 +185,28 @@ bool visible(id self, SEL) { return state(self)._visible; }
 
 NS::Window *parentWindow(id self, SEL) { return state(self)._window.load(); }
 
-// The glow costs nothing while its parent is miniaturized or hidden from view.
+// The glow costs nothing while nobody can see it: its parent miniaturized,
+// hidden from view or in full screen, or the glow itself covered.
 void parentVisibilityChanged(id self, SEL) {
   QuorGlowControllerState &fields = state(self);
   NS::Window *parent = fields._window.load();
   if (!parent || !fields._view)
     return;
-  bool seen =
-      !parent->isMiniaturized() && (parent->occlusionState() & NSWindowOcclusionStateVisible) != 0;
+  bool seen = !parent->isMiniaturized() &&
+              (parent->occlusionState() & NSWindowOcclusionStateVisible) != 0 &&
+              (fields._overlay->occlusionState() & NSWindowOcclusionStateVisible) != 0 &&
+              !(parent->styleMask() & NSWindowStyleMaskFullScreen) && !fields._fullScreenTransition;
   objc::msg<void, "setPaused:">(fields._view.get(), !seen);
+}
+
+void fullScreenTransitionBegan(id self, SEL) {
+  state(self)._fullScreenTransition = true;
+  objc::msg<void, "parentVisibilityChanged">(self);
+}
+
+void fullScreenTransitionEnded(id self, SEL) {
+  state(self)._fullScreenTransition = false;
+  objc::msg<void, "parentVisibilityChanged">(self);
 }
 
 } // namespace
@@ -200,6 +221,8 @@ Class QuorGlowControllerClass() {
                                .method("visible", &visible)
                                .method("parentWindow", &parentWindow)
                                .method("parentVisibilityChanged", &parentVisibilityChanged)
+                               .method("fullScreenTransitionBegan", &fullScreenTransitionBegan)
+                               .method("fullScreenTransitionEnded", &fullScreenTransitionEnded)
                                .method("setAlpha:duration:completion:", &setAlpha)
                                .method("sync", &sync)
                                .method("close", &close)

@@ -3,6 +3,7 @@
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowOptions.h"
+#include "glow/QuorGlowPipeline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,14 +32,31 @@ constexpr NSUInteger kLatticeThreadsPerGroup = 64;
 
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
-  objc::Owned<MTL::RenderPipelineState> _pipeline;
-  objc::Owned<MTL::ComputePipelineState> _lattice;
+  // The frame's lattice, this glow's own: the first pass writes it, the
+  // draw reads it.
   objc::Owned<MTL::Buffer> _latticeBuffer;
   objc::Owned<MTL::Device> _device;
 };
 
 QuorGlowRendererState &state(id self) {
   return *objc::instanceState<QuorGlowRendererState>(self, "_state");
+}
+
+// The low-power GPU where there are several, so that a glow does not switch
+// a Mac with two onto its discrete one; else the system's default.
+objc::Owned<MTL::Device> QuorGlowChooseDevice() {
+  NS::Object *observer = nullptr;
+  auto ignored =
+      objc::makeBlock<void(MTL::Device *, NS::String *)>([](MTL::Device *, NS::String *) {});
+  auto devices = objc::Owned<NS::Array>::adopt(MTLCopyAllDevicesWithObserver(&observer, ignored));
+  MTLRemoveDeviceObserver(observer);
+  NS::UInteger count = devices ? devices->count() : 0;
+  for (NS::UInteger i = 0; i < count; ++i) {
+    auto *device = devices->objectAtIndex<MTL::Device>(i);
+    if (device->isLowPower())
+      return objc::Owned<MTL::Device>::retain(device);
+  }
+  return objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
 }
 
 NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
@@ -49,48 +67,22 @@ id init(id self, SEL) {
     return nullptr;
   auto *fields = new QuorGlowRendererState;
   objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
-  fields->_device = objc::Owned<MTL::Device>::adopt(MTLCreateSystemDefaultDevice());
+  fields->_device = QuorGlowChooseDevice();
   MTL::Device *device = fields->_device.get();
   if (!device)
     return self;
   fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
-  NS::Error *error = nullptr;
-  auto *source = objc::msg<NS::String *, "shader">(object_getClass(self));
-  auto library =
-      objc::Owned<MTL::Library>::adopt(device->newLibraryWithSource(source, nullptr, &error));
-  objc::Owned<MTL::Function> vertex, fragment, lattice;
-  if (library) {
-    lattice = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_lattice")));
-    vertex = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_vertex")));
-    fragment = objc::Owned<MTL::Function>::adopt(
-        library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_fragment")));
-  }
-  if (!vertex || !fragment || !lattice)
-    return self;
-  fields->_lattice = objc::Owned<MTL::ComputePipelineState>::adopt(
-      device->newComputePipelineStateWithFunction(lattice, &error));
   fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
       device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModeShared));
-  if (!fields->_lattice || !fields->_latticeBuffer)
-    return self;
-  auto descriptor = NS::make<MTL::RenderPipelineDescriptor>(MTL::RenderPipelineDescriptor::cls());
-  descriptor->setVertexFunction(vertex);
-  descriptor->setFragmentFunction(fragment);
-  MTL::RenderPipelineColorAttachmentDescriptor *attachment =
-      descriptor->colorAttachments()->object(0);
-  attachment->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-  attachment->setBlendingEnabled(true);
-  attachment->setRgbBlendOperation(MTLBlendOperationAdd);
-  attachment->setAlphaBlendOperation(MTLBlendOperationAdd);
-  attachment->setSourceRGBBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationRGBBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  attachment->setSourceAlphaBlendFactor(MTLBlendFactorOne);
-  attachment->setDestinationAlphaBlendFactor(MTLBlendFactorOneMinusSourceAlpha);
-  fields->_pipeline = objc::Owned<MTL::RenderPipelineState>::adopt(
-      device->newRenderPipelineStateWithDescriptor(descriptor, &error));
+  // Starts the shared pipeline's build, if no glow has yet.
+  QuorGlowPipeline(device, object_getClass(self));
   return self;
+}
+
+// YES while the pipeline is being built: done then runs on the main queue
+// once it is.
+bool whenPipelineBuilt(id self, SEL, objc::BlockLiteral *done) {
+  return QuorGlowPipelineWhenBuilt(state(self)._device, object_getClass(self), done);
 }
 
 void dealloc(id self, SEL) {
@@ -146,7 +138,11 @@ std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double sc
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
-  if (!fields._queue || !fields._pipeline || !fields._lattice || !fields._latticeBuffer || !layer)
+  MTL::RenderPipelineState *pipeline =
+      fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
+  MTL::ComputePipelineState *lattice =
+      pipeline ? QuorGlowLatticePipeline(fields._device, object_getClass(self)) : nullptr;
+  if (!pipeline || !lattice || !fields._latticeBuffer || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
@@ -181,7 +177,7 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   MTL::ComputeCommandEncoder *first = commandBuffer->computeCommandEncoder();
   if (!first)
     return false;
-  first->setComputePipelineState(fields._lattice);
+  first->setComputePipelineState(lattice);
   first->setBuffer(fields._latticeBuffer, 0, 0);
   first->setBytes(&uniforms, 48, 1);
   first->dispatchThreads({kLatticeFloats, 1, 1}, {kLatticeThreadsPerGroup, 1, 1});
@@ -189,7 +185,7 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
-  encoder->setRenderPipelineState(fields._pipeline);
+  encoder->setRenderPipelineState(pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->setFragmentBuffer(fields._latticeBuffer, 0, 2);
@@ -217,6 +213,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderLayer:geometry:options:time:completion:", &renderLayer)
           .registerClass();
   return cls;

@@ -16,6 +16,13 @@ constexpr NS::TimeInterval kFrameInterval = 1.0 / 60;
 constexpr double kShortestStep = 1.0 / 120;
 constexpr double kLongestStep = 0.12;
 
+// The glow's colours are sRGB, so a wide-gamut display shows them as they
+// are meant; one colour space for the process's life.
+NS::Object *QuorGlowColorSpace() {
+  static NS::Object *const sRGB = CGColorSpaceCreateWithName(kCGColorSpaceSRGB);
+  return sRGB;
+}
+
 // At least one pixel; NaN counts as too small.
 double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
 
@@ -58,6 +65,13 @@ void render(id self, SEL) {
     if (NS::View *glowView = weakView.load())
       objc::msg<void, "frameDidComplete">(glowView);
   });
+  // Nothing can be drawn before the shader is built: the frame waits for it
+  // as for one in flight.
+  if (objc::msg<bool, "whenPipelineBuilt:">(fields._renderer.get(), completion.get())) {
+    fields._frameInFlight = true;
+    fields._frameWanted = true;
+    return;
+  }
   // Asked at every frame, as cheap as it is: no notification tells of a
   // parent's change of opacity, alpha or backdrop.
   QuorGlowGeometry geometry = fields._geometry;
@@ -67,7 +81,8 @@ void render(id self, SEL) {
       completion.get());
 }
 
-// On the main queue, once the GPU is done with the frame in flight.
+// On the main queue, once the GPU is done with the frame in flight, or the
+// pipeline a frame waited for is built.
 void frameDidComplete(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   fields._frameInFlight = false;
@@ -126,6 +141,7 @@ id initWithFrame(id self, SEL, CGRect frame) {
                                      : nullptr);
   metal->setPixelFormat(MTLPixelFormatBGRA8Unorm);
   metal->setFramebufferOnly(false);
+  metal->setColorspace(QuorGlowColorSpace());
   metal->setOpaque(false);
   metal->setBackgroundColor(clear);
   metal->setContentsGravity(kCAGravityResize);

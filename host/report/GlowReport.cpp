@@ -5,6 +5,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "metal/MTLDevice.h"
+#include "metal/MTLTexture.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
 
@@ -52,6 +53,16 @@ std::string glowProblem(const NSWindow &window) {
   auto errors = platform::testing::libraryBuildErrors();
   if (!errors.empty())
     return "its shader did not build: " + errors.back();
+  if (auto metal = findMetalLayer(*overlay)) {
+    CGSize size = metal->drawableSize();
+    // Rounded as the layer rounds it to make a texture.
+    constexpr double kLargest = platform::metal::kMaxTextureSide + 0.5;
+    if (!(size.width < kLargest && size.height < kLargest))
+      return format("its drawable of %.0f × %.0f pixels is larger than Metal's textures "
+                    "(%lu pixels a side at most)",
+                    size.width, size.height,
+                    static_cast<unsigned long>(platform::metal::kMaxTextureSide));
+  }
   // The glow of a window nobody can see waits until it shows.
   if (window.isMiniaturized() || !(window.occlusionState() & NSWindowOcclusionStateVisible))
     return {};

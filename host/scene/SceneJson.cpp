@@ -15,6 +15,11 @@ public:
     switch (event) {
     case Event::object_start:
     case Event::array_start:
+      // Refused before the parser builds it, so no depth of nesting can
+      // exhaust the stack of what walks the value.
+      if (levels_.size() == kDeepestNesting)
+        throw SceneError(place() + ": nested deeper than " + std::to_string(kDeepestNesting) +
+                         " levels");
       levels_.emplace_back().isArray = event == Event::array_start;
       break;
     case Event::key: {

@@ -5,11 +5,11 @@
 #include "DrawablePng.h"
 #include "GlowReport.h"
 #include "NotificationJournal.h"
-#include "SceneLog.h"
+#include "PictureSize.h"
+#include "SceneOutput.h"
 #include "SharedLibrary.h"
 #include "UserActions.h"
 #include "WebPAnimation.h"
-#include "WholeFile.h"
 #include "WindowChanges.h"
 #include "WindowParts.h"
 #include "WindowStateJson.h"
@@ -78,14 +78,18 @@ std::string point(NSPoint p) {
 
 const char *onOff(bool on) { return on ? "on" : "off"; }
 
+std::size_t bytesOf(const platform::ScreenImage &image) {
+  return static_cast<std::size_t>(image.bytesPerRow()) * image.pixelHeight();
+}
+
 // The longest a transition may take before the host gives up waiting.
 constexpr double kLongestTransition = 10;
 
 class Player {
 public:
-  Player(const Scene &scene, const BoundExports &exports, fs::path outFolder, SceneLog &log)
-      : scene_(scene), exports_(exports), outFolder_(std::move(outFolder)), log_(log),
-        windows_(scene.windows.size()), closedFrames_(scene.windows.size()) {}
+  Player(const Scene &scene, const BoundExports &exports, SceneOutput &output)
+      : scene_(scene), exports_(exports), output_(output), windows_(scene.windows.size()),
+        closedFrames_(scene.windows.size()) {}
 
   SceneOutcome play() {
     if (!scene_.screens.empty()) {
@@ -97,7 +101,7 @@ public:
     NSApplication::sharedApplication();
     for (std::size_t i = 0; i < scene_.windows.size(); ++i) {
       open(i, scene_.windows[i].contentRect);
-      log_.line("windows." + scene_.windows[i].name + " " + describeMainWindow(*windows_[i]));
+      output_.line("windows." + scene_.windows[i].name + " " + describeMainWindow(*windows_[i]));
     }
     for (auto &step : scene_.timeline) {
       journal_.clear();
@@ -164,11 +168,11 @@ private:
     std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
     settle();
     auto *window = windowOfCall(call, result);
-    log_.line(step.place + " " + call.target->name + "(" + described.str() + ") -> " +
-              (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) +
-              "  " +
-              (window ? describeCall(*call.target, *window, values)
-                      : "no window of the scene has that number"));
+    output_.line(
+        step.place + " " + call.target->name + "(" + described.str() + ") -> " +
+        (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) + "  " +
+        (window ? describeCall(*call.target, *window, values)
+                : "no window of the scene has that number"));
     if (window && call.target->name == "setWindowGlow" && values[1].boolean)
       checkGlowDraws(*window);
   }
@@ -221,13 +225,19 @@ private:
 
   void run(const SceneStep &step, const SceneScreenshot &screenshot) {
     settle();
-    auto image = platform::compositeScreen(*NSScreen::screens().at(screenshot.screen));
-    auto path = outFolder_ / screenshot.file;
-    std::string png = image.encodePNG();
-    if (png.empty())
-      throw std::runtime_error("cannot encode " + path.string());
-    writeWholeFile(path, png);
-    log_.line(step.place + " wrote " + path.string());
+    auto image = std::make_shared<platform::ScreenImage>(
+        platform::compositeScreen(*NSScreen::screens().at(screenshot.screen)));
+    auto path = output_.folder() / screenshot.file;
+    output_.file(
+        screenshot.file,
+        [image, path] {
+          std::string png = image->encodePNG();
+          if (png.empty())
+            throw std::runtime_error("cannot encode " + path.string());
+          return png;
+        },
+        bytesOf(*image));
+    output_.line(step.place + " wrote " + path.string());
   }
 
   void run(const SceneStep &step, const SceneAnimation &animation) {
@@ -237,23 +247,26 @@ private:
       double margin = animation.margin;
       area = CGRectInset(windowAt(*animation.window).frame(), -margin, -margin);
     }
-    // The scene was checked with the window's first frame; a call may have
-    // changed it since.
-    if (auto problem = WebPAnimation::sizeProblem(area.size, animation.scale); !problem.empty())
+    // The scene was checked with the largest frame its steps may give the
+    // window; a library may still have made it larger.
+    if (auto problem = pictureSizeProblem("an animation", area.size, animation.scale);
+        !problem.empty())
       throw SceneError(step.place + ": " + problem);
     int frames =
         std::max(1, static_cast<int>(std::lround(animation.seconds * animation.framesPerSecond)));
     settle();
-    std::unique_ptr<WebPAnimation> encoder;
+    std::shared_ptr<WebPAnimation> encoder;
     // Progress overwrites itself on a terminal; elsewhere only the last line
     // is written.
     bool terminal = isatty(fileno(stderr));
     for (int frame = 0; frame < frames; ++frame) {
-      auto image = platform::compositeScreen(*screen, area, animation.scale);
+      auto image = std::make_shared<platform::ScreenImage>(
+          platform::compositeScreen(*screen, area, animation.scale));
       if (!encoder)
-        encoder = std::make_unique<WebPAnimation>(image.pixelWidth(), image.pixelHeight(),
+        encoder = std::make_shared<WebPAnimation>(image->pixelWidth(), image->pixelHeight(),
                                                   animation.framesPerSecond);
-      encoder->addFrame(image);
+      // Encoded in turn while the next frame is composited.
+      output_.then([encoder, image] { encoder->addFrame(*image); }, bytesOf(*image));
       if (terminal)
         std::fprintf(stderr, "\r%s: frame %d of %d", animation.file.c_str(), frame + 1, frames);
       platform::testing::advanceTime(1 / animation.framesPerSecond);
@@ -262,9 +275,9 @@ private:
       std::fprintf(stderr, "\n");
     else
       std::fprintf(stderr, "%s: frame %d of %d\n", animation.file.c_str(), frames, frames);
-    auto path = outFolder_ / animation.file;
-    writeWholeFile(path, encoder->finish());
-    log_.line(step.place + " wrote " + path.string());
+    auto path = output_.folder() / animation.file;
+    output_.then([encoder, path] { writeWholeFile(path, encoder->finish()); }, 0);
+    output_.line(step.place + " wrote " + path.string());
   }
 
   void run(const SceneStep &step, const SceneResize &resize) {
@@ -281,8 +294,8 @@ private:
     settle();
     std::ostringstream size;
     size << resize.contentSize.width << " × " << resize.contentSize.height;
-    log_.line(step.place + " resize " + nameOf(resize.window) + " to " + size.str() + ": " + how +
-              "; " + changesOf(resize.window, before));
+    output_.line(step.place + " resize " + nameOf(resize.window) + " to " + size.str() + ": " +
+                 how + "; " + changesOf(resize.window, before));
   }
 
   void run(const SceneStep &step, const SceneMove &move) {
@@ -290,8 +303,8 @@ private:
     auto before = snapshotOf(window);
     window.setFrameOrigin(move.origin);
     settle();
-    log_.line(step.place + " move " + nameOf(move.window) + " to " + point(move.origin) + ": " +
-              changesOf(move.window, before));
+    output_.line(step.place + " move " + nameOf(move.window) + " to " + point(move.origin) + ": " +
+                 changesOf(move.window, before));
   }
 
   void run(const SceneStep &step, const SceneZoom &zoom) {
@@ -299,8 +312,8 @@ private:
     auto before = snapshotOf(window);
     std::string target = clickZoomButton(window);
     settle();
-    log_.line(step.place + " zoom " + nameOf(zoom.window) + ": clicked " + target + "; " +
-              changesOf(zoom.window, before));
+    output_.line(step.place + " zoom " + nameOf(zoom.window) + ": clicked " + target + "; " +
+                 changesOf(zoom.window, before));
   }
 
   void run(const SceneStep &step, const SceneFullScreen &fullScreen) {
@@ -314,8 +327,8 @@ private:
                        window);
     }
     settle();
-    log_.line(step.place + " full screen " + onOff(fullScreen.on) + " for " +
-              nameOf(fullScreen.window) + waited + ": " + changesOf(fullScreen.window, before));
+    output_.line(step.place + " full screen " + onOff(fullScreen.on) + " for " +
+                 nameOf(fullScreen.window) + waited + ": " + changesOf(fullScreen.window, before));
   }
 
   void run(const SceneStep &step, const SceneMiniaturize &miniaturize) {
@@ -332,8 +345,9 @@ private:
         waited = waitFor(platform::NSWindowDidDeminiaturizeNotification, window);
     }
     settle();
-    log_.line(step.place + " miniaturize " + onOff(miniaturize.on) + " for " +
-              nameOf(miniaturize.window) + waited + ": " + changesOf(miniaturize.window, before));
+    output_.line(step.place + " miniaturize " + onOff(miniaturize.on) + " for " +
+                 nameOf(miniaturize.window) + waited + ": " +
+                 changesOf(miniaturize.window, before));
   }
 
   // Lets time pass until the platform's animation has announced its end, as
@@ -361,16 +375,16 @@ private:
     std::string posted = journal_.describe(windows_[close.window].get());
     // The runtime lets go of a window it closed.
     windows_[close.window].reset();
-    log_.line(step.place + " close " + nameOf(close.window) + " (window " + number + "): posted " +
-              posted);
+    output_.line(step.place + " close " + nameOf(close.window) + " (window " + number +
+                 "): posted " + posted);
   }
 
   void run(const SceneStep &step, const SceneReopen &reopen) {
     auto &sceneWindow = scene_.windows[reopen.window];
     open(reopen.window,
          NSWindow::contentRectForFrameRect(closedFrames_[reopen.window], sceneWindow.style));
-    log_.line(step.place + " reopen " + sceneWindow.name + ": " +
-              describeMainWindow(windowAt(reopen.window)));
+    output_.line(step.place + " reopen " + sceneWindow.name + ": " +
+                 describeMainWindow(windowAt(reopen.window)));
   }
 
   void run(const SceneStep &step, const SceneDrag &drag) {
@@ -378,8 +392,9 @@ private:
     auto before = snapshotOf(window);
     std::string target = dragInWindow(window, drag.from, drag.by);
     settle();
-    log_.line(step.place + " drag " + nameOf(drag.window) + " from " + point(drag.from) + " by " +
-              point(drag.by) + ": mouse down on " + target + "; " + changesOf(drag.window, before));
+    output_.line(step.place + " drag " + nameOf(drag.window) + " from " + point(drag.from) +
+                 " by " + point(drag.by) + ": mouse down on " + target + "; " +
+                 changesOf(drag.window, before));
   }
 
   void run(const SceneStep &step, const SceneActivate &activate) {
@@ -389,8 +404,8 @@ private:
     else
       platform::NSApp->deactivate();
     settle();
-    log_.line(step.place + (activate.active ? " activate" : " deactivate") +
-              " the application:" + changesOfAll(before));
+    output_.line(step.place + (activate.active ? " activate" : " deactivate") +
+                 " the application:" + changesOfAll(before));
   }
 
   // Every open window's state, for a step that may change any of them.
@@ -414,13 +429,13 @@ private:
     std::vector<WindowSnapshot> before = snapshotsOfAll();
     platform::testing::setSystemAppearanceDark(change.dark);
     settle();
-    log_.line(step.place + " system appearance " + (change.dark ? "dark" : "light") + ":" +
-              changesOfAll(before));
+    output_.line(step.place + " system appearance " + (change.dark ? "dark" : "light") + ":" +
+                 changesOfAll(before));
   }
 
   void run(const SceneStep &step, const SceneSystemVersion &version) {
     platform::testing::setSystemVersion(version.major, version.minor, version.patch);
-    log_.line(step.place + " system version " + version.text);
+    output_.line(step.place + " system version " + version.text);
   }
 
   void run(const SceneStep &step, const SceneCover &cover) {
@@ -428,9 +443,9 @@ private:
     auto before = snapshotOf(window), coverBefore = snapshotOf(windowAt(cover.by));
     windowAt(cover.by).orderWindow(NSWindowAbove, window.windowNumber());
     settle();
-    log_.line(step.place + " cover " + nameOf(cover.window) + " by " + nameOf(cover.by) + ": " +
-              nameOf(cover.window) + " " + changesOf(cover.window, before) + "; " +
-              nameOf(cover.by) + " " + changesOf(cover.by, coverBefore));
+    output_.line(step.place + " cover " + nameOf(cover.window) + " by " + nameOf(cover.by) + ": " +
+                 nameOf(cover.window) + " " + changesOf(cover.window, before) + "; " +
+                 nameOf(cover.by) + " " + changesOf(cover.by, coverBefore));
   }
 
   void run(const SceneStep &step, const SceneScreenScale &change) {
@@ -439,7 +454,7 @@ private:
     settle();
     std::ostringstream text;
     text << step.place << " screen " << change.screen << " at scale " << change.scale << ":";
-    log_.line(text.str() + changesOfAll(before));
+    output_.line(text.str() + changesOfAll(before));
   }
 
   void run(const SceneStep &step, const SceneState &state) {
@@ -448,9 +463,10 @@ private:
     for (std::size_t i = 0; i < windows_.size(); ++i)
       if (windows_[i])
         named.push_back({nameOf(i), windows_[i]});
-    auto path = outFolder_ / state.file;
-    writeWholeFile(path, stateText(windowStates(named)));
-    log_.line(step.place + " wrote " + path.string());
+    auto path = output_.folder() / state.file;
+    auto text = std::make_shared<std::string>(stateText(windowStates(named)));
+    output_.then([text, path] { writeWholeFile(path, *text); }, text->size());
+    output_.line(step.place + " wrote " + path.string());
   }
 
   void run(const SceneStep &step, const SceneDrawable &drawable) {
@@ -460,16 +476,20 @@ private:
     auto pixels = metal ? platform::testing::lastPresentedPixels(*metal)
                         : platform::testing::PresentedPixels{};
     if (pixels.presentCount == 0) {
-      log_.line(step.place + " " + nameOf(drawable.window) +
-                "'s glow has presented no drawable; nothing written");
+      output_.line(step.place + " " + nameOf(drawable.window) +
+                   "'s glow has presented no drawable; nothing written");
       return;
     }
-    auto path = outFolder_ / drawable.file;
-    writeDrawablePng(path.string(), pixels.bgra, pixels.width, pixels.height);
+    auto path = output_.folder() / drawable.file;
+    auto shown = std::make_shared<platform::testing::PresentedPixels>(std::move(pixels));
+    output_.file(
+        drawable.file,
+        [shown] { return encodeDrawablePng(shown->bgra, shown->width, shown->height); },
+        shown->bgra.size());
     std::ostringstream size;
-    size << pixels.width << " × " << pixels.height;
-    log_.line(step.place + " wrote " + path.string() + " (" + size.str() + " pixels, frame " +
-              std::to_string(pixels.presentCount) + ")");
+    size << shown->width << " × " << shown->height;
+    output_.line(step.place + " wrote " + path.string() + " (" + size.str() + " pixels, frame " +
+                 std::to_string(shown->presentCount) + ")");
   }
 
   // Work the steps left on the main queue (a layout pass, an occlusion
@@ -480,8 +500,7 @@ private:
 
   const Scene &scene_;
   const BoundExports &exports_;
-  fs::path outFolder_;
-  SceneLog &log_;
+  SceneOutput &output_;
   // Each scene window while it is open.
   std::vector<std::shared_ptr<NSWindow>> windows_;
   std::vector<NSRect> closedFrames_;
@@ -500,9 +519,10 @@ SceneOutcome playScene(const Scene &scene, const std::string &outFolder) {
     throw std::runtime_error("cannot create the folder " + outFolder + ": " + error.message());
   // Every line names the files by where they are, whatever the working folder.
   fs::path folder = fs::absolute(outFolder).lexically_normal();
-  SceneLog log((folder / kLogFile).string());
+  SceneOutput output(folder, kLogFile);
   platform::testing::useManualTime();
-  auto outcome = Player(scene, exports, folder, log).play();
-  log.line("pictures and this log (" + std::string(kLogFile) + ") are in " + folder.string());
+  auto outcome = Player(scene, exports, output).play();
+  output.line("pictures and this log (" + std::string(kLogFile) + ") are in " + folder.string());
+  output.finish();
   return outcome;
 }

@@ -1,7 +1,7 @@
 #include "SceneReader.h"
 
 #include "SceneJson.h"
-#include "WebPAnimation.h"
+#include "SceneLimits.h"
 #include "appkit/NSWindow.h"
 #include "testing/Defaults.h"
 
@@ -9,15 +9,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <limits>
 #include <regex>
 #include <set>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using json = SceneJson;
-using platform::testing::kMainScreenFrame;
 using platform::testing::kMaxWindowSide;
 
 namespace {
@@ -98,6 +97,7 @@ public:
     rejectUnknownFields(document, "scene", {"screens", "windows", "timeline"});
     if (document.contains("screens"))
       readScreens(document["screens"]);
+    limits_.emplace(scene_.screens);
     readWindows(field(document, "scene", "windows"));
     closedAt_.resize(scene_.windows.size());
     const json &timeline = field(document, "scene", "timeline");
@@ -136,6 +136,7 @@ private:
       }
       made.webView = webView;
       scene_.windows.push_back(made);
+      limits_->windowOpened(NSWindow::frameRectForContentRect(rect, made.style).size);
     }
   }
 
@@ -282,14 +283,17 @@ private:
       return {place, readCall(step, place)};
     if (step.contains("wait")) {
       rejectUnknownFields(step, place, {"wait"});
-      return {place, SceneWait{positiveNumberUpTo(step["wait"], place + ".wait", kLongestWait,
-                                                  " seconds")}};
+      SceneWait wait{positiveNumberUpTo(step["wait"], place + ".wait", kLongestWait, " seconds")};
+      checkTime(wait.seconds, place);
+      return {place, wait};
     }
     if (step.contains("screenshot")) {
       rejectUnknownFields(step, place, {"screenshot", "screen"});
       SceneScreenshot screenshot{outputFile(step["screenshot"], place + ".screenshot", ".png")};
       if (step.contains("screen"))
         screenshot.screen = screenIndex(step["screen"], place + ".screen");
+      if (auto problem = limits_->screenshotProblem(screenshot.screen); !problem.empty())
+        fail(place, problem);
       return {place, screenshot};
     }
     if (step.contains("animation"))
@@ -306,6 +310,11 @@ private:
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
   static const std::pair<const char *, StepReader> kWindowSteps[15];
+
+  void checkTime(double seconds, const std::string &place) {
+    if (auto problem = limits_->timePasses(seconds); !problem.empty())
+      fail(place, problem);
+  }
 
   static NSPoint readPoint(const json &value, const std::string &place) {
     if (!value.is_array() || value.size() != 2)
@@ -338,11 +347,10 @@ private:
     const json &size = field(step, place, "size");
     if (!size.is_array() || size.size() != 2)
       fail(place + ".size", "expected [width, height]");
-    return SceneResize{
-        window,
-        {positiveNumberUpTo(size[0], place + ".size[0]", kLargestContent.width, ""),
-         positiveNumberUpTo(size[1], place + ".size[1]", kLargestContent.height, "")},
-        live};
+    NSSize contentSize{positiveNumberUpTo(size[0], place + ".size[0]", kLargestContent.width, ""),
+                       positiveNumberUpTo(size[1], place + ".size[1]", kLargestContent.height, "")};
+    limits_->windowMayGrow(window, frameSizeOf(window, contentSize));
+    return SceneResize{window, contentSize, live};
   }
 
   Action readMove(const json &step, const std::string &place) {
@@ -353,16 +361,19 @@ private:
 
   Action readZoom(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"zoom"});
-    return SceneZoom{
-        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button")};
+    std::size_t window =
+        actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button");
+    limits_->windowMayFillAScreen(window);
+    return SceneZoom{window};
   }
 
   Action readFullScreen(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"fullscreen", "on"});
-    return SceneFullScreen{actedOn(step, place, "fullscreen",
-                                   NSWindowStyleMaskTitled | NSWindowStyleMaskResizable,
-                                   "titled and resizable, so it cannot go full screen"),
-                           flag(step, place, "on")};
+    std::size_t window =
+        actedOn(step, place, "fullscreen", NSWindowStyleMaskTitled | NSWindowStyleMaskResizable,
+                "titled and resizable, so it cannot go full screen");
+    limits_->windowMayFillAScreen(window);
+    return SceneFullScreen{window, flag(step, place, "on")};
   }
 
   Action readMiniaturize(const json &step, const std::string &place) {
@@ -388,9 +399,11 @@ private:
 
   Action readDrag(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"drag", "from", "by"});
-    return SceneDrag{actedOn(step, place, "drag"),
-                     readPoint(field(step, place, "from"), place + ".from"),
-                     readPoint(field(step, place, "by"), place + ".by")};
+    SceneDrag drag{actedOn(step, place, "drag"),
+                   readPoint(field(step, place, "from"), place + ".from"),
+                   readPoint(field(step, place, "by"), place + ".by")};
+    limits_->windowMayBeDragged(drag.window, drag.by);
+    return drag;
   }
 
   Action readSystemAppearance(const json &step, const std::string &place) {
@@ -429,8 +442,10 @@ private:
 
   Action readScreenScale(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"screenScale", "scale"});
-    return SceneScreenScale{screenIndex(step["screenScale"], place + ".screenScale"),
+    SceneScreenScale change{screenIndex(step["screenScale"], place + ".screenScale"),
                             readScale(field(step, place, "scale"), place + ".scale")};
+    limits_->screenScaled(change.screen, change.scale);
+    return change;
   }
 
   Action readState(const json &step, const std::string &place) {
@@ -466,7 +481,25 @@ private:
       const json &value = field(args, argsPlace, parameter.c_str());
       call.arguments.push_back(readArgument(value, type, argsPlace + "." + parameter));
     }
+    followSizeChanges(call);
     return call;
+  }
+
+  // The exports that may change a window's size.
+  void followSizeChanges(const SceneCall &call) {
+    if (call.arguments.empty() || !call.arguments[0].window)
+      return;
+    std::size_t window = *call.arguments[0].window;
+    if (call.target->name == "performWindowZoom")
+      limits_->windowMayFillAScreen(window);
+    else if (call.target->name == "setWindowContentMinSize")
+      limits_->windowMayGrow(window, frameSizeOf(window, {call.arguments[1].value.number,
+                                                          call.arguments[2].value.number}));
+  }
+
+  NSSize frameSizeOf(std::size_t window, NSSize contentSize) const {
+    return NSWindow::frameRectForContentRect({{0, 0}, contentSize}, scene_.windows[window].style)
+        .size;
   }
 
   SceneArgument readArgument(const json &value, ParameterType type, const std::string &place) {
@@ -522,14 +555,11 @@ private:
       animation.scale = positiveNumber(step["scale"], place + ".scale");
     if (animation.seconds * animation.framesPerSecond > kMostFrames)
       fail(place, "more than " + std::to_string(kMostFrames) + " frames");
-    NSSize area = kMainScreenFrame.size;
-    if (animation.window) {
-      NSRect frame = NSWindow::frameRectForContentRect(
-          scene_.windows[*animation.window].contentRect, scene_.windows[*animation.window].style);
-      area = {frame.size.width + 2 * animation.margin, frame.size.height + 2 * animation.margin};
-    }
-    if (auto problem = WebPAnimation::sizeProblem(area, animation.scale); !problem.empty())
+    if (auto problem =
+            limits_->animationProblem(animation.window, animation.margin, animation.scale);
+        !problem.empty())
       fail(place, problem);
+    checkTime(animation.seconds, place);
     return animation;
   }
 
@@ -551,6 +581,7 @@ private:
                                               NSWindowStyleMaskMiniaturizable |
                                               NSWindowStyleMaskResizable;
   Scene scene_;
+  std::optional<SceneLimits> limits_;
   std::set<std::string> outputs_;
   // Per window, the step that closed it while it is closed.
   std::vector<std::optional<std::string>> closedAt_;
@@ -581,14 +612,42 @@ Scene readSceneText(const std::string &text, const std::string &name) {
 }
 
 Scene readSceneFile(const std::string &path) {
-  if (std::filesystem::is_directory(path))
-    throw SceneError(path + ": cannot read the scene file (it is a folder)");
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    throw SceneError(path + ": cannot read the scene file (" + std::strerror(errno) + ")");
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad())
-    throw SceneError(path + ": cannot read the scene file");
-  return readSceneText(text.str(), path);
+  auto refuse = [&](const std::string &why) -> SceneError {
+    return SceneError(path + ": cannot read the scene file (" + why + ")");
+  };
+  // Without blocking, so that a pipe nobody writes to is refused, not
+  // waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    throw refuse(std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (fstat(fd, &info) != 0)
+    throw refuse(std::strerror(errno));
+  if (S_ISDIR(info.st_mode))
+    throw refuse("it is a folder");
+  if (!S_ISREG(info.st_mode))
+    throw refuse("it is not a regular file");
+  std::string too = "it is larger than " + std::to_string(kLargestSceneFile >> 20) + " MiB";
+  if (info.st_size > static_cast<off_t>(kLargestSceneFile))
+    throw refuse(too);
+  // Read to its end, however it grew since.
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      throw refuse(std::strerror(errno));
+    if (n == 0)
+      break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    if (text.size() > kLargestSceneFile)
+      throw refuse(too);
+  }
+  return readSceneText(text, path);
 }

@@ -1,12 +1,14 @@
 #include "WebPAnimation.h"
 
+#include "PictureSize.h"
+
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <cmath>
 #include <stdexcept>
 
-static_assert(WebPAnimation::kMaxSide == WEBP_MAX_DIMENSION);
+static_assert(kLargestPictureSide == WEBP_MAX_DIMENSION);
 
 namespace {
 // How hard the lossless encoder works: a middle setting, as the files shrink
@@ -18,18 +20,6 @@ int timestampOf(int frame, double framesPerSecond) {
   return static_cast<int>(std::lround(frame * 1000.0 / framesPerSecond));
 }
 } // namespace
-
-std::string WebPAnimation::sizeProblem(CGSize area, CGFloat scale) {
-  // Rounded as the screen's pictures are.
-  double width = std::round(area.width * scale), height = std::round(area.height * scale);
-  if (width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide)
-    return {};
-  auto pixels = [](double n) {
-    return std::isfinite(n) && n < 1e15 ? std::to_string(static_cast<long long>(n)) : "too many";
-  };
-  return "an animation of " + pixels(width) + " x " + pixels(height) + " pixels; WebP takes 1 to " +
-         std::to_string(kMaxSide) + " a side";
-}
 
 WebPAnimation::WebPAnimation(int width, int height, double framesPerSecond)
     : width_(width), height_(height), framesPerSecond_(framesPerSecond) {

@@ -9,12 +9,6 @@ struct WebPAnimEncoder;
 // A lossless animated WebP made of equally long frames, all of one size.
 class WebPAnimation {
 public:
-  // The largest side a WebP picture can have, in pixels.
-  static constexpr int kMaxSide = 16383;
-  // Why an area of the screen (points) pictured at scale cannot be an
-  // animation; empty when it can.
-  static std::string sizeProblem(CGSize area, CGFloat scale);
-
   WebPAnimation(int width, int height, double framesPerSecond);
   WebPAnimation(const WebPAnimation &) = delete;
   WebPAnimation &operator=(const WebPAnimation &) = delete;

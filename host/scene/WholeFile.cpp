@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 // Hidden, and short whatever the final name's length.
@@ -15,38 +16,50 @@ std::filesystem::path temporaryNameBeside(const std::filesystem::path &path) {
   return path.parent_path() /
          (".host-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part");
 }
+} // namespace
 
-bool writeAll(int fd, std::string_view bytes) {
+WholeFile::WholeFile(std::filesystem::path path)
+    : path_(std::move(path)), temporary_(temporaryNameBeside(path_)) {
+  descriptor_ =
+      open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor_ < 0)
+    throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno));
+}
+
+WholeFile::~WholeFile() {
+  if (descriptor_ < 0)
+    return;
+  close(descriptor_);
+  unlink(temporary_.c_str());
+}
+
+void WholeFile::append(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
+    ssize_t n = write(descriptor_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      return false;
+      fail(n < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
 }
-} // namespace
+
+void WholeFile::finish() {
+  int descriptor = std::exchange(descriptor_, -1);
+  if (close(descriptor) != 0 || rename(temporary_.c_str(), path_.c_str()) != 0)
+    fail(errno);
+}
+
+void WholeFile::fail(int error) {
+  if (descriptor_ >= 0)
+    close(std::exchange(descriptor_, -1));
+  unlink(temporary_.c_str());
+  throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(error) +
+                           "; the unfinished file was removed");
+}
 
 void writeWholeFile(const std::filesystem::path &path, std::string_view bytes) {
-  auto part = temporaryNameBeside(path);
-  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  bool written = writeAll(fd, bytes);
-  int error = written || errno ? errno : EIO;
-  if (close(fd) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (written && rename(part.c_str(), path.c_str()) != 0) {
-    written = false;
-    error = errno;
-  }
-  if (!written) {
-    unlink(part.c_str());
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error) +
-                             "; the unfinished file was removed");
-  }
+  WholeFile file(path);
+  file.append(bytes);
+  file.finish();
 }

@@ -166,6 +166,7 @@ void NSView::updateBackingLayer() {
   // A view's backing layer is anchored at its origin, as on the platform; a
   // new layer takes its first geometry without animating.
   layer_->setBacksView(true);
+  layer_->setDelegate(self<NSView>());
   CATransaction::begin();
   CATransaction::setDisableActions(true);
   layer_->setAnchorPoint({0, 0});

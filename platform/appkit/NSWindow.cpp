@@ -402,7 +402,19 @@ void NSWindow::orderFront(const NSObjectRef &) {
   platform::orderWindow(*this, NSWindowAbove, nullptr);
 }
 
-void NSWindow::orderOut(const NSObjectRef &) { platform::orderWindow(*this, NSWindowOut, nullptr); }
+void NSWindow::orderOut(const NSObjectRef &) {
+  leaveParentOnOrderingOut();
+  platform::orderWindow(*this, NSWindowOut, nullptr);
+}
+
+// A child ordered out leaves its parent first, as the platform documents.
+// One already off screen, as while its parent is minimised, is not ordered
+// out again, so it stays attached.
+void NSWindow::leaveParentOnOrderingOut() {
+  auto parent = parentWindow();
+  if (parent && platform::isOnScreen(*this))
+    parent->removeChildWindow(self<NSWindow>());
+}
 
 void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumber) {
   std::shared_ptr<NSWindow> other;
@@ -414,6 +426,8 @@ void NSWindow::orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumb
     other.reset();
   if (other && !other->isVisible())
     return;
+  if (place == NSWindowOut)
+    leaveParentOnOrderingOut();
   platform::orderWindow(*this, place, other.get());
 }
 
@@ -421,9 +435,11 @@ void NSWindow::close() {
   auto keep = self<NSWindow>();
   NSNotificationCenter::defaultCenter()->postNotificationName(
       platform::NSWindowWillCloseNotification, keep);
-  if (auto parent = parentWindow())
-    parent->removeChildWindow(keep);
   orderOut(nullptr);
+  // The reference +alloc gave its maker goes. A window made on the C++ side
+  // has none: shared references alone hold it, and close leaves them.
+  if (releasedWhenClosed_ && allocatedByMessage())
+    release();
 }
 
 void NSWindow::performClose(const NSObjectRef &) {
@@ -605,6 +621,8 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::setIgnoresMouseEvents>(cls, "setIgnoresMouseEvents:");
   method<&NSWindow::animationBehavior>(cls, "animationBehavior");
   method<&NSWindow::setAnimationBehavior>(cls, "setAnimationBehavior:");
+  method<&NSWindow::collectionBehavior>(cls, "collectionBehavior");
+  method<&NSWindow::setCollectionBehavior>(cls, "setCollectionBehavior:");
   method<&NSWindow::isReleasedWhenClosed>(cls, "isReleasedWhenClosed");
   method<&NSWindow::setReleasedWhenClosed>(cls, "setReleasedWhenClosed:");
   method<&NSWindow::addChildWindow>(cls, "addChildWindow:ordered:");

@@ -87,6 +87,12 @@ enum NSWindowButton : NSUInteger {
   NSWindowDocumentIconButton = 4,
 };
 
+using NSWindowCollectionBehavior = NSUInteger;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorDefault = 0;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorTransient = 1 << 3;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorIgnoresCycle = 1 << 6;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreenAuxiliary = 1 << 8;
+
 using NSWindowLevel = NSInteger;
 inline constexpr NSWindowLevel NSNormalWindowLevel = 0;
 inline constexpr NSWindowLevel NSFloatingWindowLevel = 3;
@@ -202,10 +208,15 @@ public:
   bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
   void setIgnoresMouseEvents(bool ignores) { ignoresMouseEvents_ = ignores; }
   NSWindowAnimationBehavior animationBehavior() const { return animationBehavior_; }
+  // Kept as set: there are no Spaces, Mission Control or window cycle here
+  // for it to change, and a child window already follows its parent into
+  // full screen.
+  NSWindowCollectionBehavior collectionBehavior() const { return collectionBehavior_; }
+  void setCollectionBehavior(NSWindowCollectionBehavior behavior) {
+    collectionBehavior_ = behavior;
+  }
   void setAnimationBehavior(NSWindowAnimationBehavior b) { animationBehavior_ = b; }
-  // On the platform close releases such a window once. Here windows live by
-  // shared ownership: whoever holds a window keeps it, so the flag is kept
-  // for callers that set and read it and changes nothing on close.
+  // Close releases such a window once, when +alloc made it.
   bool isReleasedWhenClosed() const { return releasedWhenClosed_; }
   void setReleasedWhenClosed(bool released) { releasedWhenClosed_ = released; }
 
@@ -240,7 +251,8 @@ public:
   // Above or below the window of that number, or at the front or back of
   // the level for 0; NSWindowOut takes it off screen.
   void orderWindow(NSWindowOrderingMode place, NSInteger otherWindowNumber);
-  // Posts will-close, leaves its parent and the screen.
+  // Posts will-close and leaves the screen; a child on screen leaves its
+  // parent too.
   void close();
   // As a click on the close or minimise button: nothing without the button.
   void performClose(const NSObjectRef &sender);
@@ -286,6 +298,7 @@ private:
 
   void installTitlebar();
   void removeTitlebar();
+  void leaveParentOnOrderingOut();
   void updateTitlebarVisibility();
   // The container across the top of the frame, the title bar filling it and
   // each button in its place in the row, whatever moved them.
@@ -332,6 +345,7 @@ private:
   CGFloat alphaValue_ = 1;
   bool ignoresMouseEvents_ = false;
   NSWindowAnimationBehavior animationBehavior_ = NSWindowAnimationBehaviorDefault;
+  NSWindowCollectionBehavior collectionBehavior_ = NSWindowCollectionBehaviorDefault;
   bool releasedWhenClosed_ = true;
   bool layoutScheduled_ = false;
   std::vector<std::shared_ptr<NSWindow>> childWindows_;

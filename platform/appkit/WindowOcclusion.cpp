@@ -1,12 +1,14 @@
 #include "appkit/WindowOcclusion.h"
 
 #include "ProcessState.h"
+#include "appkit/CoveredArea.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "dispatch/DispatchCallables.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace platform {
 const NSNotificationName NSWindowDidChangeOcclusionStateNotification =
@@ -28,67 +30,30 @@ bool isOfFamily(const NSWindow &window, const NSWindow &head) {
   return false;
 }
 
-// What is left of an area as rectangles once others are cut out of it.
-class Region {
-public:
-  explicit Region(CGRect area) {
-    if (!CGRectIsNull(area) && !CGRectIsEmpty(area))
-      rects_.push_back(area);
-  }
-
-  void subtract(CGRect cut) {
-    std::vector<CGRect> left;
-    for (auto &r : rects_) {
-      CGRect hole = CGRectIntersection(r, cut);
-      if (CGRectIsNull(hole) || CGRectIsEmpty(hole)) {
-        left.push_back(r);
-        continue;
-      }
-      CGFloat minX = CGRectGetMinX(r), maxX = CGRectGetMaxX(r);
-      CGFloat minY = CGRectGetMinY(r), maxY = CGRectGetMaxY(r);
-      CGFloat holeMinX = CGRectGetMinX(hole), holeMaxX = CGRectGetMaxX(hole);
-      CGFloat holeMinY = CGRectGetMinY(hole), holeMaxY = CGRectGetMaxY(hole);
-      const CGRect pieces[] = {
-          {{minX, minY}, {maxX - minX, holeMinY - minY}},
-          {{minX, holeMaxY}, {maxX - minX, maxY - holeMaxY}},
-          {{minX, holeMinY}, {holeMinX - minX, holeMaxY - holeMinY}},
-          {{holeMaxX, holeMinY}, {maxX - holeMaxX, holeMaxY - holeMinY}},
-      };
-      for (auto &piece : pieces)
-        if (piece.size.width > 0 && piece.size.height > 0)
-          left.push_back(piece);
-    }
-    rects_ = std::move(left);
-  }
-
-  bool isEmpty() const { return rects_.empty(); }
-
-private:
-  std::vector<CGRect> rects_;
-};
-
 // Only an opaque window at full alpha hides what lies behind it.
 bool hidesWhatIsBehind(const NSWindow &window) {
   return window.isOpaque() && window.alphaValue() >= 1;
 }
 
-NSWindowOcclusionState occlusionStateOf(const NSWindow &window) {
-  if (!isOnScreen(window))
-    return 0;
+// The windows some part of which shows on a screen, in one pass over each
+// screen's windows front to back, each looked at within what the windows in
+// front of it that hide what lies behind them cover.
+std::unordered_set<const NSWindow *> windowsShowing() {
+  std::unordered_set<const NSWindow *> showing;
+  CoveredArea hidden;
   for (auto &screen : NSScreen::screens()) {
-    auto shown = windowsShownOn(*screen);
-    auto self =
-        std::find_if(shown.begin(), shown.end(), [&](auto &w) { return w.get() == &window; });
-    if (self == shown.end())
-      continue;
-    Region visible(CGRectIntersection(window.frame(), screen->frame()));
-    for (auto front = shown.begin(); front != self; ++front)
-      if (hidesWhatIsBehind(**front))
-        visible.subtract((*front)->frame());
-    if (!visible.isEmpty())
-      return NSWindowOcclusionStateVisible;
+    AreaBox screenBox = AreaBox::of(screen->frame());
+    hidden.clear();
+    for (auto &window : windowsShownOn(*screen)) {
+      AreaBox shown = AreaBox::of(window->frame()).within(screenBox);
+      if (!shown.hasArea() || hidden.covers(shown))
+        continue;
+      showing.insert(window.get());
+      if (hidesWhatIsBehind(*window))
+        hidden.add(shown);
+    }
   }
-  return 0;
+  return showing;
 }
 
 } // namespace
@@ -104,12 +69,13 @@ void windowGeometryChanged() {
 void updateOcclusionStates() {
   auto &windows = state().windows;
   windows.occlusionUpdatePending = false;
+  auto showing = windowsShowing();
   std::vector<std::shared_ptr<NSWindow>> changed;
   for (auto &weak : windows.all) {
     auto window = weak.lock();
     if (!window)
       continue;
-    NSWindowOcclusionState now = occlusionStateOf(*window);
+    NSWindowOcclusionState now = showing.contains(window.get()) ? NSWindowOcclusionStateVisible : 0;
     if (now != window->occlusionState_) {
       window->occlusionState_ = now;
       changed.push_back(window);

@@ -2,6 +2,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "foundation/NSRunLoop.h"
+#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
 #include "testing/Defaults.h"
@@ -21,6 +22,22 @@ const NSNotificationName NSWindowDidMiniaturizeNotification = "NSWindowDidMiniat
 const NSNotificationName NSWindowDidDeminiaturizeNotification =
     "NSWindowDidDeminiaturizeNotification";
 } // namespace platform
+
+// The platform's notification name objects.
+extern "C" {
+extern id const NSWindowWillEnterFullScreenNotification;
+extern id const NSWindowDidEnterFullScreenNotification;
+extern id const NSWindowWillExitFullScreenNotification;
+extern id const NSWindowDidExitFullScreenNotification;
+id const NSWindowWillEnterFullScreenNotification =
+    platform::constantString(platform::NSWindowWillEnterFullScreenNotification);
+id const NSWindowDidEnterFullScreenNotification =
+    platform::constantString(platform::NSWindowDidEnterFullScreenNotification);
+id const NSWindowWillExitFullScreenNotification =
+    platform::constantString(platform::NSWindowWillExitFullScreenNotification);
+id const NSWindowDidExitFullScreenNotification =
+    platform::constantString(platform::NSWindowDidExitFullScreenNotification);
+}
 
 namespace {
 using namespace platform::testing;

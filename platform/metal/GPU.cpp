@@ -20,14 +20,26 @@ constexpr auto kIdleBound = std::chrono::seconds(120);
 }
 } // namespace
 
+// Under the lock.
+void GPU::start() {
+  if (threadId_ != std::thread::id{})
+    return;
+  std::thread worker([this] { run(); });
+  threadId_ = worker.get_id();
+  worker.detach();
+}
+
 void GPU::submit(std::shared_ptr<MTLCommandBuffer> buffer) {
   std::lock_guard lock(mutex_);
-  if (threadId_ == std::thread::id{}) {
-    std::thread worker([this] { run(); });
-    threadId_ = worker.get_id();
-    worker.detach();
-  }
+  start();
   queue_.push_back(std::move(buffer));
+  work_.notify_one();
+}
+
+void GPU::perform(std::function<void()> task) {
+  std::lock_guard lock(mutex_);
+  start();
+  tasks_.push_back(std::move(task));
   work_.notify_one();
 }
 
@@ -39,16 +51,28 @@ bool GPU::isGPUThread() const {
 void GPU::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_.wait(lock, [&] { return !paused_ && !queue_.empty(); });
-    auto buffer = std::move(queue_.front());
-    queue_.pop_front();
+    work_.wait(lock, [&] { return !tasks_.empty() || (!paused_ && !queue_.empty()); });
+    std::function<void()> task;
+    std::shared_ptr<MTLCommandBuffer> buffer;
+    if (!tasks_.empty()) {
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+    } else {
+      buffer = std::move(queue_.front());
+      queue_.pop_front();
+    }
     busy_ = true;
     lock.unlock();
     {
       // As on a thread of the platform's own, what the handlers autorelease
-      // goes with each buffer; so does the buffer, before the GPU is idle.
+      // goes with each piece of work; so does the work, before the GPU is
+      // idle.
       platform::AutoreleaseScope pool;
-      buffer->runOnGPU();
+      if (task)
+        task();
+      else
+        buffer->runOnGPU();
+      task = nullptr;
       buffer.reset();
     }
     lock.lock();
@@ -70,12 +94,12 @@ void GPU::waitUntilIdle(const char *caller) {
   std::unique_lock lock(mutex_);
   if (paused_ && !queue_.empty())
     fail(caller, "the GPU is paused with work committed (platform::testing::setGPUPaused)");
-  wait(lock, caller, [&] { return !busy_ && queue_.empty(); });
+  wait(lock, caller, [&] { return !busy_ && tasks_.empty() && queue_.empty(); });
 }
 
 bool GPU::finishRunnableWork(const char *caller) {
   std::unique_lock lock(mutex_);
-  auto done = [&] { return !busy_ && (paused_ || queue_.empty()); };
+  auto done = [&] { return !busy_ && tasks_.empty() && (paused_ || queue_.empty()); };
   if (done())
     return false;
   wait(lock, caller, done);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,9 +18,13 @@ class GPU {
 public:
   void submit(std::shared_ptr<MTLCommandBuffer> buffer);
   bool isGPUThread() const;
+  // Work of the device's own beside the command buffers, such as building a
+  // library: run on the same thread, before waiting buffers, also while
+  // paused, which holds back command buffers only.
+  void perform(std::function<void()> task);
 
-  // Blocks until every buffer committed so far has completed and its
-  // handlers have run. Aborts while paused with work waiting, on the GPU's
+  // Blocks until every buffer committed and every task given so far has
+  // completed and its handlers have run. Aborts while paused with work waiting, on the GPU's
   // own thread, and when the work outlasts a generous real-time bound.
   void waitUntilIdle(const char *caller);
   // The same when the GPU can run what it holds; nothing while it is paused.
@@ -30,6 +35,7 @@ public:
   void setPaused(bool paused);
 
 private:
+  void start();
   void run();
   template <class Done>
   void wait(std::unique_lock<std::mutex> &lock, const char *caller, Done done);
@@ -37,6 +43,7 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable work_, idle_;
   std::deque<std::shared_ptr<MTLCommandBuffer>> queue_;
+  std::deque<std::function<void()>> tasks_;
   bool busy_ = false;
   bool paused_ = false;
   // The thread, started by the first commit, lives as long as the process.

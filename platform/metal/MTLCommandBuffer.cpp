@@ -25,7 +25,8 @@ std::shared_ptr<MTLRenderCommandEncoder> MTLCommandBuffer::renderCommandEncoderW
   requireNotCommitted("renderCommandEncoderWithDescriptor:");
   if (encoding_)
     metalFault("renderCommandEncoderWithDescriptor: the previous encoder has not ended");
-  if (!pass || !pass->colorAttachments()[0]->texture())
+  if (!pass || !pass->colorAttachments()[0]->texture() ||
+      platform::state().metal.takeRefusedRenderEncoder())
     return nullptr;
   const auto &attachment = *pass->colorAttachments()[0];
   encoding_ = true;

@@ -1,10 +1,13 @@
 #include "metal/MTLDevice.h"
 
 #include "ProcessState.h"
+#include "foundation/NSArray.h"
 #include "metal/MetalProtocols.h"
 #include "metal/ShaderCompiler.h"
 #include "metal/ShaderSource.h"
 #include "objc/Methods.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +64,13 @@ id newLibraryWithSource(id self, SEL, id source, id, id *error) {
   return ownedObject(library);
 }
 
+void newLibraryWithSourceCompletionHandler(id self, SEL, id source, id,
+                                           platform::BlockArgument *handler) {
+  platform::selfAs<MTLDevice>(self)->newLibraryWithSourceAsync(
+      platform::stringFromObject(source),
+      platform::Bridge<MTLDevice::NewLibraryHandler>::in(handler));
+}
+
 id newRenderPipelineState(id self, SEL, id descriptor, id *error) {
   std::shared_ptr<NSError> failure;
   auto state = platform::selfAs<MTLDevice>(self)->newRenderPipelineStateWithDescriptor(
@@ -79,18 +89,48 @@ id newComputePipelineState(id self, SEL, id function, id *error) {
 
 } // namespace
 
-std::shared_ptr<MTLDevice> platform::MTLCreateSystemDefaultDevice() {
+std::vector<std::shared_ptr<MTLDevice>> platform::MTLCopyAllDevices() {
   auto &s = platform::state();
   if (s.faults.noMetalDevice)
-    return nullptr;
+    return {};
   std::lock_guard lock(s.metal.mutex);
-  if (!s.metal.device)
-    s.metal.device = alloc<MTLDevice>();
-  return s.metal.device;
+  if (s.metal.devices.empty())
+    for (const auto &description : s.metal.deviceDescriptions)
+      s.metal.devices.push_back(alloc<MTLDevice>(description.name, description.lowPower));
+  return s.metal.devices;
+}
+
+std::shared_ptr<MTLDevice> platform::MTLCreateSystemDefaultDevice() {
+  auto devices = MTLCopyAllDevices();
+  auto chosen = std::find_if(devices.begin(), devices.end(),
+                             [](const auto &device) { return !device->isLowPower(); });
+  if (chosen != devices.end())
+    return *chosen;
+  return devices.empty() ? nullptr : devices.front();
 }
 
 id MTLCreateSystemDefaultDevice(void) {
   return ownedObject(platform::MTLCreateSystemDefaultDevice());
+}
+
+// The observer comes back autoreleased, as an object passed out through a
+// pointer does.
+id MTLCopyAllDevicesWithObserver(id *observer, void *) {
+  if (observer) {
+    *observer = platform::returnedObject(alloc<NSObject>().get());
+    auto &metal = platform::state().metal;
+    std::lock_guard lock(metal.mutex);
+    metal.deviceObservers.insert(*observer);
+  }
+  auto devices = platform::MTLCopyAllDevices();
+  return ownedObject(alloc<NSArray>(std::vector<NSObjectRef>(devices.begin(), devices.end())));
+}
+
+// Devices never come or go here: removing an observer only forgets it.
+void MTLRemoveDeviceObserver(id observer) {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  metal.deviceObservers.erase(observer);
 }
 
 std::shared_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() {
@@ -108,6 +148,15 @@ MTLDevice::newLibraryWithSource(const std::string &source,
   if (!compiled.module)
     return failToBuild(error, compiled.error);
   return alloc<MTLLibrary>(compiled.module, prepared.source->entryPoints);
+}
+
+void MTLDevice::newLibraryWithSourceAsync(const std::string &source, NewLibraryHandler handler) {
+  platform::state().metal.gpu.perform([device = self<MTLDevice>(), source, handler] {
+    std::shared_ptr<NSError> error;
+    auto library = device->newLibraryWithSource(source, nullptr, &error);
+    if (handler)
+      handler(library, error);
+  });
 }
 
 std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDescriptor(
@@ -157,8 +206,11 @@ NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
   using namespace platform;
   metal::adoptProtocol(cls, "MTLDevice");
   method<&MTLDevice::name>(cls, "name");
+  method<&MTLDevice::isLowPower>(cls, "isLowPower");
   ownedMethod<&MTLDevice::newCommandQueue>(cls, "newCommandQueue");
   rawMethod<&newLibraryWithSource>(cls, "newLibraryWithSource:options:error:");
+  rawMethod<&newLibraryWithSourceCompletionHandler>(
+      cls, "newLibraryWithSource:options:completionHandler:");
   rawMethod<&newRenderPipelineState>(cls, "newRenderPipelineStateWithDescriptor:error:");
   rawMethod<&newComputePipelineState>(cls, "newComputePipelineStateWithFunction:error:");
   ownedMethod<&MTLDevice::newBufferWithLength>(cls, "newBufferWithLength:options:");

@@ -2,6 +2,7 @@
 
 #include "metal/GPU.h"
 #include "metal/MTLCommandRecord.h"
+#include "testing/MetalTesting.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,10 +21,17 @@ struct MetalState {
   static constexpr std::size_t kRecordedCommandBuffers = 64;
   // How long nextDrawable waits for a drawable, as on the platform.
   static constexpr double kNextDrawableTimeout = 1.0;
+  // One device, as on a Mac with one GPU, which reports it as not low-power.
+  static inline const testing::MetalDeviceDescription kDefaultDevice{"Stand-in CPU rasterizer",
+                                                                     false};
 
   metal::GPU gpu;
   std::mutex mutex;
-  std::shared_ptr<MTLDevice> device;
+  std::vector<testing::MetalDeviceDescription> deviceDescriptions{kDefaultDevice};
+  // Made as they are first asked for, one for each description.
+  std::vector<std::shared_ptr<MTLDevice>> devices;
+  // Observers MTLCopyAllDevicesWithObserver gave out and nobody removed.
+  std::set<const void *> deviceObservers;
   std::deque<std::vector<testing::RecordedCommand>> recentCommandBuffers;
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
@@ -35,6 +43,17 @@ struct MetalState {
   testing::FragmentCounts fragments;
   // The messages of the libraries that failed to build, oldest first.
   std::vector<std::string> libraryErrors;
+  // Render encoders still to be refused, as the platform may when the GPU
+  // is out of memory or being reset.
+  int refusedRenderEncoders = 0;
+
+  bool takeRefusedRenderEncoder() {
+    std::lock_guard lock(mutex);
+    if (refusedRenderEncoders == 0)
+      return false;
+    --refusedRenderEncoders;
+    return true;
+  }
 
   void recordCommit(std::vector<testing::RecordedCommand> commands) {
     std::lock_guard lock(mutex);
@@ -47,7 +66,9 @@ struct MetalState {
   // The GPU is idle by then (platform::testing::reset).
   void reset() {
     std::lock_guard lock(mutex);
-    device.reset();
+    deviceDescriptions = {kDefaultDevice};
+    devices.clear();
+    deviceObservers.clear();
     recentCommandBuffers.clear();
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;
@@ -56,6 +77,7 @@ struct MetalState {
     refusalsSaid.clear();
     fragments = {};
     libraryErrors.clear();
+    refusedRenderEncoders = 0;
   }
 };
 

@@ -2,9 +2,12 @@
 
 #include "metal/ContentHash.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -79,6 +82,28 @@ std::string recordOf(const std::string &object) {
   return std::to_string(object.size()) + " " + hash.hex() + "\n";
 }
 
+// A regular file of this user's that nobody else may write.
+bool isOwnFile(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 022) == 0;
+}
+
+// The process that made a temporary file, from its name stem.PID.N.extension;
+// 0 for any other name.
+pid_t makerOf(const std::string &name) {
+  auto digitsAt = [&](std::size_t start, std::size_t &end) {
+    end = name.find('.', start);
+    return end != std::string::npos && end > start &&
+           name.find_first_not_of("0123456789", start) == end;
+  };
+  std::size_t pidEnd = 0, counterEnd = 0, stemEnd = name.find('.');
+  if (stemEnd == 0 || stemEnd == std::string::npos || !digitsAt(stemEnd + 1, pidEnd) ||
+      !digitsAt(pidEnd + 1, counterEnd) || pidEnd - stemEnd > 10)
+    return 0;
+  return static_cast<pid_t>(std::stol(name.substr(stemEnd + 1, pidEnd - stemEnd - 1)));
+}
+
 std::string objectName(const std::string &key) { return key + ".so"; }
 std::string recordName(const std::string &key) { return key + ".sum"; }
 
@@ -131,29 +156,24 @@ ShaderCacheDirectory::~ShaderCacheDirectory() {
 std::shared_ptr<ShaderModule> ShaderCacheDirectory::load(const std::string &key,
                                                          std::string &problem) const {
   std::string name = objectName(key), path = path_ + "/" + name;
-  int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Never waits: a pipe or a device planted there is refused below.
+  int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT)
       problem = openFailure(descriptor_, name, path);
     return nullptr;
   }
-  struct stat info {};
-  std::string object, record;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-      (info.st_mode & 022) != 0) {
+  std::string object;
+  std::optional<std::string> record;
+  if (!isOwnFile(fd)) {
     problem = "the cached shader " + path + " is not a file of this user's alone";
   } else if (!readAll(fd, object)) {
     problem = failure("read", path);
-  } else if (int recordFd =
-                 openat(descriptor_, recordName(key).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-             recordFd < 0) {
+  } else if (record = read(recordName(key)); !record) {
     problem = "the cached shader " + path + " has no record of its size and digest";
-  } else {
-    bool read = readAll(recordFd, record);
-    close(recordFd);
-    if (!read || record != recordOf(object))
-      problem = "the cached shader " + path + " does not match its record (" +
-                std::to_string(object.size()) + " bytes)";
+  } else if (*record != recordOf(object)) {
+    problem = "the cached shader " + path + " does not match its record (" +
+              std::to_string(object.size()) + " bytes)";
   }
   if (!problem.empty()) {
     close(fd);
@@ -169,8 +189,8 @@ std::shared_ptr<ShaderModule> ShaderCacheDirectory::store(const std::string &bui
                                                           const std::string &key,
                                                           std::string &problem) const {
   std::string object, builtRecord = built + ".sum";
-  int fd = openat(descriptor_, built.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 || !readAll(fd, object)) {
+  int fd = openat(descriptor_, built.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 || !isOwnFile(fd) || !readAll(fd, object)) {
     problem = failure("read", path_ + "/" + built);
   } else if (create(builtRecord, recordOf(object), problem)) {
     // The record is made under a name of the builder's own too, and each
@@ -227,8 +247,73 @@ bool ShaderCacheDirectory::create(const std::string &name, const std::string &co
   return true;
 }
 
+bool ShaderCacheDirectory::replace(const std::string &name, const std::string &contents,
+                                   std::string &problem) const {
+  std::string temporary = temporaryName(name, "tmp");
+  if (!create(temporary, contents, problem))
+    return false;
+  if (renameat(descriptor_, temporary.c_str(), descriptor_, name.c_str()) != 0) {
+    problem = failure("write", path_ + "/" + name);
+    remove(temporary);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> ShaderCacheDirectory::read(const std::string &name) const {
+  int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
+    return std::nullopt;
+  std::string contents;
+  bool whole = isOwnFile(fd) && readAll(fd, contents);
+  close(fd);
+  if (!whole)
+    return std::nullopt;
+  return contents;
+}
+
 void ShaderCacheDirectory::remove(const std::string &name) const {
   unlinkat(descriptor_, name.c_str(), 0);
+}
+
+std::optional<ShaderCacheDirectory> ShaderCacheDirectory::folder(const std::string &name,
+                                                                 std::string &problem) const {
+  std::string path = path_ + "/" + name;
+  if (mkdirat(descriptor_, name.c_str(), 0700) != 0 && errno != EEXIST) {
+    problem = failure("create", path);
+    return std::nullopt;
+  }
+  int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    problem = openFailure(descriptor_, name, path);
+    return std::nullopt;
+  }
+  ShaderCacheDirectory folder(fd, path);
+  if (problem = checkFolder(fd, path, true); !problem.empty())
+    return std::nullopt;
+  return folder;
+}
+
+std::string ShaderCacheDirectory::temporaryName(const std::string &stem,
+                                                const std::string &extension) {
+  static std::atomic<unsigned> counter{0};
+  return stem + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + "." + extension;
+}
+
+void ShaderCacheDirectory::removeLeftovers() const {
+  int listed = openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR *entries = listed >= 0 ? fdopendir(listed) : nullptr;
+  if (!entries) {
+    if (listed >= 0)
+      close(listed);
+    return;
+  }
+  while (dirent *entry = readdir(entries)) {
+    pid_t maker = makerOf(entry->d_name);
+    if (maker > 0 && kill(maker, 0) != 0 && errno == ESRCH)
+      remove(entry->d_name);
+  }
+  closedir(entries);
 }
 
 } // namespace platform::metal

@@ -37,7 +37,24 @@ public:
                                       std::string &problem) const;
   // A new file; fails when the name is taken.
   bool create(const std::string &name, const std::string &contents, std::string &problem) const;
+  // A file written under a temporary name and renamed into place whole.
+  bool replace(const std::string &name, const std::string &contents, std::string &problem) const;
+  // The contents of a file there that is neither a link nor anything but
+  // a regular file (never waited on, as a pipe would be); nothing when there
+  // is none such.
+  std::optional<std::string> read(const std::string &name) const;
   void remove(const std::string &name) const;
+
+  // The folder of that name inside, made when missing and checked as this
+  // one is: the user's alone and no link.
+  std::optional<ShaderCacheDirectory> folder(const std::string &name, std::string &problem) const;
+
+  // A name of this process's own for a file on its way to its place:
+  // stem.PID.N.extension.
+  static std::string temporaryName(const std::string &stem, const std::string &extension);
+  // Removes the temporary files that processes which have ended left
+  // behind, say a build that was killed.
+  void removeLeftovers() const;
 
 private:
   ShaderCacheDirectory(int descriptor, std::string path)

@@ -202,14 +202,17 @@ CompileResult compileShader(const std::string &translationUnit) {
   if (!problem.empty())
     sayOnce(problem + "; building it again");
 
-  // Built under a name of this process's own, then renamed into place, so
+  // Built under names of this process's own, then renamed into place, so
   // that processes building the same library at once never see half a file.
-  static std::atomic<unsigned> counter{0};
-  std::string stem = key + "." + std::to_string(getpid()) + "." + std::to_string(counter++);
-  std::string input = stem + ".cpp", output = stem + ".so";
-  std::string includeDirectory = shaderHeaderDirectory(directory->path(), problem);
-  if (includeDirectory.empty())
+  directory->removeLeftovers();
+  std::string input = ShaderCacheDirectory::temporaryName(key, "cpp");
+  std::string output = ShaderCacheDirectory::temporaryName(key, "so");
+  // Named relative to the cache folder, where the compiler runs.
+  std::string includeDirectory = shaderHeaderDirectory(*directory, problem);
+  if (includeDirectory.empty()) {
+    sayOnce(problem);
     return {nullptr, problem};
+  }
   if (!directory->create(input, translationUnit, problem))
     return {nullptr, problem};
   std::string messages;

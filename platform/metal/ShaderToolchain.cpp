@@ -1,14 +1,11 @@
 #include "metal/ShaderToolchain.h"
 
 #include "MetalHeaders.h"
+#include "metal/ShaderCacheDirectory.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,13 +27,6 @@ bool isClangCompiler(const std::string &path) {
   return name.find("clang") != std::string::npos;
 }
 
-std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 std::string fingerprint(const std::vector<std::pair<std::string, std::string>> &files) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (auto &[name, text] : files)
@@ -46,30 +36,6 @@ std::string fingerprint(const std::vector<std::pair<std::string, std::string>> &
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
   return hex;
-}
-
-// Written under a name of this process's own and renamed into place, so a
-// reader never sees half a header.
-bool writeAtomically(const std::string &path, const std::string &text) {
-  std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return false;
-  std::size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    written += static_cast<std::size_t>(n);
-  }
-  bool ok = close(fd) == 0 && written == text.size();
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 } // namespace
@@ -122,23 +88,17 @@ const std::vector<std::pair<std::string, std::string>> &shaderHeaders() {
   return headers;
 }
 
-std::string shaderHeaderDirectory(const std::string &cacheDirectory, std::string &error) {
+std::string shaderHeaderDirectory(const ShaderCacheDirectory &cache, std::string &error) {
   auto &headers = shaderHeaders();
-  std::string folder = cacheDirectory + "/headers-" + fingerprint(headers);
-  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = "cannot create " + folder + ": " + std::strerror(errno);
+  std::string name = "headers-" + fingerprint(headers);
+  auto folder = cache.folder(name, error);
+  if (!folder)
     return {};
-  }
-  for (auto &[name, text] : headers) {
-    std::string path = folder + "/" + name;
-    if (readFile(path) == text)
-      continue;
-    if (!writeAtomically(path, text)) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
+  folder->removeLeftovers();
+  for (auto &[header, text] : headers)
+    if (folder->read(header) != text && !folder->replace(header, text, error))
       return {};
-    }
-  }
-  return folder;
+  return name;
 }
 
 } // namespace platform::metal

@@ -6,6 +6,8 @@
 
 namespace platform::metal {
 
+class ShaderCacheDirectory;
+
 // The C++ compiler shaders are built with, found when first needed: the one
 // the stand-in was configured with while it is still installed, else the
 // first of clang++, g++ and c++ on the PATH. Without one, error names all
@@ -21,8 +23,9 @@ ShaderCompilerChoice findShaderCompiler(const std::string &configured, const cha
 
 // The shading-language headers, carried inside the library as name and text.
 const std::vector<std::pair<std::string, std::string>> &shaderHeaders();
-// A folder inside the private cache directory holding the headers, written
-// there when missing or different; empty, with error set, when it cannot be.
-std::string shaderHeaderDirectory(const std::string &cacheDirectory, std::string &error);
+// The name of a folder inside the private cache folder holding the headers,
+// written there when missing or different; empty, with error set, when it
+// cannot be, or when the folder there is not safe to use.
+std::string shaderHeaderDirectory(const ShaderCacheDirectory &cache, std::string &error);
 
 } // namespace platform::metal

@@ -37,6 +37,7 @@ id allocInstance(id receiver, SEL) {
     std::abort();
   }
   object->isa = cls;
+  object->setAllocatedByMessage();
   NSObjectRef owner(object, platform::DeallocDeleter{});
   object->retain();
   return object->objcObject();

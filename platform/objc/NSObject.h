@@ -64,6 +64,10 @@ public:
   // Balanced by the innermost autorelease pool of this thread.
   void autorelease();
   unsigned retainCount() const;
+  // Made by +alloc, whose caller owns a reference of the runtime's; else
+  // made on the C++ side, where shared references alone hold it.
+  bool allocatedByMessage() const { return allocatedByMessage_; }
+  void setAllocatedByMessage() { allocatedByMessage_ = true; }
 
   template <class T> std::shared_ptr<T> self() {
     return std::static_pointer_cast<T>(shared_from_this());
@@ -78,6 +82,7 @@ public:
 private:
   unsigned retains_ = 0;
   NSObjectRef retainedSelf_;
+  bool allocatedByMessage_ = false;
 };
 
 // The object allocation the platform does for +alloc; the caller then sends

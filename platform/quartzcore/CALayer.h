@@ -55,6 +55,10 @@ public:
   void addSublayer(const std::shared_ptr<CALayer> &layer);
   void removeFromSuperlayer();
 
+  // A view's backing layer has the view as its delegate, held weakly.
+  std::shared_ptr<NSObject> delegate() const { return delegate_.lock(); }
+  void setDelegate(const std::shared_ptr<NSObject> &delegate) { delegate_ = delegate; }
+
   // A view's backing layer: AppKit gives it no implicit animations outside
   // an animation context that allows them.
   bool backsView() const { return backsView_; }
@@ -81,4 +85,5 @@ private:
   friend int platform::testing::implicitAnimationCount(const CALayer &layer);
   std::vector<std::shared_ptr<CALayer>> sublayers_;
   std::weak_ptr<CALayer> superlayer_;
+  std::weak_ptr<NSObject> delegate_;
 };

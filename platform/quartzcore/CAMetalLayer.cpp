@@ -1,6 +1,7 @@
 #include "quartzcore/CAMetalLayer.h"
 
 #include "ProcessState.h"
+#include "appkit/LayerCompositing.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
@@ -49,6 +50,11 @@ void CAMetalLayer::setContentsGravity(const std::string &gravity) {
   contentsGravity_ = gravity;
 }
 
+void CAMetalLayer::setColorspace(const std::shared_ptr<CGColorSpace> &colorspace) {
+  NS_REQUIRES_MAIN_THREAD("-[CAMetalLayer setColorspace:]");
+  colorspace_ = colorspace;
+}
+
 CGSize CAMetalLayer::drawableSize() const {
   if (drawableSize_)
     return *drawableSize_;
@@ -60,10 +66,22 @@ void CAMetalLayer::setDrawableSize(CGSize size) {
   drawableSize_ = size;
 }
 
+void CAMetalLayer::followCompositing() {
+  bool composited = platform::isLayerComposited(*this);
+  // Given back once the lock is released: each takes the lock to return.
+  std::vector<std::shared_ptr<CAMetalDrawable>> shown;
+  std::lock_guard lock(mutex_);
+  composited_ = composited;
+  if (composited)
+    shown.swap(heldBack_);
+}
+
 std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
-  if (NSThread::isMainThread())
+  if (NSThread::isMainThread()) {
     if (auto timer = platform::timerFiringNow())
       drawableTimer_ = timer;
+    followCompositing();
+  }
   CGSize size = drawableSize();
   // No texture can be made of a size beyond the platform's limit.
   constexpr double kMaxSide = platform::metal::kMaxTextureSide;
@@ -125,6 +143,8 @@ void CAMetalLayer::present(const std::shared_ptr<CAMetalDrawable> &drawable,
   screenWidth_ = texture.width();
   screenHeight_ = texture.height();
   replaced = std::exchange(onScreen_, drawable);
+  if (!composited_ && replaced)
+    heldBack_.push_back(std::move(replaced));
   ++presentCount_;
 }
 
@@ -140,6 +160,8 @@ NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {
   method<&CAMetalLayer::setOpaque>(cls, "setOpaque:");
   method<&CAMetalLayer::contentsGravity>(cls, "contentsGravity");
   method<&CAMetalLayer::setContentsGravity>(cls, "setContentsGravity:");
+  method<&CAMetalLayer::colorspace>(cls, "colorspace");
+  method<&CAMetalLayer::setColorspace>(cls, "setColorspace:");
   method<&CAMetalLayer::drawableSize>(cls, "drawableSize");
   method<&CAMetalLayer::setDrawableSize>(cls, "setDrawableSize:");
   method<&CAMetalLayer::nextDrawable>(cls, "nextDrawable");

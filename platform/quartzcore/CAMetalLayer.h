@@ -3,6 +3,7 @@
 #include "metal/MTLDevice.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalDrawable.h"
+#include "quartzcore/CGColorSpace.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +47,10 @@ public:
   void setOpaque(bool opaque);
   const std::string &contentsGravity() const { return contentsGravity_; }
   void setContentsGravity(const std::string &gravity);
+  // What the drawables' pixels mean: nil, the default, leaves them
+  // uncorrected for the display they show on.
+  std::shared_ptr<CGColorSpace> colorspace() const { return colorspace_; }
+  void setColorspace(const std::shared_ptr<CGColorSpace> &colorspace);
   // Until it is set, the bounds' size times the contents scale.
   CGSize drawableSize() const;
   void setDrawableSize(CGSize size);
@@ -54,7 +59,10 @@ public:
   // is zero or beyond the largest texture or there is no device. While all
   // three are in use it waits, up to a second of real time, for one to come
   // back, else gives nil. One is in use while anyone holds it, and a
-  // presented one until another has replaced it on screen.
+  // presented one until another has replaced it on screen while the window
+  // server composites the layer: those replaced while it does not (the
+  // window covered, minimised or off screen) come back only once it does
+  // again, as the platform hands back only what it has shown.
   std::shared_ptr<CAMetalDrawable> nextDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that
@@ -65,6 +73,9 @@ public:
   void takeBack(std::shared_ptr<MTLTexture> texture, std::uint64_t poolGeneration);
 
 private:
+  // Hands back what was held while the layer was not composited, once it is.
+  void followCompositing();
+
   friend platform::testing::PresentedPixels
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
   friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
@@ -75,6 +86,7 @@ private:
   bool framebufferOnly_ = true;
   bool opaque_ = false;
   std::string contentsGravity_ = "resize";
+  std::shared_ptr<CGColorSpace> colorspace_;
   std::optional<CGSize> drawableSize_;
 
   static constexpr int kDrawableCount = 3;
@@ -89,6 +101,9 @@ private:
   std::vector<std::shared_ptr<MTLTexture>> freeTextures_;
   int lentTextures_ = 0;
   std::shared_ptr<CAMetalDrawable> onScreen_;
+  // Read on the main thread as a drawable is asked for.
+  bool composited_ = true;
+  std::vector<std::shared_ptr<CAMetalDrawable>> heldBack_;
   std::vector<std::uint8_t> screenPixels_;
   NSUInteger screenWidth_ = 0, screenHeight_ = 0;
   int presentCount_ = 0;

@@ -25,6 +25,22 @@ void waitForGPUIdle() { state().metal.gpu.waitUntilIdle("platform::testing::wait
 
 void setGPUPaused(bool paused) { state().metal.gpu.setPaused(paused); }
 
+void refuseNextRenderEncoder() {
+  std::lock_guard lock(state().metal.mutex);
+  ++state().metal.refusedRenderEncoders;
+}
+
+void setMetalDevices(std::vector<MetalDeviceDescription> devices) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.deviceDescriptions = std::move(devices);
+  state().metal.devices.clear();
+}
+
+std::size_t deviceObserverCount() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.deviceObservers.size();
+}
+
 void setNextDrawableTimeout(double seconds) {
   std::lock_guard lock(state().metal.mutex);
   state().metal.nextDrawableTimeout = seconds;

@@ -26,6 +26,21 @@ std::uint64_t committedCommandBufferCount();
 void waitForGPUIdle();
 // A paused GPU leaves what is committed unscheduled until it is resumed.
 void setGPUPaused(bool paused);
+// The next render encoder asked of any command buffer is nil, as the
+// platform's may be when it cannot encode.
+void refuseNextRenderEncoder();
+// The GPUs the system has, as MTLCopyAllDevicesWithObserver lists them: one,
+// not low-power, until set. MTLCreateSystemDefaultDevice gives the first that
+// is not low-power, as a Mac with an integrated and a discrete GPU gives the
+// discrete one. Every device draws with the same rasterizer.
+struct MetalDeviceDescription {
+  std::string name;
+  bool lowPower = false;
+};
+void setMetalDevices(std::vector<MetalDeviceDescription> devices);
+// Device observers given out by MTLCopyAllDevicesWithObserver and not yet
+// removed.
+std::size_t deviceObserverCount();
 // How long nextDrawable waits for a drawable before it gives nil: a second,
 // as on the platform, until set.
 void setNextDrawableTimeout(double seconds);

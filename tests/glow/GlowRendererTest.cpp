@@ -199,11 +199,36 @@ TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
                     reinterpret_cast<IMP>(&brokenShader), "@@:");
     objc_registerClassPair(broken);
   }
+  ::testing::internal::CaptureStderr();
   GlowRendererMessages renderer("BrokenGlowRenderer");
   EXPECT_TRUE(renderer.device()) << "the device is kept";
   auto l = layer();
-  renderer.renderLayer(l, geometry(), options(), 1);
+  EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
+  GlowRendererMessages another("BrokenGlowRenderer");
+  EXPECT_FALSE(another.renderLayer(l, geometry(), options(), 1));
+  std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(committedCommandBuffers().empty());
+  auto errors = platform::testing::libraryBuildErrors();
+  ASSERT_EQ(errors.size(), 1u) << "one build for both";
+  EXPECT_NE(said.find(errors[0]), std::string::npos) << "with the compiler's message: " << said;
+  EXPECT_EQ(said.find("frameglass"), said.rfind("frameglass")) << "said once: " << said;
+}
+
+// Every glow draws with the one pipeline, built once, off the main thread.
+TEST_F(GlowRenderer, AllShareOnePipelineBuiltOnce) {
+  int compiles = platform::testing::shaderCompilerRuns();
+  auto l = layer();
+  GlowRendererMessages first, second;
+  ASSERT_TRUE(first.renderLayer(l, geometry(), options(), 1));
+  waitForGPUIdle();
+  ASSERT_TRUE(second.renderLayer(l, geometry(), options(), 1));
+  waitForGPUIdle();
+  auto buffers = committedCommandBuffers();
+  ASSERT_EQ(buffers.size(), 2u);
+  // After the first pass's six commands and the render pass's beginning.
+  EXPECT_EQ(buffers[0].at(7).kind, Kind::setRenderPipelineState);
+  EXPECT_EQ(buffers[0][7].pipeline, buffers[1].at(7).pipeline);
+  EXPECT_LE(platform::testing::shaderCompilerRuns(), compiles + 1);
 }
 
 TEST_F(GlowRenderer, ClearsAndPresentsATransparentFrameAtIntensityZero) {

@@ -174,4 +174,19 @@ TEST_F(CommandBuffer, TheRecordKeepsOnlyTheNewestBuffers) {
   EXPECT_EQ(kept.back().front().clearColor.red, static_cast<double>(total - 1));
 }
 
+TEST_F(CommandBuffer, ARefusedRenderEncoderIsNilOnceAndTheNextIsMade) {
+  auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
+  pass->colorAttachments()[0]->setTexture(alloc<MTLTexture>(1, 1, MTLPixelFormatBGRA8Unorm));
+  refuseNextRenderEncoder();
+  auto refused = queue->commandBuffer();
+  EXPECT_EQ(refused->renderCommandEncoderWithDescriptor(pass), nullptr);
+  auto next = queue->commandBuffer();
+  auto encoder = next->renderCommandEncoderWithDescriptor(pass);
+  ASSERT_NE(encoder, nullptr);
+  encoder->endEncoding();
+  next->commit();
+  waitForGPUIdle();
+  EXPECT_EQ(committedCommandBufferCount(), 1u);
+}
+
 } // namespace

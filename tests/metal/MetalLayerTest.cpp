@@ -115,6 +115,30 @@ TEST_F(MetalLayer, APresentedDrawableComesBackOnceAnotherReplacedItOnScreen) {
   EXPECT_EQ(platform::testing::lastPresentedPixels(*layer).presentCount, 3);
 }
 
+// The window server hands back only what it has shown: while the window is
+// covered, replaced drawables stay out, until it shows again.
+TEST_F(MetalLayer, PresentedDrawablesComeBackOnlyWhileItsWindowIsComposited) {
+  platform::testing::setNextDrawableTimeout(0.01);
+  auto window = makeWindow(NSMakeRect(100, 100, 200, 150));
+  window->makeKeyAndOrderFront(nullptr);
+  auto layer = layerOfFourPixels();
+  window->contentView()->layer()->addSublayer(layer);
+  auto cover = makeWindow(NSMakeRect(0, 0, 1000, 1000), NSWindowStyleMaskBorderless);
+  cover->orderFront(nullptr);
+  platform::testing::runUntilIdle();
+  ASSERT_EQ(window->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+
+  presentThree(*layer);
+  platform::testing::waitForGPUIdle();
+  EXPECT_FALSE(layer->nextDrawable()) << "none came back while nobody saw them";
+
+  cover->orderOut(nullptr);
+  platform::testing::runUntilIdle();
+  auto a = layer->nextDrawable(), b = layer->nextDrawable();
+  EXPECT_TRUE(a && b) << "the two replaced ones, once the window shows";
+  EXPECT_FALSE(layer->nextDrawable()) << "the last presented is on screen";
+}
+
 TEST_F(MetalLayer, WaitsForTheGPUToGiveADrawableBack) {
   platform::testing::setNextDrawableTimeout(60);
   auto layer = layerOfFourPixels();

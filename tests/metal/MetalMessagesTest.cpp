@@ -231,6 +231,46 @@ TEST_F(MetalMessages, NoDeviceWhenMetalIsSwitchedOff) {
   EXPECT_EQ(MTLCreateSystemDefaultDevice(), nullptr);
 }
 
+TEST_F(MetalMessages, ADualGPUMacListsBothAndDefaultsToTheDiscreteOne) {
+  platform::AutoreleaseScope pool;
+  platform::testing::setMetalDevices({{"integrated", true}, {"discrete", false}});
+  id observer = nullptr;
+  id devices = MTLCopyAllDevicesWithObserver(&observer, nullptr);
+  EXPECT_NE(observer, nullptr);
+  EXPECT_EQ(platform::testing::deviceObserverCount(), 1u);
+  MTLRemoveDeviceObserver(observer);
+  EXPECT_EQ(platform::testing::deviceObserverCount(), 0u);
+  ASSERT_EQ(sendMessage<NSUInteger>(devices, "count"), 2u);
+  id first = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{0});
+  id second = sendMessage<id>(devices, "objectAtIndex:", NSUInteger{1});
+  EXPECT_TRUE(sendMessage<bool>(first, "isLowPower"));
+  EXPECT_FALSE(sendMessage<bool>(second, "isLowPower"));
+  id chosen = MTLCreateSystemDefaultDevice();
+  EXPECT_EQ(chosen, second);
+  sendMessage(chosen, "release");
+  sendMessage(devices, "release");
+
+  platform::testing::setMetalDeviceAvailable(false);
+  devices = MTLCopyAllDevicesWithObserver(&observer, nullptr);
+  EXPECT_EQ(sendMessage<NSUInteger>(devices, "count"), 0u);
+  sendMessage(devices, "release");
+}
+
+TEST_F(MetalMessages, ALayerIsColourMatchedOnlyOnceGivenAColourSpace) {
+  auto layer = CAMetalLayer::layer();
+  id object = layer->objcObject();
+  EXPECT_EQ(sendMessage<id>(object, "colorspace"), nullptr);
+  EXPECT_EQ(CGColorSpaceCreateWithName(string("no such space")), nullptr);
+  id sRGB = CGColorSpaceCreateWithName(kCGColorSpaceSRGB);
+  ASSERT_NE(sRGB, nullptr);
+  sendMessage(object, "setColorspace:", sRGB);
+  sendMessage(sRGB, "release");
+  ASSERT_NE(layer->colorspace(), nullptr) << "the layer keeps what it was given";
+  EXPECT_EQ(layer->colorspace()->name(), platform::kCGColorSpaceSRGB);
+  sendMessage(object, "setColorspace:", static_cast<id>(nullptr));
+  EXPECT_EQ(layer->colorspace(), nullptr);
+}
+
 TEST_F(MetalMessages, SettingAColourAttachmentCopiesItsStateAndNilRestoresTheDefaults) {
   platform::AutoreleaseScope pool;
   id descriptor = sendMessage<id>(classNamed("MTLRenderPipelineDescriptor"), "new");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -124,7 +125,14 @@ TEST_F(ShaderCache, MakesTheMissingFoldersPrivately) {
   }
 }
 
-enum class Damage { truncated, oneByteChanged, recordMissing, linkToAnotherObject };
+enum class Damage {
+  truncated,
+  oneByteChanged,
+  recordMissing,
+  linkToAnotherObject,
+  pipe,
+  recordIsAPipe
+};
 
 class DamagedObject : public ShaderCache, public ::testing::WithParamInterface<Damage> {};
 
@@ -164,6 +172,19 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
       fs::remove(fs::path(object).replace_extension(".sum"));
       reason = "has no record of its size and digest";
       break;
+    // Opened without waiting for a writer, or the build would hang.
+    case Damage::pipe:
+      fs::remove(object);
+      ASSERT_EQ(mkfifo(object.c_str(), 0600), 0);
+      reason = "is not a file of this user's alone";
+      break;
+    case Damage::recordIsAPipe: {
+      auto record = fs::path(object).replace_extension(".sum");
+      fs::remove(record);
+      ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+      reason = "has no record of its size and digest";
+      break;
+    }
     default:
       break;
     }
@@ -190,7 +211,8 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(Cached, DamagedObject,
                          ::testing::Values(Damage::truncated, Damage::oneByteChanged,
-                                           Damage::recordMissing, Damage::linkToAnotherObject));
+                                           Damage::recordMissing, Damage::linkToAnotherObject,
+                                           Damage::pipe, Damage::recordIsAPipe));
 
 // One unsafe set-up each: the scratch folder is the cache root and holds the
 // folders the stand-in would make; what the case changes is in setUp.
@@ -262,6 +284,90 @@ TEST_P(CacheFolder, IsRefusedAndSaysWhyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Unsafe, CacheFolder, ::testing::ValuesIn(kUnsafeFolders),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The folder of shading-language headers inside the cache, once a first
+// build has made it, as the case changes it.
+struct UnsafeHeaders {
+  const char *name;
+  void (*change)(const fs::path &headers);
+  const char *reason;
+};
+
+const UnsafeHeaders kUnsafeHeaders[] = {
+    {"ALink",
+     [](const fs::path &headers) {
+       fs::path elsewhere = headers.string() + "-elsewhere";
+       fs::rename(headers, elsewhere);
+       fs::create_symlink(elsewhere, headers);
+     },
+     "is a symbolic link"},
+    {"OpenToOthers", [](const fs::path &headers) { chmod(headers.c_str(), 0755); },
+     "is open to other users (mode 0755)"},
+};
+
+class HeadersFolder : public ShaderCache, public ::testing::WithParamInterface<UnsafeHeaders> {};
+
+TEST_P(HeadersFolder, IsRefusedLikeEveryFolderOfTheCache) {
+  ASSERT_TRUE(compile(kTrivial));
+  fs::path headers;
+  for (auto &entry : fs::directory_iterator(cacheFolder()))
+    if (entry.is_directory())
+      headers = entry.path();
+  ASSERT_FALSE(headers.empty());
+  GetParam().change(headers);
+  std::shared_ptr<NSError> error;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(compile(kOther, &error));
+  EXPECT_FALSE(compile(kOther));
+  std::string told = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(error);
+  std::string reason = error->localizedDescription();
+  EXPECT_NE(reason.find(headers.string() + " " + GetParam().reason), std::string::npos) << reason;
+  EXPECT_EQ(shaderCompilerRuns(), 1);
+  auto said = told.find(reason);
+  EXPECT_NE(said, std::string::npos) << told;
+  EXPECT_EQ(told.find(reason, said + 1), std::string::npos) << "told once: " << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(Unsafe, HeadersFolder, ::testing::ValuesIn(kUnsafeHeaders),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The process id of one that has ended.
+pid_t endedProcess() {
+  pid_t child = fork();
+  if (child == 0)
+    _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A build killed half way leaves its source, its object and its record
+// under names of its own; the next build removes them, and leaves alone
+// those of processes still running.
+TEST_F(ShaderCache, ABuildRemovesWhatEndedBuildsLeftBehind) {
+  ASSERT_TRUE(compile(kTrivial));
+  fs::path headers;
+  for (auto &entry : fs::directory_iterator(cacheFolder()))
+    if (entry.is_directory())
+      headers = entry.path();
+  std::string ended = std::to_string(endedProcess()), running = std::to_string(getpid());
+  const fs::path left[] = {fs::path(cacheFolder()) / ("0123abcd." + ended + ".0.cpp"),
+                           fs::path(cacheFolder()) / ("0123abcd." + ended + ".1.so"),
+                           fs::path(cacheFolder()) / ("0123abcd." + ended + ".1.so.sum"),
+                           headers / ("metal_stdlib." + ended + ".7.tmp")};
+  const fs::path kept[] = {fs::path(cacheFolder()) / ("0123abcd." + running + ".9.cpp"),
+                           fs::path(cacheFolder()) / ("notes." + ended + ".txt")};
+  for (auto &path : left)
+    std::ofstream(path) << "left behind";
+  for (auto &path : kept)
+    std::ofstream(path) << "in use";
+
+  ASSERT_TRUE(compile(kOther));
+  for (auto &path : left)
+    EXPECT_FALSE(fs::exists(path)) << path;
+  for (auto &path : kept)
+    EXPECT_TRUE(fs::exists(path)) << path;
+}
 
 TEST_F(ShaderCache, RootMayBeALinkToASafeFolderButNotToAnUnsafeOne) {
   std::string safe = root.path() + "/safe", open = root.path() + "/open";

@@ -1,4 +1,9 @@
 #include "RenderFixture.h"
+#include "StackBlock.h"
+#include "foundation/NSThread.h"
+#include "objc/Methods.h"
+
+#include <string>
 
 using ShaderLibrary = RenderFixture;
 
@@ -34,6 +39,40 @@ TEST_F(ShaderLibrary, ReportsTheCompilersMessageForBadSource) {
   EXPECT_NE(error->localizedDescription().find("program_source:3"), std::string::npos)
       << error->localizedDescription();
   EXPECT_NE(error->localizedDescription().find("undeclared"), std::string::npos);
+}
+
+// Built on a thread of Metal's own while the caller goes on; the GPU's idle
+// wait waits for it.
+TEST_F(ShaderLibrary, BuildsOffTheCallersThreadWithACompletionHandler) {
+  struct Built {
+    bool library = false, mainThread = true;
+    std::string error;
+    int calls = 0;
+  };
+  for (bool broken : {false, true}) {
+    SCOPED_TRACE(broken);
+    Built built;
+    auto handler = makeBlock<void(id, id)>([&built](id library, id error) {
+      built.library = library != nullptr;
+      built.mainThread = NSThread::isMainThread();
+      if (error)
+        built.error =
+            platform::stringFromObject(platform::sendMessage<id>(error, "localizedDescription"));
+      ++built.calls;
+    });
+    platform::AutoreleaseScope pool;
+    id source = platform::objectFromString(
+        broken ? "#include <metal_stdlib>\nfragment float4 f() { return undeclared; }\n"
+               : kTrivial);
+    platform::sendMessage(platform::MTLCreateSystemDefaultDevice()->objcObject(),
+                          "newLibraryWithSource:options:completionHandler:", source,
+                          static_cast<id>(nullptr), handler.get());
+    platform::testing::waitForGPUIdle();
+    EXPECT_EQ(built.calls, 1);
+    EXPECT_FALSE(built.mainThread);
+    EXPECT_EQ(built.library, !broken);
+    EXPECT_EQ(built.error.find("undeclared") != std::string::npos, broken) << built.error;
+  }
 }
 
 TEST_F(ShaderLibrary, KeepsTheMessageOfEachLibraryThatFailedToBuild) {

@@ -1,5 +1,6 @@
 #include "metal/ShaderToolchain.h"
 #include "FileText.h"
+#include "metal/ShaderCacheDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +76,17 @@ TEST_F(ShaderToolchain, WithoutACompilerSaysWhatItLookedFor) {
 
 TEST_F(ShaderToolchain, WritesTheHeadersItCarriesIntoTheCache) {
   std::string error;
-  fs::path headers = platform::metal::shaderHeaderDirectory(folder_.string(), error);
-  ASSERT_FALSE(headers.empty()) << error;
-  EXPECT_EQ(headers.parent_path(), folder_);
+  auto cache = platform::metal::ShaderCacheDirectory::open({folder_.string(), false, {}}, error);
+  ASSERT_TRUE(cache) << error;
+  std::string name = platform::metal::shaderHeaderDirectory(*cache, error);
+  ASSERT_FALSE(name.empty()) << error;
+  EXPECT_EQ(name.find('/'), std::string::npos) << "named inside the cache folder: " << name;
+  fs::path headers = folder_ / name;
   ASSERT_EQ(platform::metal::shaderHeaders().size(), 4u);
   for (auto &[name, text] : platform::metal::shaderHeaders())
     EXPECT_EQ(readFile(headers / name), text) << name;
   // A header changed under it is put right the next time.
   std::ofstream(headers / "metal_stdlib") << "#error planted\n";
-  EXPECT_EQ(platform::metal::shaderHeaderDirectory(folder_.string(), error), headers);
+  EXPECT_EQ(platform::metal::shaderHeaderDirectory(*cache, error), name);
   EXPECT_EQ(readFile(headers / "metal_stdlib"), platform::metal::shaderHeaders()[3].second);
 }

@@ -171,6 +171,22 @@ TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
+// A frame the GPU cannot encode is skipped; the next tick draws again.
+TEST_F(AnimationTime, AFrameWithoutARenderEncoderIsSkippedAndTheNextIsDrawn) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  int shown = lastPresentedPixels(*metal).presentCount;
+  refuseNextRenderEncoder();
+  advanceTime(kTick);
+  EXPECT_TRUE(frames.newTimes().empty());
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
+  advanceTime(3 * kTick);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 3u) << "a frame for every tick after the skipped one";
+  EXPECT_NEAR(times.back() - lastTime, 4 * kTick, kTimeTolerance);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 3);
+}
+
 TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
   auto parent = animatedGlow();
   auto overlay = overlayOf(*parent);
@@ -189,53 +205,85 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
 }
 
 namespace {
+using Windows = std::vector<std::shared_ptr<NSWindow>>;
+
 struct HidingCase {
   const char *name;
-  // Takes the parent out of sight, and brings it back.
-  std::function<void(NSWindow &parent, std::shared_ptr<NSWindow> &cover)> hide, show;
+  // Takes the glow out of sight, and brings it back.
+  std::function<void(NSWindow &parent, Windows &covers)> hide, show;
 };
 
 void PrintTo(const HidingCase &c, std::ostream *os) { *os << c.name; }
 
-// An opaque window over the parent and all of its glow.
-std::shared_ptr<NSWindow> coverOver(const NSWindow &parent) {
-  NSRect over = CGRectInset(parent.frame(), -200, -200);
-  auto cover = alloc<NSWindow>()->initWithContentRect(over, NSWindowStyleMaskBorderless,
+// An opaque window in front of everything else.
+std::shared_ptr<NSWindow> coverAt(NSRect frame) {
+  auto cover = alloc<NSWindow>()->initWithContentRect(frame, NSWindowStyleMaskBorderless,
                                                       NSBackingStoreBuffered, false);
   cover->orderFront(nullptr);
   return cover;
 }
 
+// An opaque window over the parent and all of its glow.
+std::shared_ptr<NSWindow> coverOver(const NSWindow &parent) {
+  return coverAt(CGRectInset(parent.frame(), -200, -200));
+}
+
+void toggleFullScreen(NSWindow &parent) {
+  parent.toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+}
+
 const HidingCase kHidingCases[] = {
-    {"Covered", [](NSWindow &parent, auto &cover) { cover = coverOver(parent); },
-     [](NSWindow &, auto &cover) { cover->orderOut(nullptr); }},
+    {"Covered", [](NSWindow &parent, auto &covers) { covers = {coverOver(parent)}; },
+     [](NSWindow &, auto &covers) { covers.front()->orderOut(nullptr); }},
     {"Miniaturized",
      [](NSWindow &parent, auto &) {
        parent.miniaturize(nullptr);
        advanceTime(kMiniaturizeDuration);
      },
      [](NSWindow &parent, auto &) { parent.deminiaturize(nullptr); }},
+    // The parent fills the screen in front of its glow.
+    {"FullScreen", [](NSWindow &parent, auto &) { toggleFullScreen(parent); },
+     [](NSWindow &parent, auto &) { toggleFullScreen(parent); }},
+    // Four windows cover all of the glow and leave the middle of the parent
+    // in sight.
+    {"OnlyTheGlowCovered",
+     [](NSWindow &parent, auto &covers) {
+       NSRect seen = CGRectInset(parent.frame(), 5, 5);
+       covers = {coverAt(NSMakeRect(0, 0, CGRectGetMinX(seen), 1000)),
+                 coverAt(NSMakeRect(CGRectGetMaxX(seen), 0, 1000, 1000)),
+                 coverAt(NSMakeRect(0, 0, 1000, CGRectGetMinY(seen))),
+                 coverAt(NSMakeRect(0, CGRectGetMaxY(seen), 1000, 1000))};
+     },
+     [](NSWindow &, auto &covers) {
+       for (auto &cover : covers)
+         cover->orderOut(nullptr);
+     }},
 };
 
-class HiddenParent : public AnimationTime, public ::testing::WithParamInterface<HidingCase> {};
+class HiddenGlow : public AnimationTime, public ::testing::WithParamInterface<HidingCase> {};
 } // namespace
 
-TEST_P(HiddenParent, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
+// A Mac stops compositing a glow nobody sees and no longer hands back its
+// drawables: the glow stops asking for them.
+TEST_P(HiddenGlow, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
   auto parent = animatedGlow();
-  std::shared_ptr<NSWindow> cover;
-  GetParam().hide(*parent, cover);
+  auto overlay = overlayOf(*parent);
+  Windows covers;
+  GetParam().hide(*parent, covers);
   runUntilIdle();
-  ASSERT_EQ(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  ASSERT_EQ(overlay->occlusionState() & NSWindowOcclusionStateVisible, 0u);
   frames.newTimes();
   EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u) << "no redraw timer";
   advanceTime(1);
-  parent->setFrameOrigin(NSMakePoint(140, 120));
+  args.intensity = 0.5;
+  ASSERT_TRUE(glowOn(*parent, args)) << "a refit meanwhile";
   advanceTime(2);
   EXPECT_TRUE(frames.newTimes().empty()) << "no frames while nobody sees the glow";
 
-  GetParam().show(*parent, cover);
+  GetParam().show(*parent, covers);
   runUntilIdle();
-  ASSERT_NE(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  ASSERT_NE(overlay->occlusionState() & NSWindowOcclusionStateVisible, 0u);
   advanceTime(3 * kTick + 1e-6);
   auto times = frames.newTimes();
   ASSERT_FALSE(times.empty());
@@ -243,7 +291,7 @@ TEST_P(HiddenParent, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
       << "three ticks on from where it stopped, not the hidden seconds";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, HiddenParent, ::testing::ValuesIn(kHidingCases),
+INSTANTIATE_TEST_SUITE_P(Ways, HiddenGlow, ::testing::ValuesIn(kHidingCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AnimationTime, AGlowSwitchedOnWhileItsParentIsCoveredWaitsUntilItShows) {

@@ -30,6 +30,8 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   EXPECT_FALSE(metal->framebufferOnly());
   EXPECT_FALSE(metal->isOpaque());
   EXPECT_EQ(metal->contentsGravity(), platform::kCAGravityResize);
+  ASSERT_NE(metal->colorspace(), nullptr) << "colour-matched";
+  EXPECT_EQ(metal->colorspace()->name(), platform::kCGColorSpaceSRGB);
 
   advanceTime(0);
   EXPECT_EQ(glowViewOf(*parent)->bounds().size, NSMakeSize(400, 300));
@@ -42,6 +44,50 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   advanceTime(0);
   EXPECT_EQ(metal->frame(), NSMakeRect(0, 0, 500, 300));
   EXPECT_EQ(implicitAnimationCount(*metal), animations) << "layout does not animate the layer";
+}
+
+namespace {
+struct GPUCase {
+  const char *name;
+  std::vector<MetalDeviceDescription> devices;
+  const char *chosen;
+};
+
+void PrintTo(const GPUCase &c, std::ostream *os) { *os << c.name; }
+
+class GlowGPUs : public GlowTest, public ::testing::WithParamInterface<GPUCase> {};
+} // namespace
+
+// A glow never switches a Mac with two GPUs onto its discrete one.
+TEST_P(GlowGPUs, DrawWithTheLowPowerOneWhereThereAreSeveral) {
+  setMetalDevices(GetParam().devices);
+  auto parent = makeParent();
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  ASSERT_NE(metal->device(), nullptr);
+  EXPECT_EQ(metal->device()->name(), GetParam().chosen);
+  EXPECT_EQ(deviceObserverCount(), 0u) << "it does not watch the devices";
+  EXPECT_GT(lastPresentedPixels(*metal).presentCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Macs, GlowGPUs,
+    ::testing::Values(
+        GPUCase{"One", {{"only", false}}, "only"},
+        GPUCase{"DiscreteFirst", {{"discrete", false}, {"integrated", true}}, "integrated"},
+        GPUCase{"IntegratedFirst", {{"integrated", true}, {"discrete", false}}, "integrated"},
+        GPUCase{"NoneLowPower", {{"first", false}, {"second", false}}, "first"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The shader builds on Metal's thread: the export does not wait for it, and
+// the glow draws as soon as it is built.
+TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtOnce) {
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  EXPECT_EQ(committedCommandBufferCount(), 0u);
+  runUntilIdle();
+  EXPECT_EQ(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 1);
 }
 
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {

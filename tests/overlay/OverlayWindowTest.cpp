@@ -29,11 +29,16 @@ TEST_F(OverlayWindow, IsATransparentClickThroughChildDirectlyBehindItsParent) {
   EXPECT_EQ(overlay->styleMask(), NSWindowStyleMaskBorderless);
   EXPECT_FALSE(overlay->isReleasedWhenClosed());
   EXPECT_EQ(overlay->animationBehavior(), NSWindowAnimationBehaviorNone);
+  EXPECT_EQ(overlay->collectionBehavior(), NSWindowCollectionBehaviorTransient |
+                                               NSWindowCollectionBehaviorIgnoresCycle |
+                                               NSWindowCollectionBehaviorFullScreenAuxiliary);
   EXPECT_EQ(*overlay->backgroundColor()->CGColor(), *NSColor::clearColor()->CGColor());
   EXPECT_FALSE(overlay->isOpaque());
   EXPECT_FALSE(overlay->hasShadow());
   EXPECT_TRUE(overlay->ignoresMouseEvents());
-  EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when it was made";
+  EXPECT_EQ(overlay->level(), NSFloatingWindowLevel) << "the parent's level when switched on";
+  parent->setFrameOrigin(NSMakePoint(140, 130));
+  EXPECT_EQ(overlay->level(), NSNormalWindowLevel) << "and at every refit since";
   EXPECT_FALSE(platform::sendMessage<bool>(*overlay->contentView(), "isOpaque"))
       << "AppKit draws what lies beneath";
   EXPECT_EQ(std::string(NSStringFromClass(overlay->contentView()->objcClass())), "QuorGlowView");

@@ -1,6 +1,8 @@
 #include "GlowTest.h"
 
+#include "appkit/WindowOrdering.h"
 #include "foundation/NSRunLoop.h"
+#include "testing/Defaults.h"
 #include "testing/MetalTesting.h"
 
 #include <string>
@@ -12,9 +14,10 @@ using Registry = GlowTest;
 namespace {
 // What a glow leaves in the platform: its window, its view, the redraw timer
 // and the observers of the parent (its moves, size, scale, closing,
-// occlusion, miniaturizing and back; and the watch that retires the glow
-// when the parent goes).
-constexpr std::size_t kObserversOfAGlow = 8;
+// occlusion, miniaturizing and back, the four ends of full-screen
+// transitions; and the watch that retires the glow when the parent goes) and
+// of its own window's occlusion.
+constexpr std::size_t kObserversOfAGlow = 13;
 
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;
@@ -179,6 +182,47 @@ TEST_F(Registry, AParentThatClosesTakesItsGlowAlongAndAReopenedOneGlowsAgain) {
   ASSERT_NE(overlay, nullptr) << "the reopened window has a glow of its own";
   advanceTime(kDefaultFade);
   EXPECT_EQ(overlay->alphaValue(), 1);
+}
+
+// The fade-out's end belongs to the glow it faded: the closed and reopened
+// parent's new glow stays.
+TEST_F(Registry, AFadeOutEndingAfterTheParentWasReopenedLeavesItsNewGlowAlone) {
+  auto parent = makeParent();
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(kDefaultFade);
+  ASSERT_TRUE(glowOff(*parent, 1.0));
+  advanceTime(0.1);
+  {
+    platform::AutoreleaseScope pool;
+    parent->close();
+  }
+  parent->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  auto overlay = overlayOf(*parent);
+  ASSERT_NE(overlay, nullptr);
+  advanceTime(1.0);
+  EXPECT_EQ(overlayOf(*parent), overlay) << "the old fade's end retired the new glow";
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->alphaValue(), 1);
+  EXPECT_EQ(notificationObserverCount(), kObserversOfAGlow);
+}
+
+// The overlay of a minimised parent is off screen, so closing it alone would
+// leave it attached, to come back as the parent is restored.
+TEST_F(Registry, AGlowSwitchedOffWhileItsParentIsMinimisedDoesNotComeBackWithIt) {
+  auto parent = makeParent();
+  ASSERT_TRUE(glowOn(*parent));
+  advanceTime(kDefaultFade);
+  GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
+  parent->miniaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOff(*parent); }));
+  advanceTime(kDefaultFade);
+  parent->deminiaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  EXPECT_TRUE(parent->childWindows().empty());
+  EXPECT_TRUE(parts.gone());
+  EXPECT_EQ(platform::orderedWindows(), (std::vector<std::shared_ptr<NSWindow>>{parent}));
 }
 
 TEST_F(Registry, ReleasingTheParentRetiresItsGlow) {

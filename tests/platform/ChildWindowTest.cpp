@@ -1,6 +1,8 @@
 #include "PlatformTest.h"
 
 #include "appkit/WindowOrdering.h"
+#include "objc/Methods.h"
+#include "testing/Defaults.h"
 
 using namespace platform::testing;
 using ChildWindow = PlatformTest;
@@ -71,6 +73,50 @@ TEST_F(ChildWindow, RemovedOrClosedItIsOnItsOwn) {
   EXPECT_FALSE(child->isVisible());
 }
 
+// Ordering a child out detaches it; one already off screen with its
+// minimised parent is not ordered out again and comes back with it.
+TEST_F(ChildWindow, LeavesItsParentWhenOrderedOutWhileOnScreen) {
+  auto parent = makeWindow();
+  auto child = makeWindow(NSMakeRect(120, 120, 100, 100), NSWindowStyleMaskBorderless);
+  parent->makeKeyAndOrderFront(nullptr);
+  parent->addChildWindow(child, NSWindowBelow);
+  parent->miniaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  child->close();
+  EXPECT_EQ(child->parentWindow(), parent);
+  parent->deminiaturize(nullptr);
+  EXPECT_TRUE(child->isVisible()) << "shown again with its parent";
+
+  child->orderOut(nullptr);
+  EXPECT_TRUE(parent->childWindows().empty());
+  parent->addChildWindow(child, NSWindowBelow);
+  child->orderWindow(NSWindowOut, 0);
+  EXPECT_TRUE(parent->childWindows().empty());
+  EXPECT_FALSE(child->isVisible());
+}
+
+// Close gives up the reference +alloc handed out, unless told not to.
+TEST_F(ChildWindow, CloseReleasesAWindowMadeByAllocOnceUnlessToldNotTo) {
+  for (bool released : {true, false}) {
+    SCOPED_TRACE(released);
+    std::weak_ptr<NSObject> gone;
+    {
+      platform::AutoreleaseScope pool;
+      id made = platform::sendMessage<id>(
+          platform::sendMessage<id>(reinterpret_cast<id>(NSWindow::classObject()), "alloc"),
+          "initWithContentRect:styleMask:backing:defer:", NSMakeRect(0, 0, 100, 100),
+          NSWindowStyleMaskBorderless, NSBackingStoreBuffered, false);
+      platform::sendMessage(made, "setReleasedWhenClosed:", released);
+      platform::sendMessage(made, "orderFront:", static_cast<id>(nullptr));
+      gone = NSObject::fromObject(made);
+      platform::sendMessage(made, "close");
+      if (!released)
+        platform::sendMessage(made, "release");
+    }
+    EXPECT_TRUE(gone.expired());
+  }
+}
+
 TEST_F(ChildWindow, PlainPropertiesKeepWhatIsSet) {
   auto window = makeWindow();
   EXPECT_TRUE(window->isReleasedWhenClosed());
@@ -81,10 +127,14 @@ TEST_F(ChildWindow, PlainPropertiesKeepWhatIsSet) {
   window->setAlphaValue(0);
   window->setIgnoresMouseEvents(true);
   window->setAnimationBehavior(NSWindowAnimationBehaviorNone);
+  window->setCollectionBehavior(NSWindowCollectionBehaviorTransient |
+                                NSWindowCollectionBehaviorFullScreenAuxiliary);
   window->setLevel(NSFloatingWindowLevel);
   EXPECT_FALSE(window->isReleasedWhenClosed());
   EXPECT_EQ(window->alphaValue(), 0.0);
   EXPECT_TRUE(window->ignoresMouseEvents());
   EXPECT_EQ(window->animationBehavior(), NSWindowAnimationBehaviorNone);
+  EXPECT_EQ(window->collectionBehavior(),
+            NSWindowCollectionBehaviorTransient | NSWindowCollectionBehaviorFullScreenAuxiliary);
   EXPECT_EQ(window->level(), NSFloatingWindowLevel);
 }

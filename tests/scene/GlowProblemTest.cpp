@@ -1,6 +1,7 @@
 #include "GlowReport.h"
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "appkit/NSScreen.h"
 #include "testing/MetalTesting.h"
 
 using namespace platform::testing;
@@ -52,4 +53,13 @@ TEST_F(GlowProblem, IsNothingWhileTheWindowIsCoveredAndItsGlowWaits) {
   EXPECT_EQ(glowProblem(*window), "");
   EXPECT_NE(describeGlow(*window).find("frames shown 1"), std::string::npos)
       << describeGlow(*window);
+}
+
+TEST_F(GlowProblem, IsToldWhenItsDrawableWouldBeLargerThanMetalsTextures) {
+  setBackingScaleFactor(*NSScreen::mainScreen(), 4);
+  auto window = makeWindow(NSMakeRect(0, 0, 5000, 3000));
+  window->orderFront(nullptr);
+  ASSERT_TRUE(glowOn(*window));
+  EXPECT_EQ(glowProblem(*window), "its drawable of 20176 × 12288 pixels is larger than Metal's "
+                                  "textures (16384 pixels a side at most)");
 }

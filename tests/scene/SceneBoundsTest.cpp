@@ -36,6 +36,31 @@ const std::string kGlowOn =
         "blue3": 1, "alpha3": 1, "padding": 20, "scale": 1, "radius": 10, "intensity": 1,
         "activity": 0.5, "speed": 1, "animated": true, "fadeIn": 0.3, "fadeOut": 0.3}})";
 
+// A radius nested in arrays, the step's own four levels of objects and arrays
+// around them.
+std::string radiusInArrays(std::size_t depth) {
+  return withTimeline(R"({"call": "setWindowCornerRadius", "args": {"window": "main", "radius": )" +
+                      std::string(depth, '[') + std::string(depth, ']') + "}}");
+}
+
+std::string repeated(const std::string &text, std::size_t times) {
+  std::string all;
+  while (times--)
+    all += text;
+  return all;
+}
+
+// One window of 1000 points, the title bar on top, on a screen of the size
+// given, at scale 1.
+std::string onScreenOf(const std::string &size, const std::string &steps) {
+  return R"({"screens": [{"frame": [0, 0, )" + size + R"(], "scale": 1}],
+             "windows": {"main": {"frame": [0, 0, 1000, 1000]}}, "timeline": [)" +
+         steps + "]}";
+}
+
+const std::string kWindowAnimatedAtScale2 =
+    R"({"animation": "a.webp", "seconds": 1, "window": "main", "margin": 0, "scale": 2})";
+
 struct HostileScene {
   const char *name;
   std::string text;
@@ -93,20 +118,72 @@ const HostileScene kHostileScenes[] = {
      "timeline[0].wait: expected at most 3600 seconds"},
     {"AnimationBeyondWebP",
      withTimeline(R"({"animation": "a.webp", "seconds": 1, "window": "main", "scale": 20})"),
-     "timeline[0]: an animation of 21600 x 22160 pixels; WebP takes 1 to 16383 a side"},
+     "timeline[0]: an animation of 21600 x 22160 pixels; pictures take 1 to 16383 a side"},
     {"AnimationWithAHugeMargin",
      withTimeline(R"({"animation": "a.webp", "seconds": 1, "window": "main", "margin": 1e308})"),
-     "timeline[0]: an animation of too many x too many pixels; WebP takes 1 to 16383 a side"},
+     "timeline[0]: an animation of too many x too many pixels; pictures take 1 to 16383 a side"},
     {"AnimationOfLessThanAPixel",
      withTimeline(R"({"animation": "a.webp", "seconds": 1, "scale": 1e-9})"),
-     "timeline[0]: an animation of 0 x 0 pixels; WebP takes 1 to 16383 a side"},
+     "timeline[0]: an animation of 0 x 0 pixels; pictures take 1 to 16383 a side"},
     {"ScreenAnimationBeyondWebP",
      withTimeline(R"({"animation": "a.webp", "seconds": 1, "scale": 10})"),
-     "timeline[0]: an animation of 17280 x 11170 pixels; WebP takes 1 to 16383 a side"},
+     "timeline[0]: an animation of 17280 x 11170 pixels; pictures take 1 to 16383 a side"},
+    {"ScreenAnimationOfTheScenesOwnScreen",
+     onScreenOf("9000, 5000", R"({"animation": "a.webp", "seconds": 1, "scale": 2})"),
+     "timeline[0]: an animation of 18000 x 10000 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterAResize",
+     onScreenOf("2000, 2000",
+                R"({"resize": "main", "size": [9000, 100]}, )" + kWindowAnimatedAtScale2),
+     "timeline[1]: an animation of 18000 x 2056 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterAZoom",
+     onScreenOf("9000, 6000", R"({"zoom": "main"}, )" + kWindowAnimatedAtScale2),
+     "timeline[1]: an animation of 18000 x 12000 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterFullScreen",
+     onScreenOf("9000, 6000", R"({"fullscreen": "main", "on": true},
+                                 {"fullscreen": "main", "on": false}, )" +
+                                  kWindowAnimatedAtScale2),
+     "timeline[2]: an animation of 18000 x 12000 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterAZoomCall",
+     onScreenOf("9000, 6000", R"({"call": "performWindowZoom", "args": {"window": "main"}}, )" +
+                                  kWindowAnimatedAtScale2),
+     "timeline[1]: an animation of 18000 x 12000 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterAMinimumSize",
+     onScreenOf("2000, 2000", R"({"call": "setWindowContentMinSize",
+                                  "args": {"window": "main", "width": 1e300, "height": 10}}, )" +
+                                  kWindowAnimatedAtScale2),
+     "timeline[1]: an animation of 20000 x 2056 pixels; pictures take 1 to 16383 a side"},
+    {"WindowAnimationAfterADrag",
+     onScreenOf("2000, 2000", R"({"drag": "main", "from": [990, 10], "by": [8000, -10]}, )" +
+                                  kWindowAnimatedAtScale2),
+     "timeline[1]: an animation of 18000 x 2076 pixels; pictures take 1 to 16383 a side"},
+    {"ScreenshotBeyondTheBound", onScreenOf("9000, 5000", R"({"screenScale": 0, "scale": 2},
+                                             {"screenshot": "a.png"})"),
+     "timeline[1]: a screenshot of 18000 x 10000 pixels; pictures take 1 to 16383 a side"},
+    {"ScreenshotOfAScreenBelowAPixel",
+     onScreenOf("9000, 5000", R"({"screenScale": 0, "scale": 1e-9},
+                                             {"screenshot": "a.png"})"),
+     "timeline[1]: a screenshot of 0 x 0 pixels; pictures take 1 to 16383 a side"},
+    {"ScreenshotOfAnotherScreen",
+     R"({"screens": [{"frame": [0, 0, 100, 100], "scale": 1},
+                     {"frame": [100, 0, 9000, 100], "scale": 2}],
+         "windows": {"main": {"frame": [0, 0, 10, 10]}},
+         "timeline": [{"screenshot": "a.png"}, {"screenshot": "b.png", "screen": 1}]})",
+     "timeline[1]: a screenshot of 18000 x 200 pixels; pictures take 1 to 16383 a side"},
+    {"PlayingLongerThanTwoHours", withTimeline(R"({"wait": 3600}, {"wait": 3599},
+                                     {"animation": "a.webp", "seconds": 2, "fps": 1})"),
+     "timeline[2]: the scene would play for more than 7200 seconds (its waits and animations "
+     "together)"},
     {"MoreThan3600Frames", withTimeline(R"({"animation": "a.webp", "seconds": 31, "fps": 120})"),
      "timeline[0]: more than 3600 frames"},
     {"FpsAbove120", withTimeline(R"({"animation": "a.webp", "seconds": 1, "fps": 121})"),
      "timeline[0].fps: expected a number from 1 to 120"},
+    {"NestedBeyondTheStack", radiusInArrays(200000),
+     "timeline[0].args.radius" + repeated("[0]", 60) + ": nested deeper than 64 levels"},
+    {"Nested65Levels", radiusInArrays(61),
+     "timeline[0].args.radius" + repeated("[0]", 60) + ": nested deeper than 64 levels"},
+    {"Nested64Levels", radiusInArrays(60), "timeline[0].args.radius: expected a number"},
+    {"TopLevelNestedBeyondTheStack", std::string(200000, '[') + std::string(200000, ']'),
+     repeated("[0]", 64) + ": nested deeper than 64 levels"},
     {"FpsBelow1", withTimeline(R"({"animation": "a.webp", "seconds": 1, "fps": 0.5})"),
      "timeline[0].fps: expected a number from 1 to 120"},
 };
@@ -138,6 +215,7 @@ TEST(SceneBoundsAtTheirLimits, AreAccepted) {
                                "webView": [10000, -10000, 10000, 10000]}},
           "timeline": [
             {"wait": 3600},
+            {"wait": 3569},
             {"call": "traffic_lights_apply_button",
              "args": {"window_id": 2147483647, "button": -2147483648, "opacity": 1,
                       "translate_x": 0, "translate_y": 0, "scale": 1}},
@@ -149,10 +227,10 @@ TEST(SceneBoundsAtTheirLimits, AreAccepted) {
       "scene.json");
   EXPECT_EQ(scene.windows[0].contentRect, NSMakeRect(-10000, 10000, 10000, 9972));
   EXPECT_EQ(std::get<SceneWait>(scene.timeline[0].action).seconds, 3600);
-  auto &call = std::get<SceneCall>(scene.timeline[1].action);
+  auto &call = std::get<SceneCall>(scene.timeline[2].action);
   EXPECT_EQ(call.arguments[0].value.integer, 2147483647);
   EXPECT_EQ(call.arguments[1].value.integer, -2147483648);
-  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[2].action).file.size(), 255u);
+  EXPECT_EQ(std::get<SceneScreenshot>(scene.timeline[3].action).file.size(), 255u);
 }
 
 // The files in a folder with their contents.
@@ -186,12 +264,11 @@ TEST_P(RefusedRun, LeavesTheOutFolderAsItWas) {
   fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, RefusedRun,
-                         ::testing::Values(hostileScene("WaitBeyondADouble"),
-                                           hostileScene("NulInAName"),
-                                           hostileScene("WindowGivenTwice"),
-                                           hostileScene("GlowingWindowOf20000"),
-                                           hostileScene("WaitOfABillionSeconds")),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, RefusedRun,
+    ::testing::Values(hostileScene("WaitBeyondADouble"), hostileScene("NulInAName"),
+                      hostileScene("WindowGivenTwice"), hostileScene("GlowingWindowOf20000"),
+                      hostileScene("WaitOfABillionSeconds"), hostileScene("NestedBeyondTheStack")),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 // A scene with one window and the given timeline steps.
@@ -322,6 +328,65 @@ TEST(SceneReader, UnreadableFileIsNamed) {
     EXPECT_EQ(std::string(error.what()),
               "/nonexistent/scene.json: cannot read the scene file (No such file or directory)");
   }
+}
+
+struct UnreadFile {
+  const char *name;
+  // Makes the file in folder and gives its path.
+  std::string (*make)(const fs::path &folder);
+  const char *reason;
+};
+
+const UnreadFile kUnreadFiles[] = {
+    {"Folder", [](const fs::path &folder) { return folder.string(); }, "it is a folder"},
+    {"Device", [](const fs::path &) { return std::string("/dev/zero"); },
+     "it is not a regular file"},
+    // Nobody writes to it, so reading would wait for ever.
+    {"Pipe",
+     [](const fs::path &folder) {
+       auto path = folder / "pipe.json";
+       mkfifo(path.c_str(), 0600);
+       return path.string();
+     },
+     "it is not a regular file"},
+    {"LargerThan16MiB",
+     [](const fs::path &folder) {
+       auto path = folder / "large.json";
+       std::ofstream(path) << "{}";
+       fs::resize_file(path, kLargestSceneFile + 1);
+       return path.string();
+     },
+     "it is larger than 16 MiB"},
+};
+
+class SceneFileRefused : public ::testing::TestWithParam<UnreadFile> {};
+
+TEST_P(SceneFileRefused, Unread) {
+  std::string pattern = (fs::path(::testing::TempDir()) / "unread-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  std::string path = GetParam().make(pattern);
+  try {
+    readSceneFile(path);
+    FAIL() << "read " << path;
+  } catch (const SceneError &error) {
+    EXPECT_EQ(std::string(error.what()),
+              path + ": cannot read the scene file (" + GetParam().reason + ")");
+  }
+  fs::remove_all(pattern);
+}
+
+INSTANTIATE_TEST_SUITE_P(NotAScene, SceneFileRefused, ::testing::ValuesIn(kUnreadFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SceneReader, ReadsAFileOf16MiB) {
+  std::string pattern = (fs::path(::testing::TempDir()) / "large-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  auto path = fs::path(pattern) / "scene.json";
+  std::string text = R"({"windows": {"main": {"frame": [0, 0, 9, 9]}}, "timeline": []})";
+  text.resize(kLargestSceneFile, ' ');
+  std::ofstream(path) << text;
+  EXPECT_EQ(readSceneFile(path).windows.size(), 1u);
+  fs::remove_all(pattern);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -60,21 +61,122 @@ TEST_F(WholeFile, AWriteThatFailsRemovesItsTemporaryFileAndSaysSo) {
   EXPECT_TRUE(fs::is_directory(path));
 }
 
-// The host's pictures when the disk fills up mid-write, as a file size limit
-// makes it: the run says which file failed, and no picture is left cut short
-// under its name, nor any temporary file.
-TEST_F(WholeFile, APictureThatDoesNotFitIsNotLeftCutShort) {
-  auto scene = folder_ / "scene.json", out = folder_ / "out";
-  std::ofstream(scene) << R"({"windows": {"main": {"frame": [100, 100, 600, 400]}},
-                              "timeline": [{"screenshot": "shot.png"}]})";
-  auto run = runCommand("trap '' XFSZ; ulimit -f 64; " + std::string(HOST_EXECUTABLE) +
-                        " --scene '" + scene.string() + "' --out '" + out.string() + "'");
+// A small screen with a glowing window; steps are added to its timeline.
+std::string sceneWith(const std::string &steps, const std::string &windowName = "main") {
+  return R"({"screens": [{"frame": [0, 0, 320, 240], "scale": 1}],
+    "windows": {")" +
+         windowName + R"(": {"frame": [100, 60, 120, 80], "webView": false}},
+    "timeline": [
+      {"call": "setWindowGlow", "args": {"window": ")" +
+         windowName + R"(", "enabled": true,
+        "red0": 1, "green0": 0, "blue0": 0, "alpha0": 1, "red1": 0, "green1": 1, "blue1": 0,
+        "alpha1": 1, "red2": 0, "green2": 0, "blue2": 1, "alpha2": 1, "red3": 1, "green3": 1,
+        "blue3": 1, "alpha3": 1, "padding": 10, "scale": 1, "radius": 10, "intensity": 1,
+        "activity": 0.5, "speed": 1, "animated": true, "fadeIn": 0.1, "fadeOut": 0.1}},
+      {"wait": 0.2})" +
+         steps + "]}";
+}
+
+// Every kind of file a scene writes: the log, then these.
+const char *kEveryKind = R"(,
+      {"screenshot": "shot.png"},
+      {"animation": "glow.webp", "seconds": 0.2, "fps": 10},
+      {"state": "state.json"},
+      {"drawable": "main", "file": "drawable.png"})";
+
+class HostOutput : public WholeFile {
+protected:
+  CommandRun play(const std::string &text, const std::string &limits = "") {
+    auto scene = folder_ / "scene.json";
+    std::ofstream(scene) << text;
+    return runCommand(limits + std::string(HOST_EXECUTABLE) + " --scene '" + scene.string() +
+                      "' --out '" + out().string() + "'");
+  }
+
+  fs::path out() const { return folder_ / "out"; }
+};
+
+// What lies at a name in the out folder before the run (a link to a file
+// elsewhere, a hard link to one, a pipe nobody reads) is replaced, never
+// written through or opened.
+TEST_F(HostOutput, ReplacesWhatIsPlantedAtItsNamesAndWritesNothingElsewhere) {
+  fs::create_directories(out());
+  fs::create_directory(folder_ / "elsewhere");
+  enum class Plant { link, hardLink, pipe };
+  const std::pair<const char *, Plant> planted[] = {{"log.txt", Plant::link},
+                                                    {"shot.png", Plant::link},
+                                                    {"glow.webp", Plant::hardLink},
+                                                    {"state.json", Plant::pipe},
+                                                    {"drawable.png", Plant::link}};
+  for (auto &[name, how] : planted) {
+    auto target = folder_ / "elsewhere" / name;
+    std::ofstream(target) << "kept";
+    if (how == Plant::link)
+      fs::create_symlink(target, out() / name);
+    else if (how == Plant::hardLink)
+      fs::create_hard_link(target, out() / name);
+    else
+      ASSERT_EQ(mkfifo((out() / name).c_str(), 0600), 0);
+  }
+  auto run = play(sceneWith(kEveryKind));
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (auto &[name, how] : planted) {
+    EXPECT_EQ(contentsOf(folder_ / "elsewhere" / name), "kept") << name;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out() / name))) << name;
+    EXPECT_EQ(fs::hard_link_count(out() / name), 1u) << name;
+    EXPECT_GT(fs::file_size(out() / name), 100u) << name;
+  }
+  EXPECT_EQ(namesIn(out()).size(), std::size(planted));
+}
+
+// A step after the file that fails.
+const std::string kThen = R"(,
+      {"call": "setWindowCornerRadius", "args": {"window": "main", "radius": 4}})";
+
+struct FullDisk {
+  const char *name;
+  std::string scene;
+  const char *file;
+};
+
+// The disk as it fills up mid-write, as a file size limit of 2 KiB makes it,
+// for each kind of file: the run says which file failed, and none is left
+// cut short under its name, nor any temporary file. The log keeps what the
+// run told before, unless it is the log that did not fit; nothing after the
+// failure is told, though the scene had gone on meanwhile.
+const FullDisk kFullDisks[] = {
+    {"Screenshot", sceneWith(R"(, {"screenshot": "shot.png"})" + kThen), "shot.png"},
+    {"Animation", sceneWith(R"(, {"animation": "glow.webp", "seconds": 0.2, "fps": 10})" + kThen),
+     "glow.webp"},
+    {"State", sceneWith(R"(, {"state": "state.json"})" + kThen), "state.json"},
+    {"Drawable", sceneWith(R"(, {"drawable": "main", "file": "drawable.png"})" + kThen),
+     "drawable.png"},
+    {"Log", sceneWith("", std::string(2100, 'w')), "log.txt"},
+};
+
+class FullDiskRun : public HostOutput, public ::testing::WithParamInterface<FullDisk> {};
+
+TEST_P(FullDiskRun, LeavesNoFileCutShort) {
+  auto run = play(GetParam().scene, "trap '' XFSZ; ulimit -f 2; ");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("host: cannot write " + (out / "shot.png").string() +
+  EXPECT_NE(run.output.find("host: cannot write " + (out() / GetParam().file).string() +
                             ": File too large; the unfinished file was removed"),
             std::string::npos)
       << run.output;
-  EXPECT_EQ(namesIn(out), std::set<std::string>{"log.txt"});
+  EXPECT_EQ(run.output.find("setWindowCornerRadius"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(" wrote "), std::string::npos) << run.output;
+  if (GetParam().file == std::string("log.txt")) {
+    EXPECT_EQ(namesIn(out()), std::set<std::string>{});
+    return;
+  }
+  EXPECT_EQ(namesIn(out()), std::set<std::string>{"log.txt"});
+  std::string log = contentsOf(out() / "log.txt");
+  EXPECT_NE(log.find("setWindowGlow"), std::string::npos) << log;
+  EXPECT_EQ(log.find(" wrote "), std::string::npos) << log;
+  EXPECT_EQ(log.find("setWindowCornerRadius"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, FullDiskRun, ::testing::ValuesIn(kFullDisks),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

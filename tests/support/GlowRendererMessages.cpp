@@ -1,5 +1,8 @@
 #include "GlowRendererMessages.h"
 
+#include "StackBlock.h"
+#include "testing/PlatformTesting.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -39,10 +42,18 @@ NSObjectRef GlowRendererMessages::device() const {
   return NSObject::fromObject(platform::sendMessage<id>(renderer_, "device"));
 }
 
+void GlowRendererMessages::waitForPipeline() {
+  bool building = true;
+  auto built = makeBlock<void()>([&building] { building = false; });
+  if (platform::sendMessage<bool>(renderer_, "whenPipelineBuilt:", built.get()))
+    platform::testing::runMainLoopUntil([&] { return !building; }, "the glow's pipeline");
+}
+
 bool GlowRendererMessages::renderLayer(const std::shared_ptr<CAMetalLayer> &layer,
                                        QuorGlowGeometry geometry, QuorGlowOptions options,
                                        double time, void *completion) {
   platform::AutoreleaseScope pool;
+  waitForPipeline();
   return platform::sendMessage<bool>(renderer_, "renderLayer:geometry:options:time:completion:",
                                      layer ? layer->objcObject() : nullptr, geometry, options, time,
                                      completion);

@@ -24,10 +24,13 @@ public:
   GlowRendererMessages &operator=(const GlowRendererMessages &) = delete;
 
   NSObjectRef device() const;
-  // Whether a frame was committed; completion is a block or null.
+  // Whether a frame was committed, once the pipeline is built (the main
+  // queue runs until it is); completion is a block or null.
   bool renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,
                    QuorGlowOptions options, double time, void *completion = nullptr);
 
 private:
+  void waitForPipeline();
+
   id renderer_;
 };
