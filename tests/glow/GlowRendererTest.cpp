@@ -214,6 +214,38 @@ TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
   EXPECT_EQ(said.find("frameglass"), said.rfind("frameglass")) << "said once: " << said;
 }
 
+// The shipped shader without its first pass: it compiles, yet a frame
+// cannot be drawn from it.
+id shaderWithoutFirstPass(id cls, SEL) {
+  id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
+  std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
+  const std::string kernel = "kernel void quor_glow_lattice";
+  auto at = text.find(kernel);
+  if (at == std::string::npos)
+    std::abort();
+  return platform::objectFromString(text.replace(at, kernel.size(), "void quor_glow_unused"));
+}
+
+TEST_F(GlowRenderer, IsInertWithoutTheShadersFirstPass) {
+  Class cls = objc_lookUpClass("GlowRendererWithoutFirstPass");
+  if (!cls) {
+    cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"),
+                                 "GlowRendererWithoutFirstPass", 0);
+    class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
+                    reinterpret_cast<IMP>(&shaderWithoutFirstPass), "@@:");
+    objc_registerClassPair(cls);
+  }
+  ::testing::internal::CaptureStderr();
+  GlowRendererMessages renderer("GlowRendererWithoutFirstPass");
+  auto l = layer();
+  EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(committedCommandBuffers().empty());
+  EXPECT_NE(said.find("the shader lacks quor_glow_lattice"), std::string::npos) << said;
+}
+
 // Every glow draws with the one pipeline, built once, off the main thread.
 TEST_F(GlowRenderer, AllShareOnePipelineBuiltOnce) {
   int compiles = platform::testing::shaderCompilerRuns();
