@@ -3,7 +3,6 @@
 #include "frameworks/QuartzCore.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -48,7 +47,6 @@ CGRect QuorGlowParentCover(NS::Window *overlay) {
   CGPoint own = overlay->frame().origin;
   CGRect inOverlay = {{frame.origin.x - own.x, frame.origin.y - own.y}, frame.size};
   CGRect cover = CGRectInset(inOverlay, corner, corner);
-  bool finite = std::isfinite(cover.origin.x) && std::isfinite(cover.origin.y) &&
-                std::isfinite(cover.size.width) && std::isfinite(cover.size.height);
-  return finite && cover.size.width > 0 && cover.size.height > 0 ? cover : CGRectZero;
+  // An inset past the frame's middle leaves nothing covered; so does NaN.
+  return cover.size.width > 0 && cover.size.height > 0 ? cover : CGRectZero;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 using platform::testing::committedCommandBuffers;
 using platform::testing::lastPresentedPixels;
@@ -186,6 +187,66 @@ TEST_P(GlowRendererSkips, PresentsNothing) {
 INSTANTIATE_TEST_SUITE_P(EarlyReturns, GlowRendererSkips,
                          ::testing::Values(Skip::nilLayer, Skip::oneWide, Skip::oneHigh,
                                            Skip::layerWithoutDevice, Skip::noMetal));
+
+// What the parent covers, in the overlay's points, and the strips of the
+// drawable (at scale 2) drawn around it: none for the whole frame.
+struct Cover {
+  const char *name;
+  CGRect covered;
+  int strips;
+};
+
+class GlowRendererCover : public GlowRenderer, public ::testing::WithParamInterface<Cover> {};
+
+// Pixels wholly under the cover stay clear; every other one is what the
+// whole frame gives it, to the bit.
+TEST_P(GlowRendererCover, DrawsAllButWhatIsWhollyCovered) {
+  const Cover &c = GetParam();
+  const double s = 2;
+  auto whole = layer(s), cut = layer(s);
+  QuorGlowGeometry g = geometry();
+  g.scale = 3;
+  renderer->renderLayer(whole, g, options(), 2.5);
+  waitForGPUIdle();
+  g.covered = c.covered;
+  renderer->renderLayer(cut, g, options(), 2.5);
+  waitForGPUIdle();
+  int scissors = 0;
+  const auto buffers = committedCommandBuffers();
+  for (auto &command : buffers.back())
+    scissors += command.kind == Kind::setScissorRect;
+  EXPECT_EQ(scissors, c.strips);
+  auto a = lastPresentedPixels(*whole), b = lastPresentedPixels(*cut);
+  ASSERT_EQ(a.bgra.size(), b.bgra.size());
+  std::size_t lit = 0, wrong = 0;
+  for (std::size_t y = 0; y < a.height; ++y)
+    for (std::size_t x = 0; x < a.width; ++x) {
+      const CGRect &r = c.covered;
+      bool under = c.strips > 0 && x >= r.origin.x * s &&
+                   x + 1 <= (r.origin.x + r.size.width) * s && y >= r.origin.y * s &&
+                   y + 1 <= (r.origin.y + r.size.height) * s;
+      const std::uint8_t *expected = a.at(x, y), *drawn = b.at(x, y);
+      lit += under && !transparent(expected);
+      wrong += under ? !transparent(drawn) : std::memcmp(expected, drawn, 4) != 0;
+    }
+  EXPECT_EQ(wrong, 0u);
+  if (c.strips > 0) {
+    EXPECT_GT(lit, 0u) << "the cover hides lit pixels";
+  }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, GlowRendererCover,
+    ::testing::Values(Cover{"Middle", CGRectMake(40, 35, 80, 50), 4},
+                      Cover{"HalfPointsIn", CGRectMake(10.25, 10.75, 130.5, 90.25), 4},
+                      Cover{"HalfAPointFromEachEdge", CGRectMake(0.5, 0.5, 159, 119), 4},
+                      Cover{"UpToTheTopEdge", CGRectMake(20, 20, 120, 100), 3},
+                      Cover{"PastTheDrawable", CGRectMake(-5, 20, 100, 50), 0},
+                      Cover{"Empty", CGRectMake(50, 50, 0, 0), 0},
+                      Cover{"NotANumber", CGRectMake(kNaN, 20, 100, 50), 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A subclass of the renderer whose class supplies source that does not
 // compile: the renderer asks its instance's class for the shader.
