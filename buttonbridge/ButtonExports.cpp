@@ -1,9 +1,9 @@
 #include "buttonbridge.h"
 
 #include "CodeExport.h"
+#include "KeptButtonLook.h"
 #include "WindowNumber.h"
 #include "frameworks/AppKit.h"
-#include "frameworks/QuartzCore.h"
 
 #include <cmath>
 
@@ -38,31 +38,11 @@ NS::Button *buttonAt(NS::Window *window, std::int32_t index) {
   }
 }
 
-// Moves the anchor of the button's layer to its centre, shifting the position
-// by as much, so the button stays where it is drawn; done once per layer.
-void ensureLayer(NS::Button *button) {
-  button->setWantsLayer(true);
-  CA::Layer *layer = button->layer();
-  if (!layer)
-    return;
-  CGPoint anchor = layer->anchorPoint();
-  if (anchor.x == 0.5 && anchor.y == 0.5)
-    return;
-  CA::Transaction::begin();
-  CA::Transaction::setDisableActions(true);
-  CGPoint position = layer->position();
-  CGSize size = layer->bounds().size;
-  CGFloat dx = (0.5 - anchor.x) * size.width;
-  CGFloat dy = (0.5 - anchor.y) * size.height;
-  layer->setAnchorPoint({0.5, 0.5});
-  layer->setPosition({position.x + dx, position.y + dy});
-  CA::Transaction::commit();
-}
-
 // The window is looked up before the index is: no such window leaves the
 // starting value (1) in result, no such button sets 2.
-NS::Button *findButton(std::int32_t windowId, std::int32_t index, std::int32_t &result) {
-  NS::Window *window = findWindowNumbered(windowId);
+NS::Button *findButton(std::int32_t windowId, std::int32_t index, std::int32_t &result,
+                       NS::Window *&window) {
+  window = findWindowNumbered(windowId);
   if (!window)
     return nullptr;
   NS::Button *button = buttonAt(window, index);
@@ -77,7 +57,8 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
                                          double opacity, double translate_x, double translate_y,
                                          double scale) {
   return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
-    NS::Button *target = findButton(window_id, button, result);
+    NS::Window *window = nullptr;
+    NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
     // The platform raises for a layer transform that is not finite.
@@ -85,20 +66,12 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
       result = kNotFinite;
       return;
     }
-    ensureLayer(target);
-    CA::Layer *layer = target->layer();
-    if (!layer) {
+    target->setWantsLayer(true);
+    if (!target->layer()) {
       result = kNoSuchButton;
       return;
     }
-    CA::Transaction::begin();
-    CA::Transaction::setDisableActions(true);
-    layer->setOpacity(static_cast<float>(opacity));
-    // Translating first keeps the translation unscaled.
-    CATransform3D moved =
-        CATransform3DTranslate(CATransform3DIdentity, translate_x, translate_y, 0);
-    layer->setTransform(CATransform3DScale(moved, scale, scale, 1));
-    CA::Transaction::commit();
+    keepButtonTransform(window, target, {opacity, translate_x, translate_y, scale});
     result = kDone;
   });
 }
@@ -106,10 +79,11 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
 std::int32_t traffic_lights_set_button_enabled(std::int32_t window_id, std::int32_t button,
                                                std::int32_t enabled) {
   return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
-    NS::Button *target = findButton(window_id, button, result);
+    NS::Window *window = nullptr;
+    NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    target->setEnabled(enabled != 0);
+    keepButtonEnabled(window, target, enabled != 0);
     result = kDone;
   });
 }
@@ -117,10 +91,11 @@ std::int32_t traffic_lights_set_button_enabled(std::int32_t window_id, std::int3
 std::int32_t traffic_lights_set_button_hidden(std::int32_t window_id, std::int32_t button,
                                               std::int32_t hidden) {
   return codeExport(kNoSuchWindow, [=](std::int32_t &result) {
-    NS::Button *target = findButton(window_id, button, result);
+    NS::Window *window = nullptr;
+    NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    target->setHidden(hidden != 0);
+    keepButtonHidden(window, target, hidden != 0);
     result = kDone;
   });
 }

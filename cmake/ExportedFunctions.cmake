@@ -4,19 +4,15 @@
 # The GNU linker keeps every C++ symbol local through a version script; the
 # Apple linker is given the list of the functions themselves, written from the
 # header at configure time (also elsewhere, so that it is tested).
+include(${CMAKE_CURRENT_LIST_DIR}/HeaderExports.cmake)
+
 function(export_declared_functions target header macro)
-  file(STRINGS ${header} declarations REGEX "^${macro} ")
+  read_header_exports(${header} ${macro} declared)
   set(symbols "")
-  foreach(declaration IN LISTS declarations)
-    if(NOT declaration MATCHES "([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\(")
-      message(FATAL_ERROR "${header}: no function name in: ${declaration}")
-    endif()
+  foreach(name IN LISTS declared_NAMES)
     # Mach-O gives C names a leading underscore.
-    string(APPEND symbols "_${CMAKE_MATCH_1}\n")
+    string(APPEND symbols "_${name}\n")
   endforeach()
-  if(symbols STREQUAL "")
-    message(FATAL_ERROR "${header} declares nothing with ${macro}")
-  endif()
   set(list_file ${CMAKE_BINARY_DIR}/exports/${target}.exp)
   file(CONFIGURE OUTPUT ${list_file} CONTENT "${symbols}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})

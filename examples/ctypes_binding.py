@@ -1,102 +1,74 @@
-"""Binds the nineteen exports of libframeglass and libbuttonbridge with ctypes.
+"""Binds every export of libframeglass and libbuttonbridge with ctypes, with
+the signatures the installed ABI description gives (share/frameglass/abi.json).
 
-    python3 ctypes_binding.py PATH/libframeglass.so PATH/libbuttonbridge.so
+    python3 ctypes_binding.py PATH/libframeglass.so PATH/libbuttonbridge.so PATH/abi.json
 
 A runtime calls the exports from a thread of its own while its main thread
 runs the application's event loop; each call then waits until the main thread
 has done the work. Called on the process's main thread, as here, an export
 does its work at once. With no application and no windows, every call below
-gives its failure value.
+gives its failure value, and the version exports the ABI's version.
 """
 
 import ctypes
+import json
 import sys
-from ctypes import c_bool, c_double, c_int32, c_void_p
+from ctypes import POINTER, c_bool, c_char_p, c_double, c_int32, c_void_p
 
-# name: (result, parameters in order)
-FRAMEGLASS_EXPORTS = {
-    "ensureWindowShadow": (c_bool, [c_void_p]),
-    "setWindowCornerRadius": (c_bool, [c_void_p, c_double]),
-    "setWindowContentMinSize": (c_bool, [c_void_p, c_double, c_double]),
-    "performWindowZoom": (c_bool, [c_void_p]),
-    "enableWindowVibrancy": (c_bool, [c_void_p]),
-    "setWindowBackgroundColor": (c_bool, [c_void_p] + [c_double] * 4),
-    "setWindowVibrancyMaterial": (c_bool, [c_void_p, c_int32, c_int32]),
-    "disableWindowVibrancy": (c_bool, [c_void_p]),
-    "setWindowAppearance": (c_bool, [c_void_p, c_int32]),
-    "setWebViewInspectable": (c_bool, [c_void_p, c_bool]),
-    "setWindowTrafficLightsPosition": (c_bool, [c_void_p, c_double, c_double]),
-    "setNativeWindowDragRegion": (c_bool, [c_void_p, c_double, c_double]),
-    # window, enabled, four RGBA colours, padding, scale, radius, intensity,
-    # activity, speed, animated, fadeIn, fadeOut
-    "setWindowGlow": (c_bool, [c_void_p, c_bool] + [c_double] * 22 + [c_bool, c_double, c_double]),
-    # window, style, cornerRadius, tint red, green, blue, alpha
-    "setWindowGlassEffect": (c_int32, [c_void_p, c_int32] + [c_double] * 5),
-    "disableWindowGlassEffect": (c_bool, [c_void_p]),
+C_TYPES = {
+    "void *": c_void_p,
+    "bool": c_bool,
+    "double": c_double,
+    "int32_t": c_int32,
+    "const double *": POINTER(c_double),
+    "const char *": c_char_p,
 }
 
-BUTTONBRIDGE_EXPORTS = {
-    "traffic_lights_main_window_id": (c_int32, []),
-    "traffic_lights_apply_button": (c_int32, [c_int32, c_int32] + [c_double] * 4),
-    "traffic_lights_set_button_enabled": (c_int32, [c_int32, c_int32, c_int32]),
-    "traffic_lights_set_button_hidden": (c_int32, [c_int32, c_int32, c_int32]),
+# What a call without a window is given: no handle, no array, window number 1
+# (no window has it yet) and zeros.
+NEUTRAL = {
+    "void *": None,
+    "bool": False,
+    "double": 0.0,
+    "int32_t": 1,
+    "const double *": None,
 }
 
 
 def bind(path, exports):
-    """Loads the library at path and declares each export's types."""
+    """Loads the library at path and declares each of its exports' types."""
     library = ctypes.CDLL(path)
-    for name, (result, parameters) in exports.items():
-        function = getattr(library, name)
-        function.restype = result
-        function.argtypes = parameters
+    for export in exports:
+        function = getattr(library, export["name"])
+        function.restype = C_TYPES[export["result"]]
+        function.argtypes = [C_TYPES[p["type"]] for p in export["parameters"]]
     return library
 
 
-def main(frameglass_path, buttonbridge_path):
-    frameglass = bind(frameglass_path, FRAMEGLASS_EXPORTS)
-    buttonbridge = bind(buttonbridge_path, BUTTONBRIDGE_EXPORTS)
-    no_window = None
-    glow = [1.0, 0.5, 0.2, 1.0] * 4 + [24, 1, 12, 1, 0.5, 1]
-    calls = [
-        ("ensureWindowShadow", frameglass.ensureWindowShadow(no_window), False),
-        ("setWindowCornerRadius", frameglass.setWindowCornerRadius(no_window, 12), False),
-        ("setWindowContentMinSize", frameglass.setWindowContentMinSize(no_window, 400, 300), False),
-        ("performWindowZoom", frameglass.performWindowZoom(no_window), False),
-        ("enableWindowVibrancy", frameglass.enableWindowVibrancy(no_window), False),
-        ("setWindowBackgroundColor",
-         frameglass.setWindowBackgroundColor(no_window, 0.1, 0.2, 0.3, 0.5), False),
-        ("setWindowVibrancyMaterial", frameglass.setWindowVibrancyMaterial(no_window, 7, 1),
-         False),
-        ("disableWindowVibrancy", frameglass.disableWindowVibrancy(no_window), False),
-        ("setWindowAppearance", frameglass.setWindowAppearance(no_window, 2), False),
-        ("setWebViewInspectable", frameglass.setWebViewInspectable(no_window, True), False),
-        ("setWindowTrafficLightsPosition",
-         frameglass.setWindowTrafficLightsPosition(no_window, 14, 16), False),
-        ("setNativeWindowDragRegion", frameglass.setNativeWindowDragRegion(no_window, 80, 28),
-         False),
-        ("setWindowGlow", frameglass.setWindowGlow(no_window, True, *glow, True, 0, 0), False),
-        ("setWindowGlassEffect",
-         frameglass.setWindowGlassEffect(no_window, 0, 16, 0.2, 0.4, 0.9, 0.3), 0),
-        ("disableWindowGlassEffect", frameglass.disableWindowGlassEffect(no_window), False),
-        ("traffic_lights_main_window_id", buttonbridge.traffic_lights_main_window_id(), -1),
-        ("traffic_lights_apply_button",
-         buttonbridge.traffic_lights_apply_button(1, 0, 0.5, 0, 0, 1.2), 1),
-        ("traffic_lights_set_button_enabled",
-         buttonbridge.traffic_lights_set_button_enabled(1, 0, 0), 1),
-        ("traffic_lights_set_button_hidden",
-         buttonbridge.traffic_lights_set_button_hidden(1, 0, 1), 1),
-    ]
+def main(frameglass_path, buttonbridge_path, abi_path):
+    with open(abi_path, encoding="utf-8") as file:
+        abi = json.load(file)
+    paths = {"frameglass": frameglass_path, "buttonbridge": buttonbridge_path}
+    libraries = {
+        name: bind(path, [e for e in abi["exports"] if e["library"] == name])
+        for name, path in paths.items()
+    }
     unexpected = 0
-    for name, result, expected in calls:
-        print(f"{name} -> {result!r}")
-        if result != expected or type(result) is not type(expected):
-            print(f"  expected {expected!r}", file=sys.stderr)
+    for export in abi["exports"]:
+        function = getattr(libraries[export["library"]], export["name"])
+        result = function(*(NEUTRAL[p["type"]] for p in export["parameters"]))
+        print(f"{export['name']} -> {result!r}")
+        if export["result"] == "const char *":
+            fine = result == abi["version"].encode()
+        else:
+            fine = result in export["failure"] and type(result) is type(export["failure"][0])
+        if not fine:
+            print(f"  expected one of {export['failure'] or [abi['version']]!r}", file=sys.stderr)
             unexpected += 1
     return 1 if unexpected else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))

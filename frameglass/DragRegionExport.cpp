@@ -4,7 +4,9 @@
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
+#include <array>
 #include <cmath>
+#include <span>
 
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
@@ -46,9 +48,33 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
       dragView->setIdentifier(NS::String::stringWithUTF8String(kNativeDragViewIdentifier));
     }
     dragView->setFrame({{inset, y}, {width, height}});
-    dragView->setAutoresizingMask(NSViewWidthSizable);
+    // Hung from the top: in a view whose origin is at the bottom, the margin
+    // below takes what the content view gains or loses.
+    dragView->setAutoresizingMask(content->isFlipped() ? NSViewWidthSizable
+                                                       : NSViewWidthSizable | NSViewMinYMargin);
     if (!dragView->superview())
       content->addSubview(dragView, NSWindowAbove, nullptr);
+    return true;
+  });
+}
+
+bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
+  if (count < 0 || count > kMostDragExclusions || (count > 0 && !rects))
+    return false;
+  std::array<CGRect, kMostDragExclusions> holes;
+  for (int32_t i = 0; i < count; ++i) {
+    const double *hole = rects + 4 * i;
+    for (int k = 0; k < 4; ++k)
+      if (!std::isfinite(hole[k]))
+        return false;
+    holes[i] = {{hole[0], hole[1]}, {hole[2], hole[3]}};
+  }
+  return windowExport(window, [&](NS::Window *w) {
+    NS::View *content = w->contentView();
+    NS::View *dragView = content ? findNativeDragView(content) : nullptr;
+    if (!dragView)
+      return false;
+    setDragExclusions(dragView, std::span(holes.data(), static_cast<std::size_t>(count)));
     return true;
   });
 }

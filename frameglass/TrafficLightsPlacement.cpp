@@ -7,18 +7,22 @@
 
 namespace {
 
-// The window carries its placement under this key's address.
-constexpr char kPlacementKey = 0;
+// The window carries its placement under this selector, the same for every
+// copy of the library in the process.
+const void *placementKey() { return sel_registerName("VantorTrafficLightsPlacement"); }
 
 struct Placement {
   double x = 0;
   double y = 0;
+  CGFloat pitch = 0;
   objc::Weak<NS::Window> window;
   // One observer for the container's frame and one for each button's.
   std::vector<objc::Owned<NS::Object>> framesMoved;
   objc::Owned<NS::Object> closing;
   bool scheduled = false;
   bool applying = false;
+  // Frames moved since the shadow was last recomputed.
+  bool shadowStale = false;
 };
 
 Placement &placement(id self) { return *objc::instanceState<Placement>(self, "_placement"); }
@@ -55,28 +59,48 @@ void apply(Placement &fields) {
     return;
   // The placement's own frame changes are not a new layout.
   fields.applying = true;
-  placeTrafficLights(window, fields.x, fields.y);
+  bool moved = false;
+  placeTrafficLights(window, fields.x, fields.y, &moved, &fields.pitch);
   fields.applying = false;
+  fields.shadowStale = fields.shadowStale || moved;
+}
+
+bool isKept(NS::Object *object, NS::Window *window) {
+  return window && objc_getAssociatedObject(window->object(), placementKey()) == object->object();
 }
 
 // Runs on a later turn of the main queue, once the layout that moved the
-// title bar back has finished.
+// title bar back has finished: whatever that layout did after the last frame
+// change it posted is undone, and the shadow is recomputed once.
 void applyScheduled(void *context) {
   auto *object = static_cast<NS::Object *>(context);
   Placement &fields = placement(object->object());
   fields.scheduled = false;
-  NS::Window *window = fields.window.load();
-  if (window && objc_getAssociatedObject(window->object(), &kPlacementKey) == object->object())
+  if (NS::Window *window = fields.window.load(); isKept(object, window)) {
     apply(fields);
+    if (fields.shadowStale)
+      window->invalidateShadow();
+    fields.shadowStale = false;
+  }
   object->release();
 }
 
-void schedule(NS::Object *object) {
+// A frame moved by a layout is put back at once, so the window is drawn with
+// the buttons where they were put.
+void layoutMoved(NS::Object *object) {
   Placement &fields = placement(object->object());
-  if (fields.applying || fields.scheduled)
+  if (fields.applying || !isKept(object, fields.window.load()))
+    return;
+  apply(fields);
+  if (fields.scheduled)
     return;
   fields.scheduled = true;
   dispatch_async_f(dispatch_get_main_queue(), object->retain(), &applyScheduled);
+}
+
+bool sameFrame(CGRect a, CGRect b) {
+  return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.size.width == b.size.width &&
+         a.size.height == b.size.height;
 }
 
 NS::View *titlebarContainer(NS::Window *window) {
@@ -87,7 +111,7 @@ NS::View *titlebarContainer(NS::Window *window) {
 
 } // namespace
 
-bool placeTrafficLights(NS::Window *w, double x, double y) {
+bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
   if (!std::isfinite(x) || !std::isfinite(y))
     return false;
   NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
@@ -102,7 +126,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
-  CGFloat pitch = minimise->frame().origin.x - closeFrame.origin.x;
+  CGFloat pitch = keptPitch ? *keptPitch : minimise->frame().origin.x - closeFrame.origin.x;
   CGFloat margin = y - h / 2;
 
   // The container's superview is as tall as the window frame and not
@@ -114,15 +138,28 @@ bool placeTrafficLights(NS::Window *w, double x, double y) {
   // position near the limits of a double can still give.
   if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * pitch))
     return false;
-  container->setFrame({{containerFrame.origin.x, w->frame().size.height - containerHeight},
-                       {containerFrame.size.width, containerHeight}});
-
+  // In full screen the title bar is in a window of its own, whose top is not
+  // this window's.
+  if (close->window() != w)
+    return true;
+  bool changed = false;
+  CGRect wanted = {{containerFrame.origin.x, w->frame().size.height - containerHeight},
+                   {containerFrame.size.width, containerHeight}};
+  if (!sameFrame(containerFrame, wanted)) {
+    container->setFrame(wanted);
+    changed = true;
+  }
   CGFloat bx = x;
   for (NS::Button *button : {close, minimise, zoom}) {
-    button->setFrameOrigin({bx, buttonY});
+    CGPoint origin = button->frame().origin;
+    if (origin.x != bx || origin.y != buttonY) {
+      button->setFrameOrigin({bx, buttonY});
+      changed = true;
+    }
     bx += pitch;
   }
-  w->invalidateShadow();
+  if (moved)
+    *moved = changed;
   return true;
 }
 
@@ -132,6 +169,8 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   objc::instanceState<Placement>(object->object(), "_placement") = fields;
   fields->x = x;
   fields->y = y;
+  fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
+                  window->standardWindowButton(NSWindowCloseButton)->frame().origin.x;
   fields->window = objc::Weak<NS::Window>(window);
 
   // The title bar going back to its own layout moves the container, the
@@ -141,7 +180,7 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
     if (NS::Object *kept = weakPlacement.load())
-      schedule(kept);
+      layoutMoved(kept);
   });
   NS::View *watched[] = {titlebarContainer(window),
                          window->standardWindowButton(NSWindowCloseButton),
@@ -158,7 +197,7 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
       return;
     stopObserving(placement(kept->object()));
     if (NS::Window *closed = placement(kept->object()).window.load())
-      objc_setAssociatedObject(closed->object(), &kPlacementKey, nullptr,
+      objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
                                OBJC_ASSOCIATION_RETAIN_NONATOMIC);
   });
   fields->closing = objc::Owned<NS::Object>::retain(
@@ -166,8 +205,8 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
 
   // Replaces what the window kept before, observers and all.
   if (auto *previous =
-          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), &kPlacementKey)))
+          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), placementKey())))
     stopObserving(placement(previous->object()));
-  objc_setAssociatedObject(window->object(), &kPlacementKey, object->object(),
+  objc_setAssociatedObject(window->object(), placementKey(), object->object(),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);
 }

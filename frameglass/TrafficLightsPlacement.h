@@ -3,13 +3,19 @@
 #include "frameworks/AppKit.h"
 
 // Moves the close, minimise and zoom buttons as a row: the close button's
-// left edge to x, the row's centre y points below the window's top edge.
-// False, with nothing changed, without the three buttons in a title bar or
-// for a position that is not finite or gives frames that are not.
-bool placeTrafficLights(NS::Window *window, double x, double y);
+// left edge to x, the row's centre y points below the window's top edge,
+// setting only the frames that differ from those (moved says whether any
+// did). False, with nothing changed, without the three buttons in a title
+// bar or for a position that is not finite or gives frames that are not.
+// While the title bar is in full screen's toolbar window, nothing moves.
+// The buttons' pitch is measured from their frames, or is the one given: a
+// layout part-way through has moved some of them only.
+bool placeTrafficLights(NS::Window *window, double x, double y, bool *moved = nullptr,
+                        const CGFloat *pitch = nullptr);
 
 // Keeps the window's buttons at (x, y): whenever the title bar is laid out
-// again (resize, zoom, full screen, a new title), the placement is applied
-// again once that layout is done, until the window closes or another
-// position replaces this one.
+// again (resize, zoom, leaving full screen, a new title), the placement is
+// applied again as the layout moves them, before the window is drawn, and
+// once more on the next turn, until the window closes or another position
+// replaces this one, also one set by another copy of the library.
 void keepTrafficLightsAt(NS::Window *window, double x, double y);

@@ -1,26 +1,99 @@
 #include "VantorNativeDragView.h"
 
-#include "frameworks/AppKit.h"
+#include <new>
 
 namespace {
+double *&exclusions(id self) { return objc::instanceState<double>(self, kDragExclusionsIvar); }
+
 bool isOpaque(id, SEL) { return false; }
 
-void drawRect(id, SEL, CGRect) {}
+// As the title bar it stands in for, it takes the click that activates its
+// window.
+bool acceptsFirstMouse(id, SEL, NS::Event *) { return true; }
+
+bool userChose(NS::String *action, const char *choice) {
+  return action && action->isEqualToString(NS::String::stringWithUTF8String(choice));
+}
+
+// What the user chose in the system's settings for a double-click on a title
+// bar: zoom, which is also what an unset choice means, minimise or nothing.
+void performTitlebarDoubleClickAction(NS::Window *window) {
+  NS::String *action = NS::UserDefaults::standardUserDefaults()->stringForKey(
+      NS::String::stringWithUTF8String("AppleActionOnDoubleClick"));
+  if (userChose(action, "Minimize"))
+    window->performMiniaturize(nullptr);
+  else if (!action || userChose(action, "Maximize"))
+    window->performZoom(nullptr);
+}
 
 void mouseDown(id self, SEL, NS::Event *event) {
   NS::Window *window = objc::as<NS::View>(self)->window();
-  if (window && event)
+  if (!window || !event)
+    return;
+  if (event->clickCount() == 2)
+    performTitlebarDoubleClickAction(window);
+  else
     window->performWindowDragWithEvent(event);
+}
+
+// point is in the superview's coordinates, as hitTest: receives it.
+bool inHole(id self, CGPoint point) {
+  const double *holes = exclusions(self);
+  NS::View *superview = objc::as<NS::View>(self)->superview();
+  if (!holes || !superview)
+    return false;
+  CGRect bounds = superview->bounds();
+  double x = point.x - bounds.origin.x;
+  double fromTop = superview->isFlipped() ? point.y - bounds.origin.y
+                                          : bounds.origin.y + bounds.size.height - point.y;
+  auto count = static_cast<int>(holes[0]);
+  for (int i = 0; i < count; ++i) {
+    const double *hole = holes + 1 + 4 * i;
+    if (x >= hole[0] && x < hole[0] + hole[2] && fromTop >= hole[1] && fromTop < hole[1] + hole[3])
+      return true;
+  }
+  return false;
+}
+
+id hitTest(id self, SEL selector, CGPoint point) {
+  id hit = objc::sendSuper<id>(self, NS::View::cls(), selector, point);
+  return hit && inHole(self, point) ? nullptr : hit;
+}
+
+void dealloc(id self, SEL selector) {
+  ::operator delete(exclusions(self));
+  objc::sendSuper<void>(self, NS::View::cls(), selector);
 }
 } // namespace
 
 Class VantorNativeDragViewClass() {
   static const Class cls = objc::ClassBuilder("VantorNativeDragView", NS::View::cls())
+                               .pointerIvar(kDragExclusionsIvar)
                                .method("isOpaque", &isOpaque)
-                               .method("drawRect:", &drawRect)
+                               .method("acceptsFirstMouse:", &acceptsFirstMouse)
                                .method("mouseDown:", &mouseDown)
+                               .method("hitTest:", &hitTest)
+                               .method("dealloc", &dealloc)
                                .registerClass();
   return cls;
+}
+
+void setDragExclusions(NS::View *dragView, std::span<const CGRect> holes) {
+  double *&stored = exclusions(dragView->object());
+  ::operator delete(stored);
+  stored = nullptr;
+  if (holes.empty())
+    return;
+  // Plain operator new, which every C++ runtime the libraries link exports.
+  stored = static_cast<double *>(::operator new((1 + 4 * holes.size()) * sizeof(double)));
+  stored[0] = static_cast<double>(holes.size());
+  double *next = stored + 1;
+  for (const CGRect &hole : holes) {
+    *next++ = hole.origin.x;
+    *next++ = hole.origin.y;
+    *next++ = hole.size.width;
+    *next++ = hole.size.height;
+  }
 }
 
 // Registered under its name as the library is loaded, as the compiler's

@@ -1,8 +1,26 @@
 #pragma once
 
-#include "frameworks/ObjCRuntime.h"
+#include "frameworks/AppKit.h"
 
-// A transparent strip that drags its window: a mouse-down on it starts the
-// platform's window drag and goes no further. Made once, at first use, as a
-// subclass of NSView registered under its name.
+#include <span>
+
+// A transparent strip that acts as a title bar: a mouse-down on it, also the
+// one that activates its window, starts the platform's window drag and goes
+// no further, except in its holes, where hitTest: answers nil so that the
+// views beneath take the click; a double-click does what the user chose for
+// the title bar. Made once, at first use, as a subclass of NSView registered
+// under its name.
 Class VantorNativeDragViewClass();
+
+// The most holes one strip keeps.
+inline constexpr int kMostDragExclusions = 64;
+
+// Replaces the strip's holes: x, y, width, height each, in points, from the
+// top-left corner of the strip's superview, so that they keep their place
+// as the superview resizes beneath a strip pinned to its top.
+void setDragExclusions(NS::View *dragView, std::span<const CGRect> holes);
+
+// The holes live behind the instance variable of this name as a plain array
+// of doubles: the count, then x, y, width, height of each; null without any.
+// The host reads them from there.
+inline constexpr char kDragExclusionsIvar[] = "_dragExclusions";

@@ -11,6 +11,14 @@ bool ensureWindowShadow(void *window) {
   });
 }
 
+bool setWindowShadow(void *window, bool on) {
+  return windowExport(window, [on](NS::Window *w) {
+    w->setHasShadow(on);
+    w->invalidateShadow();
+    return true;
+  });
+}
+
 bool setWindowCornerRadius(void *window, double radius) {
   return windowExport(window, [radius](NS::Window *w) {
     NS::View *content = w->contentView();

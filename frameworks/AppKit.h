@@ -37,6 +37,7 @@ inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreen
 
 using NSAutoresizingMaskOptions = NSUInteger;
 inline constexpr NSAutoresizingMaskOptions NSViewWidthSizable = 2;
+inline constexpr NSAutoresizingMaskOptions NSViewMinYMargin = 8;
 inline constexpr NSAutoresizingMaskOptions NSViewHeightSizable = 16;
 
 // The semantic materials.
@@ -180,7 +181,10 @@ public:
   void setStyle(NSGlassEffectViewStyle style) { objc::msg<void, "setStyle:">(this, style); }
 };
 
-class Event : public Object {};
+class Event : public Object {
+public:
+  NSInteger clickCount() const { return objc::msg<NSInteger, "clickCount">(this); }
+};
 
 class Window : public Responder {
 public:
@@ -221,6 +225,7 @@ public:
   }
   void setContentMinSize(CGSize size) { objc::msg<void, "setContentMinSize:">(this, size); }
   void performZoom(Object *sender) { objc::msg<void, "performZoom:">(this, sender); }
+  void performMiniaturize(Object *sender) { objc::msg<void, "performMiniaturize:">(this, sender); }
 
   NSWindowLevel level() const { return objc::msg<NSWindowLevel, "level">(this); }
   void setLevel(NSWindowLevel level) { objc::msg<void, "setLevel:">(this, level); }
@@ -295,6 +300,10 @@ extern NS::String *const NSWindowDidEnterFullScreenNotification;
 extern NS::String *const NSWindowWillExitFullScreenNotification;
 extern NS::String *const NSWindowDidExitFullScreenNotification;
 extern NS::String *const NSViewFrameDidChangeNotification;
+extern NS::String *const NSWindowDidBecomeKeyNotification;
+extern NS::String *const NSWindowDidResignKeyNotification;
+extern NS::String *const NSWindowDidBecomeMainNotification;
+extern NS::String *const NSWindowDidResignMainNotification;
 extern NS::String *const NSAppearanceNameAqua;
 extern NS::String *const NSAppearanceNameDarkAqua;
 }

@@ -47,6 +47,18 @@ public:
   }
 };
 
+class UserDefaults : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSUserDefaults">(); }
+  static UserDefaults *standardUserDefaults() {
+    return objc::msg<UserDefaults *, "standardUserDefaults">(cls());
+  }
+  // nil when the key has no value.
+  String *stringForKey(String *key) const {
+    return objc::msg<String *, "stringForKey:">(this, key);
+  }
+};
+
 class Number : public Object {
 public:
   static Number *numberWithDouble(double value) {

@@ -3,9 +3,9 @@
 #define BIND(name) name(library.bind<decltype(::name)>(#name))
 
 FrameglassApi::FrameglassApi(const SharedLibrary &library)
-    : BIND(ensureWindowShadow), BIND(setWindowCornerRadius), BIND(setWindowContentMinSize),
-      BIND(performWindowZoom), BIND(enableWindowVibrancy), BIND(setWindowBackgroundColor),
-      BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy), BIND(setWindowAppearance),
-      BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
-      BIND(setNativeWindowDragRegion), BIND(setWindowGlow), BIND(setWindowGlassEffect),
-      BIND(disableWindowGlassEffect) {}
+    : BIND(ensureWindowShadow), BIND(setWindowShadow), BIND(setWindowCornerRadius),
+      BIND(setWindowContentMinSize), BIND(performWindowZoom), BIND(enableWindowVibrancy),
+      BIND(setWindowBackgroundColor), BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy),
+      BIND(setWindowAppearance), BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
+      BIND(setNativeWindowDragRegion), BIND(setNativeWindowDragExclusions), BIND(setWindowGlow),
+      BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(frameglassVersion) {}

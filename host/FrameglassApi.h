@@ -8,6 +8,7 @@ struct FrameglassApi {
   explicit FrameglassApi(const SharedLibrary &library);
 
   decltype(&::ensureWindowShadow) ensureWindowShadow;
+  decltype(&::setWindowShadow) setWindowShadow;
   decltype(&::setWindowCornerRadius) setWindowCornerRadius;
   decltype(&::setWindowContentMinSize) setWindowContentMinSize;
   decltype(&::performWindowZoom) performWindowZoom;
@@ -19,7 +20,9 @@ struct FrameglassApi {
   decltype(&::setWebViewInspectable) setWebViewInspectable;
   decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
+  decltype(&::setNativeWindowDragExclusions) setNativeWindowDragExclusions;
   decltype(&::setWindowGlow) setWindowGlow;
   decltype(&::setWindowGlassEffect) setWindowGlassEffect;
   decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
+  decltype(&::frameglassVersion) frameglassVersion;
 };

@@ -23,15 +23,19 @@ extern "C" {
  * not count.
  * Returns the low 32 bits of that window's number; -1 when no window qualifies or
  * there is no application yet.
+ * Failure value: -1.
  * Any thread; blocks until the main thread has done the work.
  * Takes no arguments. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
 
 /* Draws one button with the given opacity, scaled by `scale` about its centre and
  * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
- * opacity and transform. The button's frame does not change.
+ * opacity and transform. The button's frame does not change. The look is kept and
+ * applied again whenever the system lays the button out afresh, until the window
+ * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when a translation or the scale is not finite (nothing changes then).
+ * Failure values: 1, 2, 3.
  * Any thread; blocks until the main thread has done the work.
  * `opacity` reaches the layer in single precision, which holds it within 0 to 1: a
  * larger value draws the button opaque, a negative one not at all. Any `button` other
@@ -41,20 +45,34 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32
                                                         double opacity, double translate_x,
                                                         double translate_y, double scale);
 
-/* Enables the button when `enabled` is non-zero, disables it when zero.
+/* Enables the button when `enabled` is non-zero, disables it when zero. A button
+ * disabled here stays disabled, whatever the system's own enabling does on a resize, a
+ * change of key or main window or full screen, until it is enabled here again or the
+ * window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.
  * Any non-zero `enabled` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id, int32_t button,
                                                               int32_t enabled);
 
 /* Hides the button when `hidden` is non-zero, shows it again when zero; a hidden button
- * is not drawn and takes no clicks.
+ * is not drawn and takes no clicks. Kept, as the system may show its buttons again
+ * (leaving full screen, say), until the next call or the window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
+ * Failure values: 1, 2.
  * Any thread; blocks until the main thread has done the work.
  * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
                                                              int32_t hidden);
+
+/* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
+ * what it loaded.
+ * Returns the same string every time; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT const char *buttonbridgeVersion(void);
 
 #ifdef __cplusplus
 }

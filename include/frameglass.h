@@ -19,14 +19,25 @@ extern "C" {
 
 /* Switches the window's shadow on and has it recomputed from the window's shape.
  * Returns true; false for a null handle or an object that is not a window.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool ensureWindowShadow(void *window);
+
+/* Switches the window's shadow on (as ensureWindowShadow does) or off, and has it
+ * recomputed from the window's shape; for borderless and see-through windows as for
+ * any other.
+ * Returns true; false for a null handle or an object that is not a window.
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool setWindowShadow(void *window, bool on);
 
 /* Rounds the content view's corners by `radius` points and clips the content to them,
  * then has the shadow recomputed.
  * Returns true; false for a null handle, an object that is not a window, or a window
  * without a content view (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * `radius` reaches the layer as given: 0 gives square corners, negative or NaN is not
  * rejected. */
@@ -35,6 +46,7 @@ FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 /* Sets the smallest content size, in points, the window can be resized to; the window
  * itself is not resized.
  * Returns true; false for a null handle or an object that is not a window.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * A width or height that is not greater than 0, NaN included, counts as 0. */
 FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, double height);
@@ -42,6 +54,7 @@ FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, doubl
 /* Zooms the window as a click on its zoom button would.
  * Returns true, whether or not the frame changed; false for a null handle or an object
  * that is not a window.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool performWindowZoom(void *window);
@@ -52,6 +65,7 @@ FRAMEGLASS_EXPORT bool performWindowZoom(void *window);
  * Returns true once the backdrop is in place; false for a null handle or an object that
  * is not a window (nothing changes then), and false for a window without a content view,
  * which keeps the see-through settings but gets no backdrop.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
@@ -61,6 +75,7 @@ FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
  * Returns true; false for a null handle, an object that is not a window, a window without
  * a content view, or one on which enableWindowVibrancy has not succeeded (nothing changes
  * then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Components outside 0 to 1 reach the platform colour as given. */
 FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double green, double blue,
@@ -74,6 +89,7 @@ FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double
  * an NSVisualEffectState (0 follows the window's active state, 1 active, 2 inactive).
  * Returns true; false for a null handle, an object that is not a window, a window
  * without the backdrop, or a value not in those lists (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Other numbers, the deprecated materials among them, give false. */
 FRAMEGLASS_EXPORT bool setWindowVibrancyMaterial(void *window, int32_t material, int32_t state);
@@ -85,6 +101,7 @@ FRAMEGLASS_EXPORT bool setWindowVibrancyMaterial(void *window, int32_t material,
  * setWindowGlassEffect is taken out the same way.
  * Returns true; false for a null handle, an object that is not a window, or a window
  * without the backdrop or glass (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
@@ -101,6 +118,7 @@ FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
  * handle, an object that is not a window, a window without a content view, another
  * `style`, a `cornerRadius` that is infinite or a tint component that is not finite
  * (nothing changes then).
+ * Failure value: 0.
  * Any thread; blocks until the main thread has done the work.
  * A `cornerRadius` below 0, or NaN, counts as 0; tint components outside 0 to 1 reach the
  * platform colour as given, an alpha below 0 counts as 0. */
@@ -112,6 +130,7 @@ FRAMEGLASS_EXPORT int32_t setWindowGlassEffect(void *window, int32_t style, doub
  * a backdrop of enableWindowVibrancy as well as glass.
  * Returns true; false for a null handle, an object that is not a window, or a window with
  * neither (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool disableWindowGlassEffect(void *window);
@@ -121,6 +140,7 @@ FRAMEGLASS_EXPORT bool disableWindowGlassEffect(void *window);
  * one), 1 the light appearance, 2 the dark one.
  * Returns true; false for a null handle, an object that is not a window, or another
  * `appearance` (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Only 0, 1 and 2 are taken. */
 FRAMEGLASS_EXPORT bool setWindowAppearance(void *window, int32_t appearance);
@@ -130,6 +150,7 @@ FRAMEGLASS_EXPORT bool setWindowAppearance(void *window, int32_t appearance);
  * Returns true when a web view was found, also on a system whose web views have no such
  * setting (it is left alone there); false for a null handle, an object that is not a
  * window, or a window without a web view.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
@@ -137,27 +158,50 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
 /* Moves the close, minimise and zoom buttons as a row: the close button's left edge to
  * `x` points, the row's vertical centre `y` points below the window's top edge, keeping
  * the present spacing between the buttons; then has the shadow recomputed. The window
- * keeps the placement: after each later layout of its title bar (a resize, zoom, full
- * screen, a new title) it is applied again, until the window closes or another call
- * replaces it.
+ * keeps the placement: each later layout of its title bar (a resize, zoom, leaving full
+ * screen, a new title) has it applied again as the layout moves the buttons, before the
+ * window is drawn, until the window closes or another call replaces it, also one through
+ * another copy of this library. In full screen, where the title bar is the system's own
+ * at the top of the screen, it waits until the window leaves full screen.
  * Returns true; false for a null handle, an object that is not a window, a window
  * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
  * large that the buttons' frames would not be (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
  * the buttons above the top edge. */
 FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
 
 /* Makes a strip along the top of the content view, from `leftInset` points from its left
- * edge to its right edge and `height` points tall, drag the window. Later calls move and
- * resize the same strip; it widens with the window, while its height and distance from
- * the bottom stay until the next call.
+ * edge to its right edge and `height` points tall, act as a title bar: it drags the
+ * window, also with the click that activates an inactive window, and a double-click on
+ * it does what the user chose for a title bar (zoom, minimise or nothing). Later calls
+ * move and resize the same strip; it widens with the window and stays along its top
+ * edge, its height kept until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
  * a content view, or a strip without area or of infinite height (nothing changes then).
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * A `leftInset` or `height` below 0, or NaN, counts as 0; a finite `height` beyond the
  * content view's is kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
+
+/* Leaves holes in the window's drag strip (the one setNativeWindowDragRegion made): a
+ * mouse-down in a hole is not taken by the strip but reaches the views beneath it, as a
+ * page's own buttons in its title area need. `rects` holds `count` rectangles of four
+ * doubles each, x, y, width and height in points, with the origin at the content view's
+ * top-left corner and y growing downwards, as a page lays out; the holes keep their
+ * distance from that corner as the window resizes. A later call replaces the set; a
+ * `count` of 0 clears it.
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without a drag strip, a `count` below 0 or above 64, a null `rects` with a `count`
+ * above 0, or a value that is not finite (nothing changes then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; `rects` is read before
+ * the call returns and not kept.
+ * Holes may lie partly or wholly outside the strip; one without area takes nothing. */
+FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double *rects,
+                                                     int32_t count);
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,
  * click-through window behind this one that follows it; the four colours (red, green,
@@ -168,6 +212,7 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset,
  * Switching off uses only `fadeOut`.
  * Returns true, also when switching off a window without a glow; false for a null
  * handle or an object that is not a window.
+ * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Every number is limited silently, NaN to the lower bound: colour components to 0..1,
  * `padding` to 0..360, `scale` to 0.1..4, `radius` to 0..80, `intensity` to 0..1.5,
@@ -179,6 +224,15 @@ FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, do
                                      double blue3, double alpha3, double padding, double scale,
                                      double radius, double intensity, double activity, double speed,
                                      bool animated, double fadeIn, double fadeOut);
+
+
+/* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
+ * what it loaded.
+ * Returns the same string every time; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+FRAMEGLASS_EXPORT const char *frameglassVersion(void);
 
 #ifdef __cplusplus
 }

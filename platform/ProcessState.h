@@ -8,6 +8,7 @@
 #include "testing/Defaults.h"
 #include "testing/PlatformTesting.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@ class NSApplication;
 class NSNotificationCenter;
 class NSRunLoop;
 class NSScreen;
+class NSUserDefaults;
 class NSWindow;
 
 namespace platform {
@@ -78,6 +80,9 @@ struct Faults {
 // The user's system-wide preferences.
 struct SystemSettings {
   bool darkAppearance = false;
+  // The global domain of the user defaults, by key.
+  std::map<std::string, std::string> userDefaults;
+  std::shared_ptr<NSUserDefaults> standardUserDefaults;
 };
 
 // Every piece of process-wide state of the stand-in platform hangs from here,
@@ -102,6 +107,8 @@ struct ProcessState {
   // composite.
   std::shared_ptr<WindowShadows> windowShadows;
   std::shared_ptr<BackdropBlurs> backdropBlurs;
+  // Hears every window the window server draws.
+  std::function<void(NSWindow &)> windowDisplayObserver;
   MetalState metal;
 };
 

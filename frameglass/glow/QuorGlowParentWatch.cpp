@@ -5,6 +5,9 @@ namespace {
 // The parent carries its watch under this key's address.
 constexpr char kWatchKey = 0;
 
+// And its glow under this selector, the same for every copy of the library.
+const void *glowKey() { return sel_registerName("QuorGlowOfWindow"); }
+
 struct QuorGlowParentWatchState {
   NS::MutableDictionary *_registry = nullptr;
   objc::Owned<NS::Number> _key;
@@ -46,11 +49,22 @@ Class watchClass() {
 
 } // namespace
 
+NS::Object *QuorGlowOfWindow(NS::Window *window) {
+  return objc::as<NS::Object>(objc_getAssociatedObject(window->object(), glowKey()));
+}
+
+void QuorGlowCarry(NS::Window *window, NS::Object *controller) {
+  objc_setAssociatedObject(window->object(), glowKey(), controller ? controller->object() : nullptr,
+                           OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+}
+
 void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object *controller) {
   if (!controller || registry->objectForKey(key) != controller)
     return;
   auto kept = objc::Owned<NS::Object>::retain(controller);
   NS::Window *parent = objc::msg<NS::Window *, "parentWindow">(controller);
+  if (parent && QuorGlowOfWindow(parent) == controller)
+    QuorGlowCarry(parent, nullptr);
   objc::msg<void, "close">(controller);
   registry->removeObjectForKey(key);
   // The watch has nothing left to watch.

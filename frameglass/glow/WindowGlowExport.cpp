@@ -21,10 +21,18 @@ NS::MutableDictionary *QuorGlowControllers() {
 }
 
 // Runs when a fade-out has ended: retires the controller unless the glow was
-// switched on again meanwhile or the entry has changed hands.
+// switched on again meanwhile or the entry has changed hands. Another copy's
+// glow is closed here and is the window's no more; that copy's registry lets
+// go of it when it next looks.
 void retireFaded(NS::Object *controller, NS::Number *key) {
-  if (!objc::msg<bool, "visible">(controller))
-    QuorGlowRetire(QuorGlowControllers(), key, controller);
+  if (objc::msg<bool, "visible">(controller))
+    return;
+  QuorGlowRetire(QuorGlowControllers(), key, controller);
+  NS::Window *parent = objc::msg<NS::Window *, "parentWindow">(controller);
+  if (parent && QuorGlowOfWindow(parent) == controller) {
+    QuorGlowCarry(parent, nullptr);
+    objc::msg<void, "close">(controller);
+  }
 }
 } // namespace
 
@@ -41,12 +49,16 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
     NS::Number *key = NS::Number::numberWithInteger(reinterpret_cast<std::intptr_t>(w->object()));
     NS::MutableDictionary *registry = QuorGlowControllers();
     NS::Object *controller = registry->objectForKey(key);
-    // An entry left by a window that lived at this address before is not
-    // this window's glow.
-    if (controller && objc::msg<NS::Window *, "parentWindow">(controller) != w) {
+    // An entry that is not the glow the window carries was left by a window
+    // that lived at this address before, or retired by another copy.
+    NS::Object *carried = QuorGlowOfWindow(w);
+    if (controller && controller != carried) {
       QuorGlowRetire(registry, key, controller);
       controller = nullptr;
     }
+    // One glow per window, whichever copy of the library made it.
+    if (!controller)
+      controller = carried;
     if (!enabled) {
       if (controller) {
         auto retained = objc::Owned<NS::Object>::retain(controller);
@@ -62,6 +74,7 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
       auto created = objc::Owned<NS::Object>::adopt(objc::msg<NS::Object *, "initWithWindow:">(
           NS::alloc<NS::Object>(QuorGlowControllerClass()), w));
       registry->setObjectForKey(created, key);
+      QuorGlowCarry(w, created);
       controller = created;
       QuorGlowWatchParent(w, registry, key, controller);
     }

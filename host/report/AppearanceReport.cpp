@@ -104,9 +104,17 @@ std::string describeTrafficLights(const NSWindow &window) {
   if (!close || !minimise || !zoom || !close->superview() || !close->superview()->superview())
     return "no title-bar buttons";
   NSRect container = close->superview()->superview()->frame();
-  return format("buttons at x %g, %g, %g, y %g; title-bar container %g tall at y %g",
-                close->frame().origin.x, minimise->frame().origin.x, zoom->frame().origin.x,
-                close->frame().origin.y, container.size.height, container.origin.y);
+  // Where the caller put the row: the close button's left edge from the
+  // window's left, the row's centre below the window's top.
+  NSRect frame = close->frame();
+  NSPoint centre = close->superview()->convertPointToView(
+      {frame.origin.x, frame.origin.y + frame.size.height / 2}, nullptr);
+  double belowTop = window.frame().size.height - centre.y;
+  return format("row at x %g, centre %g below the top; buttons at x %g, %g, %g, y %g; title-bar "
+                "container %g tall at y %g",
+                centre.x, belowTop, close->frame().origin.x, minimise->frame().origin.x,
+                zoom->frame().origin.x, close->frame().origin.y, container.size.height,
+                container.origin.y);
 }
 
 std::string describeDragRegion(const NSWindow &window) {
@@ -115,5 +123,19 @@ std::string describeDragRegion(const NSWindow &window) {
   if (!strip)
     return "no drag strip";
   bool front = content->subviews().back() == strip;
-  return "drag strip " + describeRect(strip->frame()) + (front ? " in front" : "");
+  // Appended piece by piece: GCC 12 takes a string added to a literal for an
+  // overlapping copy.
+  std::string text = "drag strip ";
+  text += describeRect(strip->frame());
+  if (front)
+    text += " in front";
+  auto holes = dragExclusionsOf(*strip);
+  if (holes.empty())
+    return text + ", no holes";
+  text += format(", %zu hole(s) from the content's top left:", holes.size());
+  for (auto &hole : holes) {
+    text += ' ';
+    text += describeRect(hole);
+  }
+  return text;
 }

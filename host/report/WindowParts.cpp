@@ -3,6 +3,7 @@
 #include "appkit/NSGlassEffectView.h"
 #include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
+#include "objc/runtime.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "webkit/WKWebView.h"
 
@@ -14,6 +15,21 @@ std::shared_ptr<NSView> findTaggedSubview(const std::shared_ptr<NSView> &view,
     if (subview->identifier() == identifier)
       return subview;
   return nullptr;
+}
+
+std::vector<NSRect> dragExclusionsOf(NSView &strip) {
+  id object = strip.objcObject();
+  Ivar ivar = class_getInstanceVariable(object_getClass(object), "_dragExclusions");
+  if (!ivar)
+    return {};
+  const double *stored = *reinterpret_cast<const double *const *>(
+      reinterpret_cast<const char *>(object) + ivar_getOffset(ivar));
+  std::vector<NSRect> holes;
+  for (int i = 0, count = stored ? static_cast<int>(stored[0]) : 0; i < count; ++i) {
+    const double *hole = stored + 1 + 4 * i;
+    holes.push_back(NSMakeRect(hole[0], hole[1], hole[2], hole[3]));
+  }
+  return holes;
 }
 
 std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view) {

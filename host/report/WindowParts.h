@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundation/CGGeometry.h"
+
 #include <memory>
+#include <vector>
 
 class CAMetalLayer;
 class NSGlassEffectView;
@@ -15,6 +18,10 @@ class WKWebView;
 // A direct subview carrying the identifier, as the libraries tag theirs.
 std::shared_ptr<NSView> findTaggedSubview(const std::shared_ptr<NSView> &view,
                                           const char *identifier);
+// The holes of a drag strip, each from its superview's top-left corner, as
+// the strip keeps them behind its instance variable: a plain array of
+// doubles, the count and then x, y, width, height of each.
+std::vector<NSRect> dragExclusionsOf(NSView &strip);
 std::shared_ptr<WKWebView> findWebView(const std::shared_ptr<NSView> &view);
 // The content view's vibrancy backdrop: the libraries' own, or the one that
 // stands in for glass on a system without it.

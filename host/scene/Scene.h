@@ -32,6 +32,8 @@ struct SceneWindow {
 struct SceneArgument {
   ArgumentValue value;
   std::optional<std::size_t> window;
+  // What a rectangles argument points to.
+  std::vector<double> numbers;
 };
 
 struct SceneCall {
@@ -63,8 +65,11 @@ struct SceneMove {
 };
 
 // The user clicks the zoom button.
+// A click on the green button: full screen for a window that can go there,
+// a zoom with Option held.
 struct SceneZoom {
   std::size_t window;
+  bool option;
 };
 
 struct SceneFullScreen {

@@ -16,12 +16,16 @@ template <> bool argumentAs<bool>(const ArgumentValue &value) { return value.boo
 template <> std::int32_t argumentAs<std::int32_t>(const ArgumentValue &value) {
   return value.integer;
 }
+template <> const double *argumentAs<const double *>(const ArgumentValue &value) {
+  return value.numbers;
+}
 
 template <class T> constexpr ParameterType typeOf();
 template <> constexpr ParameterType typeOf<void *>() { return ParameterType::Window; }
 template <> constexpr ParameterType typeOf<double>() { return ParameterType::Number; }
 template <> constexpr ParameterType typeOf<bool>() { return ParameterType::Boolean; }
 template <> constexpr ParameterType typeOf<std::int32_t>() { return ParameterType::Integer; }
+template <> constexpr ParameterType typeOf<const double *>() { return ParameterType::Rectangles; }
 
 template <class Signature> struct Binding;
 template <class Result, class... Parameters> struct Binding<Result(Parameters...)> {
@@ -74,6 +78,7 @@ const std::vector<SceneExport> &sceneExports() {
       sceneExport<decltype(::setWindowBackgroundColor)>(
           "setWindowBackgroundColor", Frameglass, {"window", "red", "green", "blue", "alpha"}),
       sceneExport<decltype(::ensureWindowShadow)>("ensureWindowShadow", Frameglass, {"window"}),
+      sceneExport<decltype(::setWindowShadow)>("setWindowShadow", Frameglass, {"window", "on"}),
       sceneExport<decltype(::setWindowTrafficLightsPosition)>("setWindowTrafficLightsPosition",
                                                               Frameglass, {"window", "x", "y"}),
       sceneExport<decltype(::setWindowCornerRadius)>("setWindowCornerRadius", Frameglass,
@@ -85,6 +90,8 @@ const std::vector<SceneExport> &sceneExports() {
       sceneExport<decltype(::performWindowZoom)>("performWindowZoom", Frameglass, {"window"}),
       sceneExport<decltype(::setNativeWindowDragRegion)>("setNativeWindowDragRegion", Frameglass,
                                                          {"window", "leftInset", "height"}),
+      sceneExport<decltype(::setNativeWindowDragExclusions)>(
+          "setNativeWindowDragExclusions", Frameglass, {"window", "rects", "count"}),
       sceneExport<decltype(::setWindowGlow)>("setWindowGlow", Frameglass, glowParameters()),
       sceneExport<decltype(::setWindowVibrancyMaterial)>("setWindowVibrancyMaterial", Frameglass,
                                                          {"window", "material", "state"}),

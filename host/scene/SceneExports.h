@@ -18,6 +18,9 @@ enum class ParameterType {
   Number,
   Boolean,
   Integer,
+  // An array of numbers, four for each rectangle; the call receives a
+  // pointer to the first.
+  Rectangles,
 };
 
 // One argument as the call receives it.
@@ -26,6 +29,7 @@ struct ArgumentValue {
   double number = 0;
   bool boolean = false;
   std::int32_t integer = 0;
+  const double *numbers = nullptr;
 };
 
 struct SceneExport {
@@ -39,6 +43,6 @@ struct SceneExport {
   std::int64_t (*call)(void *address, std::span<const ArgumentValue> arguments);
 };
 
-// All nineteen; nullptr for a name that is none of them.
+// Every export a scene can call; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);

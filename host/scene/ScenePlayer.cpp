@@ -160,6 +160,13 @@ private:
         described << value.number;
       } else if (type == ParameterType::Boolean) {
         described << (value.boolean ? "true" : "false");
+      } else if (type == ParameterType::Rectangles) {
+        auto &numbers = call.arguments[i].numbers;
+        value.numbers = numbers.data();
+        described << "[";
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+          described << (k ? ", " : "") << numbers[k];
+        described << "]";
       } else {
         described << value.integer;
       }
@@ -310,10 +317,16 @@ private:
   void run(const SceneStep &step, const SceneZoom &zoom) {
     auto &window = windowAt(zoom.window);
     auto before = snapshotOf(window);
-    std::string target = clickZoomButton(window);
+    std::string target = clickZoomButton(window, zoom.option);
+    std::string waited;
+    if (bool fullScreen = window.styleMask() & NSWindowStyleMaskFullScreen;
+        fullScreen != before.fullScreen)
+      waited = waitFor(fullScreen ? platform::NSWindowDidEnterFullScreenNotification
+                                  : platform::NSWindowDidExitFullScreenNotification,
+                       window);
     settle();
-    output_.line(step.place + " zoom " + nameOf(zoom.window) + ": clicked " + target + "; " +
-                 changesOf(zoom.window, before));
+    output_.line(step.place + " zoom " + nameOf(zoom.window) + (zoom.option ? " with Option" : "") +
+                 waited + ": clicked " + target + "; " + changesOf(zoom.window, before));
   }
 
   void run(const SceneStep &step, const SceneFullScreen &fullScreen) {

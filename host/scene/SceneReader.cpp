@@ -360,11 +360,11 @@ private:
   }
 
   Action readZoom(const json &step, const std::string &place) {
-    rejectUnknownFields(step, place, {"zoom"});
+    rejectUnknownFields(step, place, {"zoom", "option"});
     std::size_t window =
         actedOn(step, place, "zoom", NSWindowStyleMaskTitled, "titled, so it has no zoom button");
     limits_->windowMayFillAScreen(window);
-    return SceneZoom{window};
+    return SceneZoom{window, step.contains("option") && flag(step, place, "option")};
   }
 
   Action readFullScreen(const json &step, const std::string &place) {
@@ -481,8 +481,21 @@ private:
       const json &value = field(args, argsPlace, parameter.c_str());
       call.arguments.push_back(readArgument(value, type, argsPlace + "." + parameter));
     }
+    checkRectangleCounts(call, argsPlace);
     followSizeChanges(call);
     return call;
+  }
+
+  // The count that follows an array of rectangles may not name more of them
+  // than the array holds, or the call would read beyond it.
+  void checkRectangleCounts(const SceneCall &call, const std::string &place) {
+    auto &parameters = call.target->parameters;
+    for (std::size_t i = 0; i + 1 < parameters.size(); ++i)
+      if (parameters[i].second == ParameterType::Rectangles &&
+          call.arguments[i + 1].value.integer >
+              static_cast<std::int64_t>(call.arguments[i].numbers.size() / 4))
+        fail(place + "." + parameters[i + 1].first,
+             "more rectangles than " + place + "." + parameters[i].first + " holds");
   }
 
   // The exports that may change a window's size.
@@ -526,6 +539,12 @@ private:
       break;
     case ParameterType::Integer:
       argument.value.integer = integer(value, place);
+      break;
+    case ParameterType::Rectangles:
+      if (!value.is_array() || value.size() % 4 != 0)
+        fail(place, "expected an array of numbers, four for each rectangle");
+      for (std::size_t i = 0; i < value.size(); ++i)
+        argument.numbers.push_back(number(value[i], place + "[" + std::to_string(i) + "]"));
       break;
     }
     return argument;

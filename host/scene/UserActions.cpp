@@ -21,15 +21,17 @@ std::string whatIsAt(NSWindow &window, NSPoint at) {
   return view ? NSStringFromClass(view->objcClass()) : std::string("nothing");
 }
 
-std::string press(NSWindow &window, NSPoint from, NSPoint by, int steps) {
+std::string press(NSWindow &window, NSPoint from, NSPoint by, int steps,
+                  NSEventModifierFlags modifiers = 0) {
   std::string target = whatIsAt(window, from);
   double t = CACurrentMediaTime();
-  postMouseEvent(NSEventTypeLeftMouseDown, window, from, t);
+  postMouseEvent(NSEventTypeLeftMouseDown, window, from, t, 1, modifiers);
   for (int i = 1; i <= steps; ++i)
     postMouseEvent(NSEventTypeLeftMouseDragged, window,
-                   {from.x + by.x * i / steps, from.y + by.y * i / steps}, t + i * kEventInterval);
+                   {from.x + by.x * i / steps, from.y + by.y * i / steps}, t + i * kEventInterval,
+                   1, modifiers);
   postMouseEvent(NSEventTypeLeftMouseUp, window, {from.x + by.x, from.y + by.y},
-                 t + (steps + 1) * kEventInterval);
+                 t + (steps + 1) * kEventInterval, 1, modifiers);
   deliverPostedEvents();
   return target;
 }
@@ -48,12 +50,14 @@ std::string dragResizeCorner(NSWindow &window, NSSize contentSize) {
   return "the resize corner";
 }
 
-std::string clickZoomButton(NSWindow &window) {
+std::string clickZoomButton(NSWindow &window, bool option) {
   auto zoom = window.standardWindowButton(NSWindowZoomButton);
   if (!zoom || !zoom->window())
     return "nothing: the window has no zoom button";
   NSRect bounds = zoom->bounds();
   NSPoint centre = zoom->convertPointToView(
       {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2}, nullptr);
-  return press(window, centre, {0, 0}, 0);
+  // In full screen the button is in the toolbar window.
+  auto in = zoom->window();
+  return press(*in, centre, {0, 0}, 0, option ? NSEventModifierFlagOption : 0);
 }

@@ -16,5 +16,6 @@ std::string dragInWindow(NSWindow &window, NSPoint from, NSPoint by);
 // Drags the window's lower-right resize corner until its content has the
 // given size, in steps.
 std::string dragResizeCorner(NSWindow &window, NSSize contentSize);
-// Clicks the middle of the zoom button; nothing when it has none.
-std::string clickZoomButton(NSWindow &window);
+// Clicks the middle of the zoom button, with Option held or not; nothing
+// when it has none.
+std::string clickZoomButton(NSWindow &window, bool option);

@@ -26,6 +26,13 @@ namespace {
 
 json rect(NSRect r) { return json::array({r.origin.x, r.origin.y, r.size.width, r.size.height}); }
 
+// The shortest decimal that reads back as the same float.
+json singlePrecision(float value) {
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::strtod(std::string(digits, end).c_str(), nullptr);
+}
+
 json nameOf(const NSWindow *window, const std::vector<NamedWindow> &named) {
   for (auto &entry : named)
     if (entry.window.get() == window)
@@ -70,7 +77,7 @@ json buttons(const NSWindow &window) {
          {"frame", rect(button->frame())},
          {"enabled", button->isEnabled()},
          {"hidden", button->isHidden()},
-         {"opacity", layer ? layer->opacity() : 1.0f},
+         {"opacity", singlePrecision(layer ? layer->opacity() : 1.0f)},
          {"transform", json::array({t.m11, t.m12, t.m13, t.m14, t.m21, t.m22, t.m23, t.m24, t.m31,
                                     t.m32, t.m33, t.m34, t.m41, t.m42, t.m43, t.m44})},
          {"anchor", json::array({anchor.x, anchor.y})}});
@@ -120,6 +127,23 @@ json dragStrip(const NSWindow &window) {
   return strip ? rect(strip->frame()) : json(nullptr);
 }
 
+json dragExclusions(const NSWindow &window) {
+  auto strip = findTaggedSubview(window.contentView(), "VantorNativeDragView");
+  if (!strip)
+    return nullptr;
+  json holes = json::array();
+  for (auto &hole : dragExclusionsOf(*strip))
+    holes.push_back(rect(hole));
+  return holes;
+}
+
+json titlebarContainer(const NSWindow &window) {
+  for (auto &view : window.rootView()->subviews())
+    if (objc_cast<NSTitlebarContainerView>(view))
+      return rect(view->frame());
+  return nullptr;
+}
+
 json inspectable(const NSWindow &window) {
   auto webView = findWebView(window.contentView());
   if (!webView || !webView->respondsToSelector("isInspectable"))
@@ -135,13 +159,9 @@ json floats(const std::vector<std::vector<std::uint8_t>> &buffers, std::size_t i
     return nullptr;
   std::vector<float> values(count);
   std::memcpy(values.data(), buffers[index].data(), count * sizeof(float));
-  // Each as the shortest decimal that reads back as the same float.
   json list = json::array();
-  for (float value : values) {
-    char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    list.push_back(std::strtod(std::string(digits, end).c_str(), nullptr));
-  }
+  for (float value : values)
+    list.push_back(singlePrecision(value));
   return list;
 }
 
@@ -205,8 +225,10 @@ json stateOf(const NSWindow &window, const std::vector<NamedWindow> &named) {
       {"parent", parent ? nameOf(parent.get(), named) : json(nullptr)},
       {"parentNumber", parent ? json(parent->windowNumber()) : json(nullptr)},
       {"children", children},
+      {"titlebarContainer", titlebarContainer(window)},
       {"buttons", buttons(window)},
       {"dragStrip", dragStrip(window)},
+      {"dragExclusions", dragExclusions(window)},
       {"vibrancy", vibrancy(window)},
       {"tint", tint(window)},
       {"glass", glass(window)},

@@ -23,6 +23,13 @@ const NSNotificationName NSApplicationWillResignActiveNotification =
     "NSApplicationWillResignActiveNotification";
 const NSNotificationName NSApplicationDidResignActiveNotification =
     "NSApplicationDidResignActiveNotification";
+const NSNotificationName NSApplicationWillFinishLaunchingNotification =
+    "NSApplicationWillFinishLaunchingNotification";
+const NSNotificationName NSApplicationDidFinishLaunchingNotification =
+    "NSApplicationDidFinishLaunchingNotification";
+const NSNotificationName NSApplicationWillUpdateNotification =
+    "NSApplicationWillUpdateNotification";
+const NSNotificationName NSApplicationDidUpdateNotification = "NSApplicationDidUpdateNotification";
 } // namespace platform
 
 std::shared_ptr<NSApplication> &platform::NSApp = platform::state().application;
@@ -46,8 +53,29 @@ std::shared_ptr<NSApplication> NSApplication::sharedApplication() {
   return application;
 }
 
+void NSApplication::finishLaunching() {
+  if (launched_)
+    return;
+  launched_ = true;
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  center->postNotificationName(platform::NSApplicationWillFinishLaunchingNotification, keep);
+  center->postNotificationName(platform::NSApplicationDidFinishLaunchingNotification, keep);
+}
+
+void NSApplication::updateWindows() {
+  auto keep = self<NSApplication>();
+  auto center = NSNotificationCenter::defaultCenter();
+  // The platform sends each visible window update between the two; the
+  // stand-in's windows are drawn when the screen is composited and have
+  // nothing to bring up to date.
+  center->postNotificationName(platform::NSApplicationWillUpdateNotification, keep);
+  center->postNotificationName(platform::NSApplicationDidUpdateNotification, keep);
+}
+
 void NSApplication::run() {
   auto keep = self<NSApplication>();
+  finishLaunching();
   running_ = true;
   stopRequested_ = false;
   while (!stopRequested_)
@@ -157,7 +185,11 @@ std::shared_ptr<NSAppearance> NSApplication::effectiveAppearance() const {
 NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
   using namespace platform;
   classMethod<&NSApplication::sharedApplication>(cls, "sharedApplication");
+  method<&NSApplication::finishLaunching>(cls, "finishLaunching");
   method<&NSApplication::run>(cls, "run");
+  method<&NSApplication::updateWindows>(cls, "updateWindows");
+  method<&NSApplication::nextEventMatchingMask>(cls,
+                                                "nextEventMatchingMask:untilDate:inMode:dequeue:");
   method<&NSApplication::stop>(cls, "stop:");
   method<&NSApplication::isRunning>(cls, "isRunning");
   method<&NSApplication::windows>(cls, "windows");

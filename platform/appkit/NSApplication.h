@@ -23,6 +23,10 @@ extern const NSNotificationName NSApplicationWillBecomeActiveNotification;
 extern const NSNotificationName NSApplicationDidBecomeActiveNotification;
 extern const NSNotificationName NSApplicationWillResignActiveNotification;
 extern const NSNotificationName NSApplicationDidResignActiveNotification;
+extern const NSNotificationName NSApplicationWillFinishLaunchingNotification;
+extern const NSNotificationName NSApplicationDidFinishLaunchingNotification;
+extern const NSNotificationName NSApplicationWillUpdateNotification;
+extern const NSNotificationName NSApplicationDidUpdateNotification;
 
 // nil until sharedApplication creates the application. The platform's NSApp,
 // with C linkage, is the same object.
@@ -40,9 +44,15 @@ class NSApplication : public NSResponder {
 public:
   static std::shared_ptr<NSApplication> sharedApplication();
 
+  // Announces the launch, once; run does it first where the host has not.
+  void finishLaunching();
   // The event loop: takes each event as it comes, running the main run loop
   // in the default mode meanwhile, and sends it on, until stop.
   void run();
+  // Posts the will- and did-update notifications, as the platform does
+  // around telling its windows to update; a host that runs its own loop
+  // calls it after each event.
+  void updateWindows();
   // Ends run after the current pass.
   void stop(const NSObjectRef &sender);
   bool isRunning() const { return running_; }
@@ -83,6 +93,7 @@ public:
 private:
   friend void platform::testing::deliverPostedEvents();
 
+  bool launched_ = false;
   bool running_ = false;
   bool stopRequested_ = false;
   std::deque<std::shared_ptr<NSEvent>> events_;

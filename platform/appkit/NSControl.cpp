@@ -17,7 +17,7 @@ void NSButton::mouseDown(const std::shared_ptr<NSEvent> &) {
       continue;
     NSPoint at = convertPointFromView(next->locationInWindow(), nullptr);
     if (NSPointInRect(at, bounds()) && windowAction_)
-      windowAction_();
+      windowAction_(next->modifierFlags());
     return;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appkit/NSEvent.h"
 #include "appkit/NSView.h"
 
 #include <functional>
@@ -25,10 +26,15 @@ public:
   // performs the button's action. A disabled button takes the click and does
   // nothing.
   void mouseDown(const std::shared_ptr<NSEvent> &event) override;
+  // The standard window buttons work in an inactive window too.
+  bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override {
+    return windowAction_ != nullptr;
+  }
 
 private:
   friend class NSWindow;
-  // A standard window button's action, sent to its window: performClose:,
-  // performMiniaturize: or performZoom:.
-  std::function<void()> windowAction_;
+  // A standard window button's action, sent to its window with the
+  // modifiers of the click: performClose:, performMiniaturize:, or the zoom
+  // button's full screen or zoom.
+  std::function<void(NSEventModifierFlags)> windowAction_;
 };

@@ -5,6 +5,7 @@
 #include "objc/Methods.h"
 
 std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint location,
+                                                     NSEventModifierFlags modifierFlags,
                                                      NSTimeInterval timestamp,
                                                      NSInteger windowNumber, NSInteger clickCount) {
   auto event = alloc<NSEvent>();
@@ -14,6 +15,7 @@ std::shared_ptr<NSEvent> NSEvent::mouseEventWithType(NSEventType type, NSPoint l
   event->timestamp_ = timestamp;
   event->windowNumber_ = windowNumber;
   event->clickCount_ = clickCount;
+  event->modifierFlags_ = modifierFlags;
   if (auto window =
           platform::NSApp ? platform::NSApp->windowWithWindowNumber(windowNumber) : nullptr) {
     event->window_ = window;
@@ -31,4 +33,5 @@ NS_IMPLEMENT_CLASS(NSEvent, NSObject) {
   method<&NSEvent::windowNumber>(cls, "windowNumber");
   method<&NSEvent::window>(cls, "window");
   method<&NSEvent::clickCount>(cls, "clickCount");
+  method<&NSEvent::modifierFlags>(cls, "modifierFlags");
 }

@@ -19,15 +19,19 @@ inline constexpr NSEventMask NSEventMaskLeftMouseUp = 1ULL << NSEventTypeLeftMou
 inline constexpr NSEventMask NSEventMaskLeftMouseDragged = 1ULL << NSEventTypeLeftMouseDragged;
 inline constexpr NSEventMask NSEventMaskAny = ~0ULL;
 
+using NSEventModifierFlags = NSUInteger;
+inline constexpr NSEventModifierFlags NSEventModifierFlagOption = 1 << 19;
+
 constexpr NSEventMask NSEventMaskFromType(NSEventType type) { return 1ULL << type; }
 
 class NSEvent : public NSObject {
   NS_CLASS(NSEvent, NSObject)
 
 public:
-  // The platform's factory also takes modifier flags, a graphics context, an
-  // event number and a pressure; nothing here reads them, so they are left out.
+  // The platform's factory also takes a graphics context, an event number and
+  // a pressure; nothing here reads them, so they are left out.
   static std::shared_ptr<NSEvent> mouseEventWithType(NSEventType type, NSPoint location,
+                                                     NSEventModifierFlags modifierFlags,
                                                      NSTimeInterval timestamp,
                                                      NSInteger windowNumber, NSInteger clickCount);
 
@@ -39,6 +43,7 @@ public:
   NSInteger windowNumber() const { return windowNumber_; }
   std::shared_ptr<NSWindow> window() const { return window_.lock(); }
   NSInteger clickCount() const { return clickCount_; }
+  NSEventModifierFlags modifierFlags() const { return modifierFlags_; }
 
   // Where the mouse was on screen when the event happened. The platform
   // keeps this in the event's underlying window-server event; a window drag
@@ -53,4 +58,5 @@ private:
   NSInteger windowNumber_ = 0;
   std::weak_ptr<NSWindow> window_;
   NSInteger clickCount_ = 0;
+  NSEventModifierFlags modifierFlags_ = 0;
 };

@@ -21,7 +21,8 @@ void NSView::setFrame(NSRect frame) {
   NSSize oldSize = bounds_.size;
   frame_ = frame;
   bounds_.size = frame.size;
-  updateLayerGeometry();
+  if (oldFrame != frame)
+    updateLayerGeometry();
   if (oldSize != frame.size) {
     if (autoresizesSubviews_)
       resizeSubviewsWithOldSize(oldSize);
@@ -163,26 +164,30 @@ void NSView::updateBackingLayer() {
   }
   if (!layer_)
     return;
-  // A view's backing layer is anchored at its origin, as on the platform; a
-  // new layer takes its first geometry without animating.
   layer_->setBacksView(true);
   layer_->setDelegate(self<NSView>());
-  CATransaction::begin();
-  CATransaction::setDisableActions(true);
-  layer_->setAnchorPoint({0, 0});
   updateLayerGeometry();
-  CATransaction::commit();
+}
+
+void NSView::setBoundsOrigin(NSPoint origin) {
+  bounds_.origin = origin;
+  updateLayerGeometry();
 }
 
 std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }
 
+// AppKit owns a backing layer's geometry: each sync anchors it at the view's
+// origin, puts it at the frame and drops any transform, without animating.
 void NSView::updateLayerGeometry() {
   if (!layer_)
     return;
-  CGPoint anchor = layer_->anchorPoint();
+  CATransaction::begin();
+  CATransaction::setDisableActions(true);
+  layer_->setAnchorPoint({0, 0});
   layer_->setBounds({bounds_.origin, frame_.size});
-  layer_->setPosition({frame_.origin.x + anchor.x * frame_.size.width,
-                       frame_.origin.y + anchor.y * frame_.size.height});
+  layer_->setPosition(frame_.origin);
+  layer_->setTransform(CATransform3DIdentity);
+  CATransaction::commit();
 }
 
 NSPoint NSView::pointFromSuperview(NSPoint p) const {
@@ -204,9 +209,14 @@ std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
   if (hidden_ || !NSPointInRect(point, frame_))
     return nullptr;
   NSPoint local = pointFromSuperview(point);
-  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it)
-    if (auto hit = (*it)->hitTest(local))
+  // A subview of a class made at run time may answer hitTest: itself; what
+  // the message autoreleases goes with the pool of each step.
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    platform::AutoreleaseScope pool;
+    if (auto hit =
+            platform::objectArgument<NSView>(platform::sendMessage<id>(**it, "hitTest:", local)))
       return hit;
+  }
   return self<NSView>();
 }
 
@@ -284,6 +294,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setFrameOrigin>(cls, "setFrameOrigin:");
   method<&NSView::setFrameSize>(cls, "setFrameSize:");
   method<&NSView::bounds>(cls, "bounds");
+  method<&NSView::setBoundsOrigin>(cls, "setBoundsOrigin:");
   method<&NSView::subviews>(cls, "subviews");
   method<&NSView::superview>(cls, "superview");
   method<&NSView::window>(cls, "window");
@@ -293,6 +304,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   rawMethod<&isDescendantOf>(cls, "isDescendantOf:");
   method<&NSView::isFlipped>(cls, "isFlipped");
   method<&NSView::isOpaque>(cls, "isOpaque");
+  method<&NSView::acceptsFirstMouse>(cls, "acceptsFirstMouse:");
   method<&NSView::drawRect>(cls, "drawRect:");
   method<&NSView::wantsLayer>(cls, "wantsLayer");
   method<&NSView::setWantsLayer>(cls, "setWantsLayer:");

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CALayer;
+class NSEvent;
 class NSView;
 class NSWindow;
 
@@ -40,6 +41,9 @@ public:
 
   NSRect frame() const { return frame_; }
   NSRect bounds() const { return bounds_; }
+  // Moves what the view shows, as scrolling does: its subviews and the
+  // points it is given are measured from the new origin.
+  void setBoundsOrigin(NSPoint origin);
   void setFrame(NSRect frame);
   void setFrameOrigin(NSPoint origin);
   void setFrameSize(NSSize size);
@@ -58,6 +62,9 @@ public:
 
   virtual bool isFlipped() const { return false; }
   virtual bool isOpaque() const { return false; }
+  // Whether a click in an inactive window reaches this view as well as
+  // activating the window.
+  virtual bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) { return false; }
   virtual void drawRect(NSRect dirtyRect);
 
   // As on current systems, whose windows are layer-backed, a view has a
@@ -117,6 +124,7 @@ private:
   // Makes the backing layer, or lets it go, for whether the view wants one
   // or is in a window now.
   void updateBackingLayer();
+  // Runs when the frame changes and when the layer is made.
   void updateLayerGeometry();
   NSPoint pointFromSuperview(NSPoint point) const;
   NSPoint pointToSuperview(NSPoint point) const;

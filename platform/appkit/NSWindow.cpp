@@ -10,6 +10,7 @@
 #include "appkit/NSWindowAnimator.h"
 #include "appkit/WindowOcclusion.h"
 #include "appkit/WindowRoles.h"
+#include "appkit/WindowStyles.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
 #include "objc/Methods.h"
@@ -59,8 +60,7 @@ id const NSWindowDidDeminiaturizeNotification =
 
 namespace {
 using namespace platform::testing;
-
-bool isTitled(NSWindowStyleMask style) { return style & NSWindowStyleMaskTitled; }
+using platform::isTitled;
 
 // The stand-in's bound on frames (not the platform's): finite, each side at
 // most kMaxWindowSide.
@@ -72,14 +72,12 @@ NSRect boundedFrame(NSRect frame) {
 }
 
 // The title bar takes its height off the content unless the content view
-// lies under it, or the window is in full screen, where it hides.
+// lies under it, or the window is in full screen, where it is in the toolbar
+// window.
 bool titlebarTakesHeight(NSWindowStyleMask style) {
   return isTitled(style) &&
          !(style & (NSWindowStyleMaskFullSizeContentView | NSWindowStyleMaskFullScreen));
 }
-
-constexpr NSWindowStyleMask kButtonStyles[3] = {
-    NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable, NSWindowStyleMaskResizable};
 } // namespace
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
@@ -138,63 +136,6 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
   return self<NSWindow>();
 }
 
-void NSWindow::installTitlebar() {
-  titlebarContainer_ = alloc<NSTitlebarContainerView>()->initWithFrame(NSZeroRect);
-  titlebarContainer_->setAutoresizingMask(NSViewWidthSizable | NSViewMinYMargin);
-  titlebarView_ = alloc<NSTitlebarView>()->initWithFrame(NSZeroRect);
-  titlebarView_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-  titlebarContainer_->addSubview(titlebarView_);
-
-  for (int i = 0; i < 3; ++i) {
-    auto button = std::static_pointer_cast<NSButton>(alloc<NSButton>()->initWithFrame(NSZeroRect));
-    button->setAutoresizingMask(NSViewMaxXMargin | NSViewMinYMargin);
-    button->setEnabled(styleMask_ & kButtonStyles[i]);
-    titlebarView_->addSubview(button);
-    buttons_[i] = button;
-  }
-  std::weak_ptr<NSWindow> weak = self<NSWindow>();
-  auto sendToWindow = [weak](void (NSWindow::*action)(const NSObjectRef &)) {
-    return [weak, action] {
-      if (auto window = weak.lock())
-        ((*window).*action)(nullptr);
-    };
-  };
-  buttons_[NSWindowCloseButton]->windowAction_ = sendToWindow(&NSWindow::performClose);
-  buttons_[NSWindowMiniaturizeButton]->windowAction_ = sendToWindow(&NSWindow::performMiniaturize);
-  buttons_[NSWindowZoomButton]->windowAction_ = sendToWindow(&NSWindow::performZoom);
-  tileTitlebar();
-  rootView_->addSubview(titlebarContainer_);
-  updateTitlebarVisibility();
-}
-
-void NSWindow::removeTitlebar() {
-  if (titlebarContainer_)
-    titlebarContainer_->removeFromSuperview();
-  titlebarContainer_.reset();
-  titlebarView_.reset();
-  buttons_ = {};
-}
-
-void NSWindow::tileTitlebar() {
-  if (!titlebarContainer_)
-    return;
-  NSSize size = frame_.size;
-  titlebarContainer_->setFrame({{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
-  titlebarView_->setFrame({{0, 0}, {size.width, kTitlebarHeight}});
-  for (int i = 0; i < 3; ++i)
-    if (buttons_[i] && buttons_[i]->superview() == titlebarView_)
-      buttons_[i]->setFrame({{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
-                              (kTitlebarHeight - kWindowButtonHeight) / 2},
-                             {kWindowButtonWidth, kWindowButtonHeight}});
-}
-
-// In full screen the title bar shows only while the pointer is at the top of
-// the screen, which never happens here.
-void NSWindow::updateTitlebarVisibility() {
-  if (titlebarContainer_)
-    titlebarContainer_->setHidden(styleMask_ & NSWindowStyleMaskFullScreen);
-}
-
 void NSWindow::setStyleMask(NSWindowStyleMask style) {
   NSWindowStyleMask old = styleMask_;
   styleMask_ = style;
@@ -202,10 +143,11 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
     installTitlebar();
   else if (!isTitled(style) && isTitled(old))
     removeTitlebar();
-  for (int i = 0; i < 3; ++i)
-    if (buttons_[i] && (old & kButtonStyles[i]) != (style & kButtonStyles[i]))
-      buttons_[i]->setEnabled(style & kButtonStyles[i]);
-  updateTitlebarVisibility();
+  if ((style & NSWindowStyleMaskFullScreen) && !(old & NSWindowStyleMaskFullScreen))
+    moveTitlebarToToolbarWindow();
+  else if (!(style & NSWindowStyleMaskFullScreen) && (old & NSWindowStyleMaskFullScreen))
+    moveTitlebarBack();
+  platform::updateStandardButtonsEnabled(*this);
   fitContentView();
   rootView_->setNeedsLayout(true);
   platform::windowGeometryChanged();
@@ -248,7 +190,8 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
   rootView_->addSubview(view, NSWindowBelow, nullptr);
 }
 
-void NSWindow::setFrame(NSRect frame, bool) {
+// With display, the window is laid out and drawn before this returns.
+void NSWindow::setFrame(NSRect frame, bool display) {
   auto keep = self<NSWindow>();
   NSRect old = frame_;
   CGFloat oldScale = backingScaleFactor();
@@ -265,6 +208,8 @@ void NSWindow::setFrame(NSRect frame, bool) {
     }
   }
   platform::windowGeometryChanged();
+  if (frame.size != old.size)
+    platform::updateStandardButtonsEnabled(*this);
   auto center = NSNotificationCenter::defaultCenter();
   if (moved)
     center->postNotificationName(platform::NSWindowDidMoveNotification, keep);
@@ -276,6 +221,8 @@ void NSWindow::setFrame(NSRect frame, bool) {
   }
   if (backingScaleFactor() != oldScale)
     backingPropertiesDidChange();
+  if (display)
+    this->display();
 }
 
 void NSWindow::backingPropertiesDidChange() {
@@ -316,31 +263,6 @@ std::shared_ptr<NSAppearance> NSWindow::effectiveAppearance() const {
 }
 
 void NSWindow::setContentMinSize(NSSize size) { contentMinSize_ = size; }
-
-void NSWindow::performZoom(const NSObjectRef &sender) {
-  if (!standardWindowButton(NSWindowZoomButton) || !(styleMask_ & NSWindowStyleMaskResizable))
-    return;
-  zoom(sender);
-}
-
-// The platform allows a few points of slack and asks the delegate for the
-// standard frame; with no delegates here, the standard frame is the screen's
-// visible frame and only a window zoomed by zoom: matches it exactly.
-bool NSWindow::isZoomed() const {
-  auto target = screen() ? screen() : NSScreen::mainScreen();
-  return frame_ == target->visibleFrame();
-}
-
-void NSWindow::zoom(const NSObjectRef &) {
-  auto target = screen() ? screen() : NSScreen::mainScreen();
-  if (isZoomed()) {
-    if (userFrame_)
-      setFrame(*userFrame_, true);
-    return;
-  }
-  userFrame_ = frame_;
-  setFrame(target->visibleFrame(), true);
-}
 
 void NSWindow::setLevel(NSWindowLevel level) {
   level_ = level;
@@ -479,79 +401,6 @@ std::shared_ptr<NSWindowAnimator> NSWindow::animator() {
   return alloc<NSWindowAnimator>(self<NSWindow>());
 }
 
-void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
-  if (!event)
-    return;
-  auto keep = self<NSWindow>();
-  // The view may be of a class made at run time: it hears the event as a
-  // message.
-  id object = event->objcObject();
-  switch (event->type()) {
-  case NSEventTypeLeftMouseDown: {
-    // The frame's resize corner comes before the views under it.
-    if (startsLiveResize(*event)) {
-      mouseDownView_.reset();
-      trackLiveResize(event);
-      break;
-    }
-    auto view = rootView_->hitTest(event->locationInWindow());
-    mouseDownView_ = view;
-    if (view)
-      platform::sendMessage(*view, "mouseDown:", object);
-    break;
-  }
-  case NSEventTypeLeftMouseDragged:
-    if (auto view = mouseDownView_.lock())
-      platform::sendMessage(*view, "mouseDragged:", object);
-    break;
-  case NSEventTypeLeftMouseUp:
-    if (auto view = mouseDownView_.lock())
-      platform::sendMessage(*view, "mouseUp:", object);
-    mouseDownView_.reset();
-    break;
-  }
-}
-
-void NSWindow::performWindowDragWithEvent(const std::shared_ptr<NSEvent> &event) {
-  if (!event || !platform::NSApp)
-    return;
-  auto keep = self<NSWindow>();
-  NSPoint start = event->locationOnScreen();
-  NSPoint origin = frame_.origin;
-  for (;;) {
-    auto next = platform::nextTrackedMouseEvent();
-    if (!next)
-      break;
-    NSPoint at = next->locationOnScreen();
-    setFrameOrigin({origin.x + at.x - start.x, origin.y + at.y - start.y});
-    if (next->type() == NSEventTypeLeftMouseUp)
-      break;
-  }
-  // The drag consumed the rest of the gesture, the mouse-up included.
-  mouseDownView_.reset();
-}
-
-void NSWindow::setViewsNeedLayout() {
-  if (layoutScheduled_)
-    return;
-  layoutScheduled_ = true;
-  std::weak_ptr<NSWindow> weak = self<NSWindow>();
-  platform::dispatchAsync(dispatch_get_main_queue(), [weak] {
-    if (auto window = weak.lock())
-      window->layoutIfNeeded();
-  });
-}
-
-void NSWindow::layoutIfNeeded() {
-  layoutScheduled_ = false;
-  rootView_->layoutSubtreeIfNeeded();
-}
-
-void NSTitlebarView::mouseDown(const std::shared_ptr<NSEvent> &event) {
-  if (auto w = window())
-    w->performWindowDragWithEvent(event);
-}
-
 int platform::testing::shadowInvalidationCount(const NSWindow &window) {
   return window.shadowInvalidations_;
 }
@@ -646,14 +495,5 @@ NS_IMPLEMENT_CLASS(NSWindow, NSResponder) {
   method<&NSWindow::sendEvent>(cls, "sendEvent:");
   method<&NSWindow::performWindowDragWithEvent>(cls, "performWindowDragWithEvent:");
   method<&NSWindow::layoutIfNeeded>(cls, "layoutIfNeeded");
+  method<&NSWindow::display>(cls, "display");
 }
-// As the platform's theme frame does in its layout.
-void NSThemeFrame::layout() {
-  NSView::layout();
-  if (auto w = window())
-    w->tileTitlebar();
-}
-
-NS_IMPLEMENT_CLASS(NSThemeFrame, NSView) {}
-NS_IMPLEMENT_CLASS(NSTitlebarContainerView, NSView) {}
-NS_IMPLEMENT_CLASS(NSTitlebarView, NSView) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appkit/NSEvent.h"
 #include "appkit/NSResponder.h"
 #include "appkit/NSView.h"
 #include "appkit/WindowOrdering.h"
@@ -16,9 +17,9 @@
 class NSAppearance;
 class NSButton;
 class NSColor;
-class NSEvent;
 class NSScreen;
 class NSWindow;
+class NSToolbarFullScreenWindow;
 class NSWindowAnimator;
 
 // The notification names as the stand-in's C++ side holds them; the
@@ -47,13 +48,17 @@ extern const NSNotificationName NSWindowDidEndLiveResizeNotification;
 
 namespace platform {
 void updateOcclusionStates();
-}
+// What AppKit does on resize, key and main changes and full screen: each
+// standard button enabled for what the window can do now.
+void updateStandardButtonsEnabled(NSWindow &window);
+} // namespace platform
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);
 struct ScreenSetup;
 void setScreens(const std::vector<ScreenSetup> &screens);
 void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 void reuseWindowNumber(NSWindow &closed);
+void removeStandardButton(NSWindow &window, int button);
 } // namespace platform::testing
 
 using NSWindowStyleMask = NSUInteger;
@@ -119,12 +124,16 @@ class NSTitlebarContainerView : public NSView {
   NS_CLASS(NSTitlebarContainerView, NSView)
 };
 
-// A mouse-down on the title bar drags the window.
+// A mouse-down on the title bar drags the window, also the first click in
+// an inactive window; a double-click does what the user chose in the
+// system's settings (AppleActionOnDoubleClick): zoom (the default), minimise
+// or nothing.
 class NSTitlebarView : public NSView {
   NS_CLASS(NSTitlebarView, NSView)
 
 public:
   void mouseDown(const std::shared_ptr<NSEvent> &event) override;
+  bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override { return true; }
 };
 
 class NSWindow : public NSResponder {
@@ -195,8 +204,9 @@ public:
 
   NSSize contentMinSize() const { return contentMinSize_; }
   void setContentMinSize(NSSize size);
-  // Zooms as a click on the zoom button would; nothing without that button
-  // or on a window that cannot be resized.
+  // Zooms as an Option-click on the zoom button would; nothing without that
+  // button or on a window that cannot be resized. The zoom's animation draws
+  // each of its steps.
   void performZoom(const NSObjectRef &sender);
   void zoom(const NSObjectRef &sender);
   bool isZoomed() const;
@@ -266,7 +276,8 @@ public:
 
   // Takes a titled, resizable window into a full-screen space of its screen
   // and back: the style gains NSWindowStyleMaskFullScreen, the frame becomes
-  // the screen's, the title bar hides. Will-notifications come at once,
+  // the screen's, the title bar moves into the toolbar window at the top of
+  // the screen and back. Will-notifications come at once,
   // did-notifications when the transition's animation has run; requests
   // during a transition are ignored, as on the platform.
   void toggleFullScreen(const NSObjectRef &sender);
@@ -283,23 +294,35 @@ public:
 
   // Runs the layout pass of every view that asked for one.
   void layoutIfNeeded();
+  // Lays the views out and has the window server draw the window now.
+  void display();
 
   std::shared_ptr<NSResponder> nextResponder() const override { return nullptr; }
 
 private:
   friend class NSView;
   friend class NSThemeFrame;
+  friend class NSTitlebarView;
   friend int platform::testing::shadowInvalidationCount(const NSWindow &window);
   friend void platform::orderWindow(NSWindow &, NSWindowOrderingMode, const NSWindow *);
   friend void platform::updateOcclusionStates();
+  friend void platform::updateStandardButtonsEnabled(NSWindow &);
+  friend void platform::testing::removeStandardButton(NSWindow &, int);
   friend void platform::testing::setScreens(const std::vector<platform::testing::ScreenSetup> &);
   friend void platform::testing::setBackingScaleFactor(NSScreen &, CGFloat);
   friend void platform::testing::reuseWindowNumber(NSWindow &);
 
   void installTitlebar();
   void removeTitlebar();
+  // Full screen takes the title bar into the toolbar window and back.
+  void moveTitlebarToToolbarWindow();
+  void moveTitlebarBack();
+  // The green button: full screen for a plain click of a window that can go
+  // there, a zoom with Option.
+  void zoomButtonClicked(NSEventModifierFlags modifiers);
+  // The user's choice for a double-click on the title bar.
+  void titlebarDoubleClicked();
   void leaveParentOnOrderingOut();
-  void updateTitlebarVisibility();
   // The container across the top of the frame, the title bar filling it and
   // each button in its place in the row, whatever moved them.
   void tileTitlebar();
@@ -332,6 +355,7 @@ private:
   std::shared_ptr<NSView> contentView_;
   std::shared_ptr<NSView> titlebarContainer_;
   std::shared_ptr<NSView> titlebarView_;
+  std::shared_ptr<NSToolbarFullScreenWindow> toolbarWindow_;
   std::array<std::shared_ptr<NSButton>, 3> buttons_;
   bool hasShadow_ = true;
   int shadowInvalidations_ = 0;
@@ -353,4 +377,10 @@ private:
   // Where this window sits relative to its parent, while it has one.
   NSWindowOrderingMode orderingInParent_ = NSWindowAbove;
   std::weak_ptr<NSView> mouseDownView_;
+};
+
+// In full screen the title bar lives in a window of its own at the top of
+// the screen, which slides in while the pointer is there.
+class NSToolbarFullScreenWindow : public NSWindow {
+  NS_CLASS(NSToolbarFullScreenWindow, NSWindow)
 };

@@ -2,12 +2,31 @@
 
 #include "ProcessState.h"
 #include "appkit/NSWindow.h"
+#include "foundation/NSString.h"
 
 namespace platform {
 const NSNotificationName NSWindowDidBecomeKeyNotification = "NSWindowDidBecomeKeyNotification";
 const NSNotificationName NSWindowDidResignKeyNotification = "NSWindowDidResignKeyNotification";
 const NSNotificationName NSWindowDidBecomeMainNotification = "NSWindowDidBecomeMainNotification";
 const NSNotificationName NSWindowDidResignMainNotification = "NSWindowDidResignMainNotification";
+} // namespace platform
+
+extern "C" {
+extern id const NSWindowDidBecomeKeyNotification;
+extern id const NSWindowDidResignKeyNotification;
+extern id const NSWindowDidBecomeMainNotification;
+extern id const NSWindowDidResignMainNotification;
+id const NSWindowDidBecomeKeyNotification =
+    platform::constantString(platform::NSWindowDidBecomeKeyNotification);
+id const NSWindowDidResignKeyNotification =
+    platform::constantString(platform::NSWindowDidResignKeyNotification);
+id const NSWindowDidBecomeMainNotification =
+    platform::constantString(platform::NSWindowDidBecomeMainNotification);
+id const NSWindowDidResignMainNotification =
+    platform::constantString(platform::NSWindowDidResignMainNotification);
+}
+
+namespace platform {
 
 namespace {
 
@@ -21,9 +40,12 @@ const NSNotificationName &resignName(bool key) {
              : platform::NSWindowDidResignMainNotification;
 }
 
+// The window's buttons are enabled anew before anyone hears of the change.
 void post(const NSNotificationName &name, const std::shared_ptr<NSWindow> &window) {
-  if (window)
-    NSNotificationCenter::defaultCenter()->postNotificationName(name, window);
+  if (!window)
+    return;
+  updateStandardButtonsEnabled(*window);
+  NSNotificationCenter::defaultCenter()->postNotificationName(name, window);
 }
 
 void setRole(std::weak_ptr<NSWindow> &role, const std::shared_ptr<NSWindow> &window, bool key) {

@@ -2,42 +2,17 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "foundation/NSRunLoop.h"
-#include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
 #include "testing/Defaults.h"
 
 namespace platform {
-const NSNotificationName NSWindowWillEnterFullScreenNotification =
-    "NSWindowWillEnterFullScreenNotification";
-const NSNotificationName NSWindowDidEnterFullScreenNotification =
-    "NSWindowDidEnterFullScreenNotification";
-const NSNotificationName NSWindowWillExitFullScreenNotification =
-    "NSWindowWillExitFullScreenNotification";
-const NSNotificationName NSWindowDidExitFullScreenNotification =
-    "NSWindowDidExitFullScreenNotification";
 const NSNotificationName NSWindowWillMiniaturizeNotification =
     "NSWindowWillMiniaturizeNotification";
 const NSNotificationName NSWindowDidMiniaturizeNotification = "NSWindowDidMiniaturizeNotification";
 const NSNotificationName NSWindowDidDeminiaturizeNotification =
     "NSWindowDidDeminiaturizeNotification";
 } // namespace platform
-
-// The platform's notification name objects.
-extern "C" {
-extern id const NSWindowWillEnterFullScreenNotification;
-extern id const NSWindowDidEnterFullScreenNotification;
-extern id const NSWindowWillExitFullScreenNotification;
-extern id const NSWindowDidExitFullScreenNotification;
-id const NSWindowWillEnterFullScreenNotification =
-    platform::constantString(platform::NSWindowWillEnterFullScreenNotification);
-id const NSWindowDidEnterFullScreenNotification =
-    platform::constantString(platform::NSWindowDidEnterFullScreenNotification);
-id const NSWindowWillExitFullScreenNotification =
-    platform::constantString(platform::NSWindowWillExitFullScreenNotification);
-id const NSWindowDidExitFullScreenNotification =
-    platform::constantString(platform::NSWindowDidExitFullScreenNotification);
-}
 
 namespace {
 using namespace platform::testing;
@@ -57,30 +32,6 @@ void NSWindow::finishTransition(double duration, NSNotificationName done) {
     post(done, window);
   });
   NSRunLoop::mainRunLoop()->addTimer(timer, platform::NSRunLoopCommonModes);
-}
-
-void NSWindow::toggleFullScreen(const NSObjectRef &) {
-  bool capable =
-      (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable);
-  if (!capable || inTransition_ || !isVisible())
-    return;
-  auto keep = self<NSWindow>();
-  inTransition_ = true;
-  if (!(styleMask_ & NSWindowStyleMaskFullScreen)) {
-    post(platform::NSWindowWillEnterFullScreenNotification, keep);
-    windowedFrame_ = frame_;
-    auto target = screen() ? screen() : NSScreen::mainScreen();
-    setStyleMask(styleMask_ | NSWindowStyleMaskFullScreen);
-    setFrame(target->frame(), true);
-    finishTransition(kFullScreenTransitionDuration,
-                     platform::NSWindowDidEnterFullScreenNotification);
-  } else {
-    post(platform::NSWindowWillExitFullScreenNotification, keep);
-    setStyleMask(styleMask_ & ~NSWindowStyleMaskFullScreen);
-    setFrame(windowedFrame_, true);
-    finishTransition(kFullScreenTransitionDuration,
-                     platform::NSWindowDidExitFullScreenNotification);
-  }
 }
 
 // A window in full screen cannot be minimised, as its button is disabled

@@ -83,6 +83,16 @@ bool MainQueue::waitForWork(double seconds) {
   return arrived;
 }
 
+bool MainQueue::waitForWake(double seconds) {
+  std::unique_lock lock(mutex_);
+  auto woken = [&] { return woken_; };
+  bool arrived = seconds < 0
+                     ? (arrived_.wait(lock, woken), true)
+                     : arrived_.wait_for(lock, std::chrono::duration<double>(seconds), woken);
+  woken_ = false;
+  return arrived;
+}
+
 void MainQueue::wake() {
   {
     std::lock_guard lock(mutex_);

@@ -32,6 +32,9 @@ public:
   bool isEmpty();
   // Waits until work arrives or the run loop is woken; false on timeout.
   bool waitForWork(double seconds);
+  // Waits until the run loop is woken, whatever is queued meanwhile (a mode
+  // that does not drain the queue); false on timeout.
+  bool waitForWake(double seconds);
   void wake();
   void reset();
 

@@ -62,6 +62,10 @@ bool NSRunLoop::modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode 
           running == platform::NSModalPanelRunLoopMode);
 }
 
+bool NSRunLoop::drainsMainQueue(const NSRunLoopMode &mode) {
+  return modeMatches(platform::NSRunLoopCommonModes, mode);
+}
+
 void NSRunLoop::addTimer(const std::shared_ptr<NSTimer> &timer, const NSRunLoopMode &mode) {
   NS_REQUIRES_MAIN_THREAD("-[NSRunLoop addTimer:forMode:]");
   if (!timer || !timer->isValid())
@@ -160,7 +164,7 @@ bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
   // Each pass drains what it autoreleased, as the platform's run loop does.
   platform::AutoreleaseScope pool;
   modeStack_.push_back(&mode);
-  bool handled = s.mainQueue.drain() > 0;
+  bool handled = drainsMainQueue(mode) && s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
   modeStack_.pop_back();
@@ -171,6 +175,7 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
   NS_REQUIRES_MAIN_THREAD("-[NSRunLoop runMode:beforeDate:]");
   auto &clock = platform::state().clock;
   auto &queue = platform::state().mainQueue;
+  bool queueWakes = drainsMainQueue(mode);
   for (;;) {
     if (runOnePass(mode) || stopRequested_)
       break;
@@ -183,15 +188,26 @@ bool NSRunLoop::runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit) {
       // limit; work a host thread has already queued runs first, and so does
       // what the GPU's handlers queue for the work it was given.
       platform::state().metal.gpu.finishRunnableWork("the main run loop");
-      if (queue.isEmpty())
+      if (!queueWakes || queue.isEmpty())
         clock.setManualNow(wakeAt);
       continue;
     }
-    queue.waitForWork(std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now));
+    double timeout = std::isinf(wakeAt) ? -1.0 : std::max(0.0, wakeAt - now);
+    if (queueWakes)
+      queue.waitForWork(timeout);
+    else
+      queue.waitForWake(timeout);
   }
   bool stopped = stopRequested_;
   stopRequested_ = false;
   return !stopped;
+}
+
+void NSRunLoop::runUntilDate(NSDate limit) {
+  NS_REQUIRES_MAIN_THREAD("-[NSRunLoop runUntilDate:]");
+  auto &clock = platform::state().clock;
+  while (clock.now() < limit.seconds && runModeBeforeDate(platform::NSDefaultRunLoopMode, limit)) {
+  }
 }
 
 void NSRunLoop::stop() {
@@ -214,4 +230,6 @@ NS_IMPLEMENT_CLASS(NSRunLoop, NSObject) {
   classMethod<&NSRunLoop::currentRunLoop>(cls, "currentRunLoop");
   method<&NSRunLoop::addTimer>(cls, "addTimer:forMode:");
   method<&NSRunLoop::currentMode>(cls, "currentMode");
+  method<&NSRunLoop::runModeBeforeDate>(cls, "runMode:beforeDate:");
+  method<&NSRunLoop::runUntilDate>(cls, "runUntilDate:");
 }

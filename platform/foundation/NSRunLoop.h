@@ -26,8 +26,8 @@ extern const NSRunLoopMode NSEventTrackingRunLoopMode;
 extern const NSRunLoopMode NSModalPanelRunLoopMode;
 } // namespace platform
 
-// The main thread's run loop. It drains the main queue (in every common
-// mode, as the platform services the main queue), fires the timers of the
+// The main thread's run loop. It drains the main queue in the common modes
+// only, as the platform services the main queue, fires the timers of the
 // mode it runs in, and runs its before-waiting observers each pass.
 class NSRunLoop : public NSObject {
   NS_CLASS(NSRunLoop, NSObject)
@@ -43,6 +43,9 @@ public:
   // Runs passes in mode until one handled something or the date passed.
   // In manual time, waiting moves the clock to the next timer or the date.
   bool runModeBeforeDate(const NSRunLoopMode &mode, NSDate limit);
+  // Runs the default mode until the date, as the platform does, also past
+  // passes that handled something.
+  void runUntilDate(NSDate limit);
   // Makes the innermost run return after its current pass.
   void stop();
   // Empty while the loop is not running.
@@ -75,6 +78,7 @@ private:
   friend std::shared_ptr<NSTimer> platform::timerFiringNow();
 
   static bool modeMatches(const NSRunLoopMode &scheduled, const NSRunLoopMode &running);
+  static bool drainsMainQueue(const NSRunLoopMode &mode);
   bool fireDueTimers(const NSRunLoopMode &mode);
   void runObservers(const NSRunLoopMode &mode);
   void dropInvalidTimers();

@@ -4,6 +4,7 @@
 // under its selector with an implementation that turns the message's ABI
 // arguments into the C++ method's and its result back.
 
+#include "foundation/NSDate.h"
 #include "objc/AutoreleasePool.h"
 #include "objc/BlockLayout.h"
 #include "objc/Encoding.h"
@@ -42,6 +43,8 @@ template <class T> std::shared_ptr<T> objectArgument(id object) {
 
 std::string stringFromObject(id string);
 id objectFromString(const std::string &string);
+NSDate dateFromObject(id date);
+id objectFromDate(NSDate date);
 id arrayOfObjects(const std::vector<NSObjectRef> &objects);
 
 // Scalars, enumerations and structures pass as they are.
@@ -72,6 +75,13 @@ template <class T> struct Bridge<const std::vector<std::shared_ptr<T>> &> {
 };
 template <class T>
 struct Bridge<std::vector<std::shared_ptr<T>>> : Bridge<const std::vector<std::shared_ptr<T>> &> {};
+
+// Dates travel as the platform's NSDate objects.
+template <> struct Bridge<NSDate> {
+  using ABI = id;
+  static NSDate in(id date) { return dateFromObject(date); }
+  static id out(NSDate date) { return objectFromDate(date); }
+};
 
 template <> struct Bridge<std::string> {
   using ABI = id;

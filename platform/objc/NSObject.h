@@ -144,7 +144,8 @@ private:
 #define NS_IMPLEMENT_CLASS(Self, Super) NS_IMPLEMENT_CLASS_NAMED(Self, Super, #Self)
 
 // The same under another name in the runtime, for a class the platform keeps
-// private behind a public protocol that has the C++ class's name.
+// private behind a public protocol that has the C++ class's name, or one
+// whose name the stand-in's C++ side gives to a value type.
 #define NS_IMPLEMENT_CLASS_NAMED(Self, Super, Name)                                                \
   static void Self##AddMethods(Class cls);                                                         \
   Class Self::classObject() {                                                                      \

@@ -41,6 +41,8 @@ inline constexpr std::int64_t kNoWindowDeviceNumber = -1;
 // How long the window server animates before it reports a transition done.
 inline constexpr double kFullScreenTransitionDuration = 0.55;
 inline constexpr double kMiniaturizeDuration = 0.35;
+// The frames a zoom's animation draws on its way, the last one included.
+inline constexpr int kZoomAnimationSteps = 4;
 
 // The square at the lower-right corner of a resizable window where a drag
 // resizes it.

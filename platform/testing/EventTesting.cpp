@@ -10,14 +10,15 @@
 namespace platform::testing {
 
 std::shared_ptr<NSEvent> postMouseEvent(NSEventType type, const NSWindow &window,
-                                        NSPoint locationInWindow, double timestamp) {
+                                        NSPoint locationInWindow, double timestamp,
+                                        NSInteger clickCount, NSEventModifierFlags modifierFlags) {
   requireMainThread("platform::testing::postMouseEvent");
   if (!platform::NSApp) {
     std::fprintf(stderr, "postMouseEvent needs the shared application\n");
     std::abort();
   }
-  auto event =
-      NSEvent::mouseEventWithType(type, locationInWindow, timestamp, window.windowNumber(), 1);
+  auto event = NSEvent::mouseEventWithType(type, locationInWindow, modifierFlags, timestamp,
+                                           window.windowNumber(), clickCount);
   platform::NSApp->postEvent(event, false);
   return event;
 }

@@ -12,9 +12,11 @@ namespace platform::testing {
 
 // Posts a left-mouse event at a point in the window's coordinates, happening
 // at timestamp on the platform clock; its screen location is taken from the
-// window's frame now.
+// window's frame now. A second click of a double-click counts 2.
 std::shared_ptr<NSEvent> postMouseEvent(NSEventType type, const NSWindow &window,
-                                        NSPoint locationInWindow, double timestamp);
+                                        NSPoint locationInWindow, double timestamp,
+                                        NSInteger clickCount = 1,
+                                        NSEventModifierFlags modifierFlags = 0);
 
 // Takes the posted events in the default mode, as the application's event
 // loop does, and sends each on, until none is left. In manual time the clock

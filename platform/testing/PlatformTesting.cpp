@@ -40,6 +40,7 @@ void reset() {
   }
   s.faults = Faults{};
   s.settings = SystemSettings{};
+  s.windowDisplayObserver = nullptr;
   s.windowShadows.reset();
   s.backdropBlurs.reset();
   s.metal.reset();
@@ -166,6 +167,11 @@ void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !a
 
 void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
+}
+
+void setWindowDisplayObserver(std::function<void(NSWindow &)> observer) {
+  requireMainThread("platform::testing::setWindowDisplayObserver");
+  state().windowDisplayObserver = std::move(observer);
 }
 
 void setSystemAppearanceDark(bool dark) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CALayer;
@@ -86,6 +87,20 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 // Fault switches.
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
+
+// A value of the user defaults' global domain, as the system's settings
+// write it (nil removes it): AppleActionOnDoubleClick, say, "Maximize",
+// "Minimize" or "None", is what a double-click on a title bar does.
+void setUserDefault(const std::string &key, const std::string *value);
+
+// Hears each window as the window server draws it: inside setFrame:display:
+// with display on, at each step of a live resize and of a zoom, and on
+// display.
+void setWindowDisplayObserver(std::function<void(NSWindow &)> observer);
+
+// Takes one standard button out of the window's title bar, as some
+// applications do with the title bar's views.
+void removeStandardButton(NSWindow &window, int button);
 
 // The system's light or dark setting (light after a reset), which windows and
 // the application without an appearance of their own follow.

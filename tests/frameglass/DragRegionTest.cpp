@@ -58,10 +58,16 @@ TEST_P(DragStrip, HangsFromTheTopOfThe800By600ContentView) {
   ASSERT_EQ(dragViews.size(), 1u);
   EXPECT_EQ(NSStringFromClass(dragViews[0]->objcClass()), "VantorNativeDragView");
   EXPECT_EQ(dragViews[0]->frame(), *c.frame);
-  EXPECT_EQ(dragViews[0]->autoresizingMask(), NSViewWidthSizable);
+  EXPECT_EQ(dragViews[0]->autoresizingMask(),
+            c.flipped ? NSViewWidthSizable : NSViewWidthSizable | NSViewMinYMargin);
   EXPECT_EQ(content->subviews().back(), dragViews[0]);
   EXPECT_FALSE(platform::sendMessage<bool>(*dragViews[0], "isOpaque"))
       << "AppKit draws what lies beneath";
+  SEL drawRect = sel_registerName("drawRect:");
+  EXPECT_EQ(class_getMethodImplementation(dragViews[0]->objcClass(), drawRect),
+            class_getMethodImplementation(NSView::classObject(), drawRect))
+      << "nothing of its own to draw";
+  EXPECT_TRUE(platform::sendMessage<bool>(*dragViews[0], "acceptsFirstMouse:", nullptr));
 }
 
 std::string stripName(const ::testing::TestParamInfo<StripCase> &info) { return info.param.name; }
@@ -140,12 +146,65 @@ TEST_F(DragRegion, AWindowWithoutAContentViewFails) {
   EXPECT_EQ(window->rootView()->subviews().size(), 1u) << "only the title bar";
 }
 
-TEST_F(DragRegion, StripWidensWithTheWindowButKeepsItsHeightAndOrigin) {
-  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
-  ASSERT_TRUE(setStrip(*window, 80, 28));
-  window->setFrame(NSMakeRect(100, 100, 1000, 728), true);
-  EXPECT_EQ(dragViewsOf(*window->contentView()).at(0)->frame(), NSMakeRect(80, 572, 920, 28));
+// However the window grows or shrinks, the strip stays along the top edge.
+TEST_F(DragRegion, StripWidensWithTheWindowAndStaysHungFromTheTop) {
+  for (bool flipped : {false, true}) {
+    auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+    if (flipped)
+      window->setContentView(makeView<FlippedView>());
+    ASSERT_TRUE(setStrip(*window, 80, 28));
+    auto strip = dragViewsOf(*window->contentView()).at(0);
+    for (NSSize size : {NSMakeSize(1000, 900), NSMakeSize(500, 300), NSMakeSize(800, 600)}) {
+      window->setContentSize(size);
+      EXPECT_EQ(strip->frame(), NSMakeRect(80, flipped ? 0 : size.height - 28, size.width - 80, 28))
+          << (flipped ? "flipped " : "") << size.width << "x" << size.height;
+    }
+  }
 }
+
+struct DoubleClick {
+  const char *name;
+  const char *setting;
+  bool zooms;
+  bool minimises;
+};
+
+class DragStripDoubleClick : public PlatformTest,
+                             public ::testing::WithParamInterface<DoubleClick> {};
+
+// A double-click does what the user chose for a title bar, and drags
+// nothing.
+TEST_P(DragStripDoubleClick, DoesWhatTheUserChoseForTheTitleBar) {
+  using platform::testing::postMouseEvent;
+  std::string setting = GetParam().setting ? GetParam().setting : "";
+  platform::testing::setUserDefault("AppleActionOnDoubleClick",
+                                    GetParam().setting ? &setting : nullptr);
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(callFromHostThread([&] { return setStrip(*window, 80, 28); }));
+  NSRect before = window->frame();
+  double t = CACurrentMediaTime();
+  for (NSInteger clicks : {1, 2}) {
+    postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(400, 590), t + 0.1 * clicks,
+                   clicks);
+    postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(400, 590), t + 0.1 * clicks + 0.05,
+                   clicks);
+  }
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(window->isZoomed(), GetParam().zooms);
+  EXPECT_EQ(window->isMiniaturized(), GetParam().minimises);
+  if (!GetParam().zooms) {
+    EXPECT_EQ(window->frame(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DragStripDoubleClick,
+                         ::testing::Values(DoubleClick{"Unset", nullptr, true, false},
+                                           DoubleClick{"Maximize", "Maximize", true, false},
+                                           DoubleClick{"Minimize", "Minimize", false, true},
+                                           DoubleClick{"None", "None", false, false},
+                                           DoubleClick{"Unknown", "Fill the screen", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 class RecordingView : public NSView {
@@ -164,6 +223,8 @@ public:
 };
 } // namespace
 
+// The first click, the one that makes the window key, drags it already, as
+// on a title bar.
 TEST_F(DragRegion, MouseDownOnTheStripDragsTheWindowAndReachesNoViewBeneath) {
   using platform::testing::postMouseEvent;
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
@@ -179,6 +240,7 @@ TEST_F(DragRegion, MouseDownOnTheStripDragsTheWindowAndReachesNoViewBeneath) {
   postMouseEvent(NSEventTypeLeftMouseDragged, *window, NSMakePoint(430, 570), t + 0.3);
   postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(430, 570), t + 0.4);
   platform::testing::deliverPostedEvents();
+  EXPECT_TRUE(window->isKeyWindow());
   EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 30, origin.y - 20));
   EXPECT_EQ(webView->mouseDowns, 0);
   EXPECT_EQ(content->mouseDowns, 0);

@@ -43,6 +43,7 @@ struct WindowExportCall {
 
 const WindowExportCall kWindowExports[] = {
     {"ensureWindowShadow", [](void *w) { return frameglass().ensureWindowShadow(w); }},
+    {"setWindowShadow", [](void *w) { return frameglass().setWindowShadow(w, false); }},
     {"setWindowCornerRadius", [](void *w) { return frameglass().setWindowCornerRadius(w, 8); }},
     {"setWindowContentMinSize",
      [](void *w) { return frameglass().setWindowContentMinSize(w, 100, 100); }},
@@ -70,6 +71,13 @@ const WindowExportCall kWindowExports[] = {
      [](void *w) { return frameglass().setWindowTrafficLightsPosition(w, 20, 20); }},
     {"setNativeWindowDragRegion",
      [](void *w) { return frameglass().setNativeWindowDragRegion(w, 80, 28); }},
+    // The holes need the strip first.
+    {"setNativeWindowDragExclusions",
+     [](void *w) {
+       const double hole[] = {10, 4, 60, 20};
+       return frameglass().setNativeWindowDragRegion(w, 0, 28) &&
+              frameglass().setNativeWindowDragExclusions(w, hole, 1);
+     }},
     {"setWindowGlow",
      [](void *w) {
        return frameglass().setWindowGlow(w, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -188,4 +196,16 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
   host.join();
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 1);
+}
+
+TEST_F(ExportFrameBehaviour, VersionsAreTheProjectsAndAnsweredWithoutTheMainThread) {
+  // The main thread is busy in this test and runs no queue: a hop would hang.
+  auto versions = std::async(std::launch::async, [] {
+    return std::pair{frameglass().frameglassVersion(), buttonbridge().buttonbridgeVersion()};
+  });
+  ASSERT_EQ(versions.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  auto [frameglassVersion, buttonbridgeVersion] = versions.get();
+  EXPECT_STREQ(frameglassVersion, PROJECT_VERSION);
+  EXPECT_STREQ(buttonbridgeVersion, PROJECT_VERSION);
+  EXPECT_EQ(frameglass().frameglassVersion(), frameglassVersion) << "one static string";
 }

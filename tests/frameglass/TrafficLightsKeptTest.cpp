@@ -96,6 +96,23 @@ TEST_F(TrafficLightsKept, EachLayoutIsAnsweredByOnePlacement) {
   }
 }
 
+// A frame change that leaves the buttons where they were put moves nothing
+// back and recomputes no shadow.
+TEST_F(TrafficLightsKept, AChangeThatMovesNothingOfThePlacementIsLeftAlone) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  layOutTheTitleBarByHand(*window);
+  runUntilIdle();
+  int invalidations = shadowInvalidationCount(*window);
+  auto container = containerOf(*window);
+  NSRect frame = container->frame();
+  container->setFrame(NSMakeRect(2, frame.origin.y, frame.size.width - 2, frame.size.height));
+  runUntilIdle();
+  EXPECT_EQ(container->frame(),
+            NSMakeRect(2, frame.origin.y, frame.size.width - 2, frame.size.height));
+  EXPECT_EQ(shadowInvalidationCount(*window), invalidations);
+}
+
 TEST_F(TrafficLightsKept, EachWindowKeepsItsOwn) {
   auto a = makeWindow(NSMakeRect(100, 100, 800, 600));
   auto b = makeWindow(NSMakeRect(200, 200, 600, 400));
@@ -113,16 +130,19 @@ TEST_F(TrafficLightsKept, NothingIsAppliedOrLeftOnceTheWindowCloses) {
   window->makeKeyAndOrderFront(nullptr);
   std::size_t observers = notificationObserverCount();
   ASSERT_TRUE(placeFromHost(*window, 20, 20));
-  // Laid out again, and closed before the placement's turn comes, all in one
-  // event.
+  // Laid out again, put back at once, and closed before the next turn comes,
+  // all in one event.
   {
     platform::AutoreleaseScope pool;
     layOutTheTitleBarByHand(*window);
+    expectPlacedAt(*window, 20, 20);
     window->close();
   }
   runUntilIdle();
-  expectTitlebarsOwnLayout(*window);
   EXPECT_EQ(notificationObserverCount(), observers);
+  layOutTheTitleBarByHand(*window);
+  runUntilIdle();
+  expectTitlebarsOwnLayout(*window);
   window->setFrame(NSMakeRect(100, 100, 900, 500), true);
   runUntilIdle();
   expectTitlebarsOwnLayout(*window);

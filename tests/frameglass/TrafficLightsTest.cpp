@@ -132,6 +132,8 @@ struct LayoutEvent {
   std::function<void(NSWindow &)> happen;
   // The window ends at another size.
   bool resizes;
+  // The window ends in full screen, its title bar in the toolbar window.
+  bool fullScreen = false;
 };
 
 struct KeptCase {
@@ -156,7 +158,7 @@ const LayoutEvent kLayoutEvents[] = {
        w.performZoom(nullptr);
      },
      false},
-    {"FullScreen", [](NSWindow &w) { toggleFullScreen(w); }, true},
+    {"FullScreen", [](NSWindow &w) { toggleFullScreen(w); }, true, true},
     {"FullScreenAndBack",
      [](NSWindow &w) {
        toggleFullScreen(w);
@@ -194,6 +196,22 @@ TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
   c.event.happen(*window);
   runUntilIdle();
   EXPECT_EQ(window->frame().size != before, c.event.resizes);
+  if (!c.event.fullScreen) {
+    expectPlacedAt(*window, c.x, c.y);
+    return;
+  }
+  // The toolbar window's title bar is AppKit's: the placement waits.
+  auto toolbar = containerOf(*window)->window();
+  ASSERT_NE(toolbar, window);
+  EXPECT_EQ(containerOf(*window)->frame(),
+            NSMakeRect(0, 0, toolbar->frame().size.width, kTitlebarHeight));
+  auto buttons = buttonsOf(*window);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(kFirstWindowButtonX + i * kStep,
+                                                      (kTitlebarHeight - kWindowButtonHeight) / 2))
+        << "button " << i;
+  toggleFullScreen(*window);
+  runUntilIdle();
   expectPlacedAt(*window, c.x, c.y);
 }
 
@@ -219,7 +237,7 @@ TEST_F(TrafficLights, AClosedWindowKeepsNoPlacementAndNothingOfItStaysAlive) {
   window->makeKeyAndOrderFront(nullptr);
   ASSERT_TRUE(callFromHostThread([&] { return place(*window, 20, 20); }));
   // A layout is still to come as the window closes.
-  window->setContentSize(NSMakeSize(500, 400));
+  window->setTitle("Another title");
   {
     platform::AutoreleaseScope pool;
     window->close();

@@ -90,3 +90,46 @@ TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
   EXPECT_TRUE(frameglass().performWindowZoom(fixed->handle()));
   EXPECT_EQ(fixed->frame(), before);
 }
+
+struct ShadowCase {
+  const char *name;
+  NSWindowStyleMask style;
+  bool on;
+};
+
+class WindowShadow : public PlatformTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+TEST_P(WindowShadow, GoesOnOrOffAndIsRecomputed) {
+  const bool on = GetParam().on;
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300), GetParam().style);
+  window->setHasShadow(!on);
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), on); }));
+  EXPECT_EQ(window->hasShadow(), on);
+  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  EXPECT_TRUE(frameglass().setWindowShadow(window->handle(), on));
+  EXPECT_EQ(window->hasShadow(), on);
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, WindowShadow,
+    ::testing::Values(ShadowCase{"TitledOn", kStandardStyle, true},
+                      ShadowCase{"TitledOff", kStandardStyle, false},
+                      ShadowCase{"BorderlessOn", NSWindowStyleMaskBorderless, true},
+                      ShadowCase{"BorderlessOff", NSWindowStyleMaskBorderless, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WindowShape, ASeeThroughWindowsShadowGoesOffAndOnAgain) {
+  auto window = makeWindow();
+  ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));
+  ASSERT_TRUE(window->hasShadow());
+  int before = shadowInvalidationCount(*window);
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), false); }));
+  EXPECT_FALSE(window->hasShadow());
+  EXPECT_FALSE(window->isOpaque()) << "still see-through";
+  EXPECT_TRUE(frameglass().setWindowShadow(window->handle(), true));
+  EXPECT_TRUE(window->hasShadow());
+  EXPECT_EQ(shadowInvalidationCount(*window), before + 2);
+}

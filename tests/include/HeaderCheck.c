@@ -3,7 +3,11 @@
 #include "frameglass.h"
 
 int frameglassHeaderIsC(void) {
+  static const double hole[4] = {0.0, 0.0, 1.0, 1.0};
   return sizeof(ensureWindowShadow(0)) == sizeof(bool) &&
+         sizeof(setWindowShadow(0, false)) == sizeof(bool) &&
+         sizeof(setNativeWindowDragExclusions(0, hole, 1)) == sizeof(bool) &&
+         sizeof(frameglassVersion()[0]) == sizeof(char) &&
          sizeof(setWindowCornerRadius(0, 1.0)) == sizeof(bool) &&
          sizeof(setWindowContentMinSize(0, 1.0, 1.0)) == sizeof(bool) &&
          sizeof(performWindowZoom(0)) == sizeof(bool) &&

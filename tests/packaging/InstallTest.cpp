@@ -1,4 +1,5 @@
 #include "CommandRun.h"
+#include "FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,10 @@ TEST(Install, PutsLibrariesHeadersAndPackageFilesWhereARuntimeFindsThem) {
   EXPECT_TRUE(fs::is_regular_file(prefix / "include" / "buttonbridge.h"));
   EXPECT_TRUE(fs::is_regular_file(lib / "libbuttonbridge.so.1.0.0"));
   EXPECT_EQ(fs::read_symlink(lib / "libbuttonbridge.so"), "libbuttonbridge.so.1");
+  // The ABI description beside the headers, the same as the build wrote.
+  std::string abi = readFile(ABI_JSON);
+  EXPECT_FALSE(abi.empty());
+  EXPECT_EQ(readFile(prefix / "share" / "frameglass" / "abi.json"), abi);
   // Only our own libraries and the platform's runtime, none of the build's
   // programs.
   EXPECT_FALSE(fs::exists(prefix / "bin"));

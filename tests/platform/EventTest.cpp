@@ -42,20 +42,24 @@ using Events = PlatformTest;
 
 TEST_F(Events, CarryTheirWindowAndWhereTheMouseWasInItAndOnScreen) {
   auto window = makeWindow(NSMakeRect(100, 200, 800, 600));
-  auto event = NSEvent::mouseEventWithType(NSEventTypeLeftMouseDown, NSMakePoint(30, 40), 1000.5,
-                                           window->windowNumber(), 1);
+  auto event =
+      NSEvent::mouseEventWithType(NSEventTypeLeftMouseDown, NSMakePoint(30, 40),
+                                  NSEventModifierFlagOption, 1000.5, window->windowNumber(), 2);
   EXPECT_EQ(event->window(), window);
   EXPECT_EQ(event->locationInWindow(), NSMakePoint(30, 40));
   EXPECT_EQ(event->locationOnScreen(), NSMakePoint(130, 240));
   EXPECT_EQ(event->timestamp(), 1000.5);
   EXPECT_EQ(event->type(), NSEventTypeLeftMouseDown);
-  auto stray = NSEvent::mouseEventWithType(NSEventTypeLeftMouseUp, NSMakePoint(5, 6), 0, 0, 1);
+  EXPECT_EQ(event->modifierFlags(), NSEventModifierFlagOption);
+  EXPECT_EQ(event->clickCount(), 2);
+  auto stray = NSEvent::mouseEventWithType(NSEventTypeLeftMouseUp, NSMakePoint(5, 6), 0, 0, 0, 1);
   EXPECT_EQ(stray->window(), nullptr);
   EXPECT_EQ(stray->locationOnScreen(), NSMakePoint(5, 6));
 }
 
 TEST_F(Events, MouseDownGoesToTheHitViewAndItsDragAndUpFollowIt) {
   auto window = makeWindow();
+  window->makeKeyAndOrderFront(nullptr);
   auto target = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 50, 50));
   auto other = addView<RecordingView>(*window->contentView(), NSMakeRect(100, 10, 50, 50));
   double t = CACurrentMediaTime();
@@ -69,6 +73,7 @@ TEST_F(Events, MouseDownGoesToTheHitViewAndItsDragAndUpFollowIt) {
 
 TEST_F(Events, AHiddenViewAndItsSubviewsTakeNoClicksWhatLiesBehindDoes) {
   auto window = makeWindow();
+  window->makeKeyAndOrderFront(nullptr);
   auto behind = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
   auto hidden = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
   auto inside = addView<RecordingView>(*hidden, NSMakeRect(0, 0, 50, 50));
@@ -91,6 +96,7 @@ TEST_F(Events, AHiddenViewAndItsSubviewsTakeNoClicksWhatLiesBehindDoes) {
 
 TEST_F(Events, UnhandledMouseDownTravelsUpTheResponderChain) {
   auto window = makeWindow();
+  window->makeKeyAndOrderFront(nullptr);
   auto parent = addView<RecordingView>(*window->contentView(), NSMakeRect(10, 10, 100, 100));
   addView<NSView>(*parent, NSMakeRect(0, 0, 50, 50));
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), CACurrentMediaTime());
@@ -100,6 +106,7 @@ TEST_F(Events, UnhandledMouseDownTravelsUpTheResponderChain) {
 
 TEST_F(Events, ManualTimeMovesToEachEventsTimestamp) {
   auto window = makeWindow();
+  window->makeKeyAndOrderFront(nullptr);
   double t = CACurrentMediaTime();
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), t + 0.5);
   postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(20, 20), t + 0.75);
@@ -123,6 +130,7 @@ TEST_F(Events, ManualTimeMovesToEachEventsTimestamp) {
 
 TEST_F(Events, ApplicationRunSendsEventsOnUntilStopped) {
   auto window = makeWindow();
+  window->makeKeyAndOrderFront(nullptr);
   auto target = addView<RecordingView>(*window->contentView(), NSMakeRect(0, 0, 100, 100));
   postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(20, 20), CACurrentMediaTime());
   platform::dispatchAsync(dispatch_get_main_queue(), [] { platform::NSApp->stop(nullptr); });
@@ -132,6 +140,7 @@ TEST_F(Events, ApplicationRunSendsEventsOnUntilStopped) {
 
 TEST_F(Events, WindowDragMovesTheWindowInTheTrackingModeUntilTheMouseGoesUp) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
   NSPoint origin = window->frame().origin;
   addView<DraggingView>(*window->contentView(), NSMakeRect(0, 0, 800, 600));
   auto loop = NSRunLoop::mainRunLoop();

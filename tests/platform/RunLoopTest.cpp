@@ -160,3 +160,22 @@ TEST_F(RunLoop, EachPieceOfMainThreadWorkReleasesWhatItAutoreleased) {
   EXPECT_EQ(foundAlive, 0);
   EXPECT_TRUE(made.back().expired());
 }
+
+TEST_F(RunLoop, TheMainQueueRunsOnlyInTheCommonModes) {
+  std::vector<std::string> ran;
+  auto loop = NSRunLoop::mainRunLoop();
+  loop->addTimer(
+      NSTimer::timerWithTimeInterval(0.1, false, [&](NSTimer &) { ran.push_back("timer"); }),
+      "PrivateMode");
+  platform::dispatchAsync(dispatch_get_main_queue(), [&] { ran.push_back("queued"); });
+  platform::testing::advanceTime(0.2, "PrivateMode");
+  EXPECT_EQ(ran, std::vector<std::string>{"timer"});
+  for (const char *mode :
+       {"NSEventTrackingRunLoopMode", "NSModalPanelRunLoopMode", "kCFRunLoopDefaultMode"}) {
+    ran.clear();
+    platform::testing::advanceTime(0, mode);
+    EXPECT_EQ(ran, std::vector<std::string>{"queued"}) << mode;
+    platform::dispatchAsync(dispatch_get_main_queue(), [&] { ran.push_back("queued"); });
+  }
+  platform::testing::runUntilIdle();
+}

@@ -72,6 +72,7 @@ TEST_F(RuntimeSubclass, OfAViewHearsWhatTheStandInTellsViewsAndItsSuperCallsGoOn
   heard = &seen;
   Class cls = trackingViewClass();
   auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  window->makeKeyAndOrderFront(nullptr);
   auto content = alloc<CountingView>();
   content->initWithFrame(NSZeroRect);
   window->setContentView(content);
@@ -93,4 +94,47 @@ TEST_F(RuntimeSubclass, OfAViewHearsWhatTheStandInTellsViewsAndItsSuperCallsGoOn
   EXPECT_EQ(seen, (std::vector<std::string>{"into a window", "layout", "down at 20,30",
                                             "backing at scale 1", "out of its window"}));
   EXPECT_EQ(content->mouseDowns, 1) << "the super call passed the event up the chain";
+}
+
+namespace {
+// Lets the views beneath take every click left of x = 30 in its superview.
+id hitTestWithAHole(id self, SEL selector, CGPoint point) {
+  if (point.x < 30)
+    return nullptr;
+  objc_super super{self, NSView::classObject()};
+  return reinterpret_cast<id (*)(id, SEL, CGPoint)>(objc_msg_lookup_super(&super, selector))(
+      self, selector, point);
+}
+
+Class holeViewClass() {
+  static const Class cls = [] {
+    Class c = objc_allocateClassPair(NSView::classObject(), "HoleView", 0);
+    class_addMethod(c, sel_registerName("hitTest:"), reinterpret_cast<IMP>(&hitTestWithAHole),
+                    "@@:{CGPoint=dd}");
+    objc_registerClassPair(c);
+    return c;
+  }();
+  return cls;
+}
+} // namespace
+
+TEST_F(RuntimeSubclass, OfAViewAnswersHitTestForItselfAndWhatItPassesGoesToTheViewsBeneath) {
+  auto window = makeWindow(NSMakeRect(100, 100, 400, 300));
+  auto content = alloc<CountingView>();
+  content->initWithFrame(NSZeroRect);
+  window->setContentView(content);
+  auto beneath = alloc<CountingView>();
+  beneath->initWithFrame(NSMakeRect(0, 0, 400, 300));
+  content->addSubview(beneath);
+  id strip = sendMessage<id>(sendMessage<id>(reinterpret_cast<id>(holeViewClass()), "alloc"),
+                             "initWithFrame:", NSMakeRect(0, 250, 400, 50));
+  sendMessage(content->objcObject(), "addSubview:", strip);
+  sendMessage(strip, "release");
+
+  auto root = window->rootView();
+  EXPECT_EQ(root->hitTest(NSMakePoint(20, 260)), beneath) << "in the hole";
+  auto hit = root->hitTest(NSMakePoint(40, 260));
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->objcObject(), strip);
+  EXPECT_EQ(root->hitTest(NSMakePoint(20, 100)), beneath) << "below the strip";
 }

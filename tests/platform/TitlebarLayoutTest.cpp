@@ -80,7 +80,8 @@ TEST_P(TitlebarLayout, PutsTheContainerAndTheButtonsBackInTheNextLayoutPass) {
   NSNotificationCenter::defaultCenter()->removeObserver(token);
 
   auto container = containerOf(*window);
-  NSSize size = window->frame().size;
+  // In full screen, the title bar is laid out in the toolbar window.
+  NSSize size = container->window()->frame().size;
   if (!GetParam().relaysOut) {
     EXPECT_EQ(container->frame(), movedContainer);
     EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->frame(), movedClose);

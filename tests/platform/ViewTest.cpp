@@ -97,7 +97,21 @@ TEST_F(View, HitTestFindsTheFrontMostDeepestViewAndHonoursFlipping) {
   EXPECT_EQ(root->hitTest(NSMakePoint(150, 50)), nullptr);
 }
 
-TEST_F(View, BackingLayerIsAnchoredAtTheOriginAndFollowsTheFrame) {
+TEST_F(View, AMovedBoundsOriginMovesWhatHitTestingFindsAndTheLayersBounds) {
+  auto root = view(NSMakeRect(0, 0, 100, 100));
+  auto scrolled = view(NSMakeRect(0, 0, 100, 100));
+  auto inside = view(NSMakeRect(50, 0, 10, 100));
+  root->addSubview(scrolled);
+  scrolled->addSubview(inside);
+  scrolled->setWantsLayer(true);
+  scrolled->setBoundsOrigin(NSMakePoint(40, 0));
+  EXPECT_EQ(scrolled->bounds(), NSMakeRect(40, 0, 100, 100));
+  EXPECT_EQ(root->hitTest(NSMakePoint(15, 50)), inside) << "bounds x 55";
+  EXPECT_EQ(root->hitTest(NSMakePoint(55, 50)), scrolled);
+  EXPECT_EQ(scrolled->layer()->bounds(), NSMakeRect(40, 0, 100, 100));
+}
+
+TEST_F(View, EachFrameChangePutsTheBackingLayerBackToTheViewsGeometry) {
   auto v = view(NSMakeRect(10, 20, 30, 40));
   EXPECT_EQ(v->layer(), nullptr);
   v->setWantsLayer(true);
@@ -107,10 +121,21 @@ TEST_F(View, BackingLayerIsAnchoredAtTheOriginAndFollowsTheFrame) {
   v->setFrame(NSMakeRect(5, 6, 70, 80));
   EXPECT_EQ(v->layer()->bounds(), NSMakeRect(0, 0, 70, 80));
   EXPECT_EQ(v->layer()->position(), CGPointMake(5, 6));
-  // A re-anchored layer keeps following the frame about its new anchor.
-  v->layer()->setAnchorPoint({0.5, 0.5});
+  // What is done to the layer itself lasts until the view's next frame
+  // change, and only its geometry goes.
+  auto &layer = *v->layer();
+  layer.setAnchorPoint({0.5, 0.5});
+  layer.setPosition({40, 46});
+  layer.setTransform(CATransform3DMakeScale(2, 2, 1));
+  layer.setOpacity(0.5);
+  v->setFrame(NSMakeRect(5, 6, 70, 80));
+  EXPECT_EQ(layer.position(), CGPointMake(40, 46)) << "the same frame is no change";
   v->setFrameOrigin(NSMakePoint(0, 0));
-  EXPECT_EQ(v->layer()->position(), CGPointMake(35, 40));
+  EXPECT_EQ(layer.anchorPoint(), CGPointMake(0, 0));
+  EXPECT_EQ(layer.position(), CGPointMake(0, 0));
+  EXPECT_EQ(layer.transform(), CATransform3DIdentity);
+  EXPECT_EQ(layer.opacity(), 0.5f);
+  EXPECT_EQ(platform::testing::implicitAnimationCount(layer), 0);
 }
 
 TEST_F(View, ConvertsPointsBetweenViewsOfAWindow) {

@@ -55,10 +55,11 @@ protected:
                                    nullptr);
   }
 
-  void click(const NSWindow &window, NSPoint at, NSPoint releasedAt) {
+  void click(const NSWindow &window, NSPoint at, NSPoint releasedAt, NSInteger clickCount = 1,
+             NSEventModifierFlags modifiers = 0) {
     double t = CACurrentMediaTime();
-    postMouseEvent(NSEventTypeLeftMouseDown, window, at, t);
-    postMouseEvent(NSEventTypeLeftMouseUp, window, releasedAt, t + 0.1);
+    postMouseEvent(NSEventTypeLeftMouseDown, window, at, t, clickCount, modifiers);
+    postMouseEvent(NSEventTypeLeftMouseUp, window, releasedAt, t + 0.1, clickCount, modifiers);
     deliverPostedEvents();
   }
 };
@@ -143,17 +144,130 @@ INSTANTIATE_TEST_SUITE_P(Presses, PressesThatDoNotResize,
 
 TEST_F(WindowMouse, TheTitleBarDragsTheWindow) {
   auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
   drag(*window, {400, 614}, {50, -30});
   EXPECT_EQ(window->frame().origin, NSMakePoint(150, 270));
 }
 
-TEST_F(WindowMouse, AClickOnTheZoomButtonZoomsTheWindow) {
+TEST_F(WindowMouse, AnOptionClickOnTheZoomButtonZoomsTheWindow) {
   auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
   auto zoom = window->standardWindowButton(NSWindowZoomButton);
-  click(*window, centreOf(*zoom), centreOf(*zoom));
+  click(*window, centreOf(*zoom), centreOf(*zoom), 1, NSEventModifierFlagOption);
   EXPECT_EQ(window->frame(), kMainScreenVisibleFrame);
-  click(*window, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  click(*window, centreOf(*zoom), centreOf(*zoom), 1, NSEventModifierFlagOption);
   EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+}
+
+TEST_F(WindowMouse, APlainClickOnTheZoomButtonTakesTheWindowIntoFullScreenAndBack) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  click(*window, centreOf(*window->standardWindowButton(NSWindowZoomButton)),
+        centreOf(*window->standardWindowButton(NSWindowZoomButton)));
+  EXPECT_TRUE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  EXPECT_EQ(window->frame(), kMainScreenFrame);
+  advanceTime(kFullScreenTransitionDuration);
+  // The button is in the toolbar window now, where the click goes.
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  auto toolbar = zoom->window();
+  ASSERT_NE(toolbar, window);
+  click(*toolbar, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+}
+
+// Without the resizable style the green button has nothing to do; a window
+// that cannot go full screen is zoomed by a plain click where it can be.
+TEST_F(WindowMouse, AWindowThatCannotGoFullScreenIsNotTakenThere) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600),
+                           NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  window->makeKeyAndOrderFront(nullptr);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  EXPECT_FALSE(zoom->isEnabled());
+  click(*window, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+}
+
+struct DoubleClickCase {
+  const char *name;
+  const char *setting;
+  bool zooms;
+  bool minimises;
+};
+
+class TitlebarDoubleClick : public WindowMouse,
+                            public ::testing::WithParamInterface<DoubleClickCase> {};
+
+TEST_P(TitlebarDoubleClick, DoesWhatTheUserChose) {
+  std::string setting = GetParam().setting ? GetParam().setting : "";
+  setUserDefault("AppleActionOnDoubleClick", GetParam().setting ? &setting : nullptr);
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  click(*window, {400, 614}, {400, 614}, 1);
+  click(*window, {400, 614}, {400, 614}, 2);
+  EXPECT_EQ(window->frame() == kMainScreenVisibleFrame, GetParam().zooms);
+  EXPECT_EQ(window->isMiniaturized(), GetParam().minimises);
+  EXPECT_EQ(window->frame().origin == NSMakePoint(100, 300), !GetParam().zooms)
+      << "a double-click drags nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, TitlebarDoubleClick,
+                         ::testing::Values(DoubleClickCase{"Unset", nullptr, true, false},
+                                           DoubleClickCase{"Maximize", "Maximize", true, false},
+                                           DoubleClickCase{"Minimize", "Minimize", false, true},
+                                           DoubleClickCase{"None", "None", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class FirstMouseView : public NSView {
+public:
+  bool accepts = false;
+  int downs = 0;
+  bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override { return accepts; }
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { ++downs; }
+};
+
+// A click in a window that is not key makes it key and goes no further, but
+// where the view under it takes the first mouse; then clicks reach it as
+// usual.
+TEST_F(WindowMouse, AClickInAnInactiveWindowOnlyActivatesItUnlessTheViewTakesTheFirstMouse) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  auto other = makeWindow(NSMakeRect(900, 300, 300, 300));
+  window->orderFront(nullptr);
+  other->makeKeyAndOrderFront(nullptr);
+  auto view = alloc<FirstMouseView>();
+  view->initWithFrame(NSMakeRect(10, 10, 50, 50));
+  window->contentView()->addSubview(view);
+
+  NSApplication::sharedApplication()->deactivate();
+  click(*window, {20, 20}, {20, 20});
+  EXPECT_TRUE(NSApplication::sharedApplication()->isActive());
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(view->downs, 0);
+  click(*window, {20, 20}, {20, 20});
+  EXPECT_EQ(view->downs, 1);
+
+  other->makeKeyAndOrderFront(nullptr);
+  view->accepts = true;
+  click(*window, {20, 20}, {20, 20});
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(view->downs, 2);
+}
+
+// The title bar, its buttons and the resize corner take the first click.
+TEST_F(WindowMouse, TheFrameTakesTheFirstMouse) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  auto other = makeWindow(NSMakeRect(900, 300, 300, 300));
+  window->orderFront(nullptr);
+  other->makeKeyAndOrderFront(nullptr);
+  drag(*window, {400, 614}, {50, -30});
+  EXPECT_EQ(window->frame().origin, NSMakePoint(150, 270));
+
+  other->makeKeyAndOrderFront(nullptr);
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  click(*window, centreOf(*close), centreOf(*close));
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(WindowMouse, AButtonActsOnlyWhenEnabledAndReleasedOverIt) {

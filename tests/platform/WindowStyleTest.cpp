@@ -4,6 +4,8 @@
 #include "quartzcore/CALayer.h"
 #include "testing/Defaults.h"
 
+#include <functional>
+
 using namespace platform::testing;
 using WindowStyle = PlatformTest;
 
@@ -60,14 +62,40 @@ TEST_F(WindowStyle, ChangingTheStyleRelaysOutTheFrame) {
   EXPECT_FALSE(window->standardWindowButton(NSWindowZoomButton)->isEnabled());
 }
 
-TEST_F(WindowStyle, AStyleChangeKeepsTheEnablingOfButtonsItDoesNotConcern) {
+// AppKit enables each button anew for what the window can do, whatever was
+// set on it before: on a change of style, a resize, a change of key or main
+// window, and in full screen, where the minimise button is disabled.
+TEST_F(WindowStyle, ButtonsAreEnabledAnewForWhatTheWindowCanDo) {
   auto window = makeWindow();
+  window->orderFront(nullptr);
   auto close = window->standardWindowButton(NSWindowCloseButton);
-  close->setEnabled(false);
-  window->setStyleMask(kFullSizeStyle);
-  EXPECT_FALSE(close->isEnabled());
+  auto minimise = window->standardWindowButton(NSWindowMiniaturizeButton);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  const std::function<void()> changes[] = {
+      [&] { window->setStyleMask(kFullSizeStyle); },
+      [&] { window->setContentSize(NSMakeSize(500, 400)); },
+      [&] { window->makeKeyWindow(); },
+      [&] { window->makeMainWindow(); },
+  };
+  for (auto &change : changes) {
+    for (auto &button : {close, minimise, zoom})
+      button->setEnabled(false);
+    change();
+    for (auto &button : {close, minimise, zoom})
+      EXPECT_TRUE(button->isEnabled());
+  }
+  zoom->setEnabled(false);
+  window->setContentSize(NSMakeSize(500, 400));
+  EXPECT_FALSE(zoom->isEnabled()) << "no resize: no new enabling";
+
+  window->toggleFullScreen(nullptr);
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_FALSE(minimise->isEnabled());
+  platform::testing::advanceTime(platform::testing::kFullScreenTransitionDuration);
+  window->toggleFullScreen(nullptr);
+  EXPECT_TRUE(minimise->isEnabled());
   window->setStyleMask(kFullSizeStyle & ~NSWindowStyleMaskResizable);
-  EXPECT_FALSE(window->standardWindowButton(NSWindowZoomButton)->isEnabled());
+  EXPECT_FALSE(zoom->isEnabled());
 }
 
 TEST_F(WindowStyle, SetContentSizeKeepsTheTopLeftCorner) {

@@ -3,6 +3,7 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSScreen.h"
 #include "foundation/NSNotificationCenter.h"
+#include "objc/runtime.h"
 #include "testing/Defaults.h"
 
 #include <string>
@@ -56,7 +57,7 @@ std::shared_ptr<NSView> titlebarContainer(const NSWindow &window) {
 }
 } // namespace
 
-TEST_F(WindowTransitions, FullScreenTakesTheScreensFrameAndHidesTheTitleBar) {
+TEST_F(WindowTransitions, FullScreenTakesTheScreensFrameAndTheTitleBarIntoTheToolbarWindow) {
   auto window = shownWindow();
   NSRect windowed = window->frame();
   window->toggleFullScreen(nullptr);
@@ -65,7 +66,17 @@ TEST_F(WindowTransitions, FullScreenTakesTheScreensFrameAndHidesTheTitleBar) {
   EXPECT_TRUE(window->styleMask() & NSWindowStyleMaskFullScreen);
   EXPECT_EQ(window->frame(), kMainScreenFrame);
   EXPECT_EQ(window->contentView()->frame(), NSMakeRect(0, 0, 1728, 1117));
-  EXPECT_TRUE(titlebarContainer(*window)->isHidden());
+  // The toolbar window lies along the screen's top, slid out above it, the
+  // title bar across it.
+  auto container = titlebarContainer(*window);
+  auto toolbar = container->window();
+  ASSERT_NE(toolbar, nullptr);
+  ASSERT_NE(toolbar, window);
+  EXPECT_EQ(NSStringFromClass(toolbar->objcClass()), "NSToolbarFullScreenWindow");
+  EXPECT_EQ(toolbar->frame(), NSMakeRect(0, 1117, 1728, kTitlebarHeight));
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 0, 1728, kTitlebarHeight));
+  EXPECT_EQ(window->standardWindowButton(NSWindowCloseButton)->window(), toolbar);
+  window->standardWindowButton(NSWindowCloseButton)->setHidden(true);
 
   advanceTime(kFullScreenTransitionDuration - 0.01);
   EXPECT_EQ(heard.size(), 1u);
@@ -78,7 +89,11 @@ TEST_F(WindowTransitions, FullScreenTakesTheScreensFrameAndHidesTheTitleBar) {
   EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
   EXPECT_EQ(window->frame(), windowed);
   EXPECT_EQ(window->contentView()->frame(), NSMakeRect(0, 0, 800, 600));
-  EXPECT_FALSE(titlebarContainer(*window)->isHidden());
+  EXPECT_EQ(container->window(), window);
+  EXPECT_EQ(container->frame(), NSMakeRect(0, 600, 800, kTitlebarHeight));
+  EXPECT_FALSE(window->standardWindowButton(NSWindowCloseButton)->isHidden())
+      << "the buttons come back shown";
+  EXPECT_FALSE(toolbar->isVisible());
   advanceTime(kFullScreenTransitionDuration);
   EXPECT_EQ(names(), (std::vector<std::string>{platform::NSWindowWillEnterFullScreenNotification,
                                                platform::NSWindowDidEnterFullScreenNotification,

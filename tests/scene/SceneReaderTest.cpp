@@ -91,6 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  "args": {"window_id": true, "button": 0, "opacity": 1,
                                           "translate_x": 0, "translate_y": 0, "scale": 1}})"),
                  "timeline[0].args.window_id: expected a window's name or a window number"},
+        BadScene{withTimeline(R"({"call": "setNativeWindowDragExclusions",
+                                 "args": {"window": "main", "rects": [0, 0, 10], "count": 1}})"),
+                 "timeline[0].args.rects: expected an array of numbers, four for each rectangle"},
+        BadScene{withTimeline(R"({"call": "setNativeWindowDragExclusions",
+                                 "args": {"window": "main", "rects": [0, 0, 10, "9"],
+                                          "count": 1}})"),
+                 "timeline[0].args.rects[3]: expected a number"},
+        BadScene{withTimeline(R"({"call": "setNativeWindowDragExclusions",
+                                 "args": {"window": "main", "rects": [0, 0, 10, 10],
+                                          "count": 2}})"),
+                 "timeline[0].args.count: more rectangles than timeline[0].args.rects holds"},
         BadScene{withTimeline(R"({"wait": -1})"),
                  "timeline[0].wait: expected a number greater than 0"},
         BadScene{withTimeline(R"({"screenshot": "../up.png"})"),
@@ -151,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "timeline": [{"resize": "main", "size": [5, 5], "live": true}]})",
                  "timeline[0].resize: window \"main\" is not resizable, so its corner cannot be "
                  "dragged"},
+        BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9]}},
+                    "timeline": [{"zoom": "main", "option": 1}]})",
+                 "timeline[0].option: expected true or false"},
         BadScene{R"({"windows": {"main": {"frame": [0, 0, 9, 9], "style": ["borderless"]}},
                     "timeline": [{"zoom": "main"}]})",
                  "timeline[0].zoom: window \"main\" is not titled, so it has no zoom button"},
@@ -175,7 +189,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
                       "other": {"frame": [0, 0, 300, 200], "titlebar": "hidden"}},
           "timeline": [{"resize": "main", "size": [500, 300], "live": true},
                        {"move": "main", "origin": [10, 20]},
-                       {"zoom": "main"},
+                       {"zoom": "main", "option": true},
                        {"fullscreen": "main", "on": true},
                        {"miniaturize": "other", "on": false},
                        {"close": "other"},
@@ -210,6 +224,7 @@ TEST(SceneReader, ReadsTheStepsOfAUserAndARuntime) {
   EXPECT_TRUE(resize.live);
   EXPECT_EQ(std::get<SceneMove>(scene.timeline[1].action).origin, NSMakePoint(10, 20));
   EXPECT_EQ(std::get<SceneZoom>(scene.timeline[2].action).window, 0u);
+  EXPECT_TRUE(std::get<SceneZoom>(scene.timeline[2].action).option);
   EXPECT_TRUE(std::get<SceneFullScreen>(scene.timeline[3].action).on);
   EXPECT_FALSE(std::get<SceneMiniaturize>(scene.timeline[4].action).on);
   EXPECT_EQ(std::get<SceneClose>(scene.timeline[5].action).window, 1u);

@@ -89,6 +89,9 @@ TEST_F(WindowSteps, ActAsAUserAndARuntimeAndTheStateShowsWhatChanged) {
       {"screenScale": 0, "scale": 2},
       {"state": "e.json"},
       {"activate": true},
+      {"zoom": "main", "option": true},
+      {"zoom": "main"},
+      {"state": "g.json"},
       {"zoom": "main"},
       {"close": "main"},
       {"reopen": "main"},
@@ -99,33 +102,39 @@ TEST_F(WindowSteps, ActAsAUserAndARuntimeAndTheStateShowsWhatChanged) {
   expectLogged(run,
                {"timeline[0] cover other by main: other nothing changed; main occluded yes → no",
                 "timeline[3] resize main to 500 × 350: dragged the resize corner; frame (100, "
-                "100, 400 × 300) → (100, 50, 500 × 350); posted WillStartLiveResize, DidMove ×12, "
-                "DidResize ×12, DidEndLiveResize",
+                "100, 400 × 300) → (100, 50, 500 × 350), key no → yes, main no → yes; posted "
+                "DidBecomeKey, DidBecomeMain, WillStartLiveResize, DidMove ×12, DidResize ×12, "
+                "DidEndLiveResize",
                 "timeline[4] drag main from [250, 340] by [40, 10]: mouse down on "
                 "NSTitlebarView; frame (100, 50, 500 × 350) → (140, 60, 500 × 350); posted "
                 "DidMove ×12",
                 "timeline[6] cover main by other: main occluded no → yes",
                 "timeline[8] miniaturize on for main (its animation took",
-                "visible yes → no, miniaturized no → yes; posted WillMiniaturize, DidMiniaturize",
+                "visible yes → no, key yes → no, main yes → no, miniaturized no → yes; posted "
+                "WillMiniaturize, DidResignKey, DidResignMain, DidMiniaturize",
                 "timeline[11] full screen on for main (its animation took",
                 "frame (140, 60, 500 × 350) → (0, 0, 800 × 600), full screen no → yes; posted "
                 "WillEnterFullScreen, DidMove, DidResize, DidEnterFullScreen",
                 "timeline[14] deactivate the application: main key yes → no, main yes → no",
                 "timeline[15] screen 0 at scale 2: main backing scale 1 → 2; posted "
                 "DidChangeBackingProperties",
-                "timeline[18] zoom main: clicked NSButton; frame (140, 60, 500 × 350) → (0, 62, "
-                "800 × 501)",
-                "timeline[19] close main (window 4211): posted WillClose",
-                "timeline[20] reopen main: window 4214, frame (0, 62, 800 × 501)"});
+                "timeline[18] zoom main with Option: clicked NSButton; frame (140, 60, 500 × 350) "
+                "→ (0, 62, 800 × 501)",
+                "timeline[19] zoom main (its animation took",
+                "frame (0, 62, 800 × 501) → (0, 0, 800 × 600), full screen no → yes",
+                "timeline[21] zoom main (its animation took",
+                "frame (0, 0, 800 × 600) → (0, 62, 800 × 501), full screen yes → no",
+                "timeline[22] close main (window 4211): posted WillClose",
+                "timeline[23] reopen main: window 4216, frame (0, 62, 800 × 501)"});
 
   auto a = state("a.json");
   auto &main = windowNamed(a, "main");
   EXPECT_EQ(main["frame"], rect(140, 60, 500, 350));
   EXPECT_EQ(main["contentRect"], rect(140, 60, 500, 350));
   EXPECT_EQ(main["contentLayoutRect"], rect(0, 0, 500, 322));
-  // Ordered in front, not made key.
-  EXPECT_EQ(main["key"], false);
-  EXPECT_EQ(windowNamed(a, "other")["key"], true);
+  // Ordered in front, then made key by the first click on its resize corner.
+  EXPECT_EQ(main["key"], true);
+  EXPECT_EQ(windowNamed(a, "other")["key"], false);
   EXPECT_EQ(main["occluded"], false);
   EXPECT_EQ(main["buttons"].size(), 3u);
   EXPECT_EQ(main["buttons"][2]["kind"], "zoom");
@@ -161,7 +170,8 @@ TEST_F(WindowSteps, ActAsAUserAndARuntimeAndTheStateShowsWhatChanged) {
   EXPECT_EQ(windowNamed(e, "main")["key"], false);
   EXPECT_EQ(windowNamed(e, "main")["backingScale"], 2.0);
   auto f = state("f.json");
-  EXPECT_EQ(windowNamed(f, "main")["number"], 4214);
+  // Each stay in full screen gave its toolbar window a number of its own.
+  EXPECT_EQ(windowNamed(f, "main")["number"], 4216);
   EXPECT_TRUE(windowNamed(f, "main")["glow"].is_null());
   EXPECT_EQ(f["windows"].size(), 2u);
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -71,6 +72,10 @@ void everyExportOn(NSWindow &window) {
          "setWindowAppearance dark");
   expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 0); }),
          "setWindowAppearance following the system");
+  expect(callFromHostThread([&] { return fg.setWindowShadow(handle, false); }),
+         "setWindowShadow off");
+  expect(callFromHostThread([&] { return fg.setWindowShadow(handle, true); }),
+         "setWindowShadow on");
   expect(callFromHostThread([&] { return fg.ensureWindowShadow(handle); }), "ensureWindowShadow");
   expect(callFromHostThread([&] { return fg.setWindowCornerRadius(handle, 12); }),
          "setWindowCornerRadius");
@@ -89,6 +94,10 @@ void everyExportOn(NSWindow &window) {
          "setWebViewInspectable off");
   expect(callFromHostThread([&] { return fg.setNativeWindowDragRegion(handle, 40, 24); }),
          "setNativeWindowDragRegion");
+  const double hole[] = {60, 0, 40, 24};
+  expect(callFromHostThread([&] { return fg.setNativeWindowDragExclusions(handle, hole, 1); }),
+         "setNativeWindowDragExclusions");
+  expect(std::string(fg.frameglassVersion()) == bb.buttonbridgeVersion(), "the versions agree");
 
   auto windowId = static_cast<std::int32_t>(window.windowNumber());
   expect(callFromHostThread([&] { return bb.traffic_lights_main_window_id(); }) == windowId,

@@ -1,0 +1,3 @@
+#include "buttonbridge.h"
+
+const char *buttonbridgeVersion(void) { return BUTTONBRIDGE_VERSION; }

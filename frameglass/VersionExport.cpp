@@ -1,0 +1,3 @@
+#include "frameglass.h"
+
+const char *frameglassVersion(void) { return FRAMEGLASS_VERSION; }

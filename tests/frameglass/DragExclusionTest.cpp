@@ -1,0 +1,202 @@
+#include "LoadedLibraries.h"
+#include "PlatformTest.h"
+#include "ViewTrees.h"
+
+#include "appkit/NSEvent.h"
+#include "objc/Methods.h"
+#include "quartzcore/CACurrentMediaTime.h"
+#include "testing/EventTesting.h"
+#include "webkit/WKWebView.h"
+
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+class ClickedWebView : public WKWebView {
+public:
+  int mouseDowns = 0;
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { ++mouseDowns; }
+};
+
+// An 800 × 600 window whose web view fills the content, with a strip 40
+// points tall across the top from 80 points in.
+class DragExclusions : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    window = makeWindow(NSMakeRect(100, 100, 800, 600));
+    auto content = window->contentView();
+    webView = addView<ClickedWebView>(*content, content->bounds());
+    webView->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    ASSERT_TRUE(frameglass().setNativeWindowDragRegion(window->handle(), 80, 40));
+  }
+
+  bool setHoles(const std::vector<double> &rects, int32_t count) {
+    return callFromHostThread([&] {
+      return frameglass().setNativeWindowDragExclusions(window->handle(), rects.data(), count);
+    });
+  }
+
+  // What a click at a point of the content view, origin bottom left, lands on.
+  std::shared_ptr<NSView> hitAt(NSPoint point) {
+    auto content = window->contentView();
+    return window->rootView()->hitTest(content->convertPointToView(point, nullptr));
+  }
+
+  // A point x from the left and y below the top of the content view.
+  NSPoint fromTopLeft(double x, double y) {
+    return {x, window->contentView()->bounds().size.height - y};
+  }
+
+  bool takenByStrip(double x, double y) { return hitAt(fromTopLeft(x, y)) != webView; }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<ClickedWebView> webView;
+};
+} // namespace
+
+TEST_F(DragExclusions, AHoleLetsClicksThroughToTheViewsBeneathAndOnlyThere) {
+  ASSERT_TRUE(setHoles({200, 8, 100, 24, 500, 0, 50, 40}, 2));
+  EXPECT_FALSE(takenByStrip(200, 8)) << "a hole's top-left corner is inside it";
+  EXPECT_FALSE(takenByStrip(299.5, 31.5));
+  EXPECT_FALSE(takenByStrip(520, 20));
+  EXPECT_TRUE(takenByStrip(300, 20)) << "its right edge is outside it";
+  EXPECT_TRUE(takenByStrip(250, 32)) << "its bottom edge is outside it";
+  EXPECT_TRUE(takenByStrip(199.5, 20));
+  EXPECT_TRUE(takenByStrip(250, 4));
+  EXPECT_FALSE(takenByStrip(40, 20)) << "left of the strip";
+}
+
+TEST_F(DragExclusions, HolesKeepTheirDistanceFromTheTopLeftAsTheWindowResizes) {
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  NSRect frame = window->frame();
+  window->setFrame(NSMakeRect(frame.origin.x, frame.origin.y - 200, frame.size.width + 300,
+                              frame.size.height + 200),
+                   true);
+  ASSERT_EQ(window->contentView()->bounds().size.height, 800);
+  // Wherever the strip itself went, it is hung from the top again; the holes
+  // stay as they were set.
+  ASSERT_TRUE(frameglass().setNativeWindowDragRegion(window->handle(), 80, 40));
+  EXPECT_FALSE(takenByStrip(210, 10));
+  EXPECT_TRUE(takenByStrip(310, 10));
+}
+
+TEST_F(DragExclusions, AFlippedContentViewMeasuresFromItsTopAsWell) {
+  auto flipped = makeView<FlippedView>();
+  window->setContentView(flipped);
+  webView = addView<ClickedWebView>(*flipped, flipped->bounds());
+  ASSERT_TRUE(frameglass().setNativeWindowDragRegion(window->handle(), 0, 40));
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  EXPECT_EQ(hitAt({210, 10}), webView);
+  EXPECT_NE(hitAt({210, 4}), webView);
+}
+
+TEST_F(DragExclusions, HolesAreMeasuredFromTheContentsVisibleTopLeftWhenItsBoundsMoved) {
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  window->contentView()->setBoundsOrigin(NSMakePoint(-50, -30));
+  // Its top-left corner is now at bounds (-50, 570).
+  auto at = [&](double x, double y) {
+    return hitAt({x - 50, window->contentView()->bounds().origin.y + 600 - y}) != webView;
+  };
+  EXPECT_FALSE(at(210, 10));
+  EXPECT_TRUE(at(190, 10));
+  EXPECT_TRUE(at(210, 4));
+}
+
+TEST_F(DragExclusions, ALaterCallReplacesTheSetAndACountOfZeroClearsIt) {
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  ASSERT_TRUE(setHoles({400, 8, 100, 24}, 1));
+  EXPECT_TRUE(takenByStrip(210, 10));
+  EXPECT_FALSE(takenByStrip(410, 10));
+  ASSERT_TRUE(callFromHostThread(
+      [&] { return frameglass().setNativeWindowDragExclusions(window->handle(), nullptr, 0); }));
+  EXPECT_TRUE(takenByStrip(410, 10));
+}
+
+TEST_F(DragExclusions, SixtyFourHolesAreKept) {
+  std::vector<double> rects;
+  for (int i = 0; i < 64; ++i)
+    for (double value : {100.0 + 10 * i, 0.0, 5.0, 40.0})
+      rects.push_back(value);
+  ASSERT_TRUE(setHoles(rects, 64));
+  EXPECT_FALSE(takenByStrip(100, 20));
+  EXPECT_FALSE(takenByStrip(734, 20));
+  EXPECT_TRUE(takenByStrip(736, 20));
+}
+
+namespace {
+struct RefusedCase {
+  const char *name;
+  std::vector<double> rects;
+  int32_t count;
+  bool nullRects;
+};
+
+class RefusedExclusions : public DragExclusions,
+                          public ::testing::WithParamInterface<RefusedCase> {};
+
+std::vector<double> holes(int count) {
+  std::vector<double> rects;
+  for (int i = 0; i < count; ++i)
+    for (double value : {400.0, 0.0, 5.0, 40.0})
+      rects.push_back(value);
+  return rects;
+}
+} // namespace
+
+TEST_P(RefusedExclusions, FailAndLeaveTheHolesThereWere) {
+  auto &c = GetParam();
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  EXPECT_FALSE(callFromHostThread([&] {
+    return frameglass().setNativeWindowDragExclusions(
+        window->handle(), c.nullRects ? nullptr : c.rects.data(), c.count);
+  }));
+  EXPECT_FALSE(takenByStrip(210, 10));
+  EXPECT_TRUE(takenByStrip(402, 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RefusedExclusions,
+    ::testing::Values(RefusedCase{"SixtyFive", holes(65), 65, false},
+                      RefusedCase{"NegativeCount", holes(1), -1, false},
+                      RefusedCase{"NullWithACount", {}, 1, true},
+                      RefusedCase{"NaNX", {kNaN, 0, 5, 40}, 1, false},
+                      RefusedCase{"InfiniteWidth", {400, 0, kInf, 40}, 1, false},
+                      RefusedCase{"NaNInTheLastHole", {400, 0, 5, 40, 0, 0, 5, kNaN}, 2, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DragExclusions, AWindowWithoutAStripFails) {
+  auto plain = makeWindow();
+  const double hole[] = {0, 0, 10, 10};
+  EXPECT_FALSE(callFromHostThread(
+      [&] { return frameglass().setNativeWindowDragExclusions(plain->handle(), hole, 1); }));
+  EXPECT_FALSE(frameglass().setNativeWindowDragExclusions(plain->handle(), hole, 1));
+  EXPECT_FALSE(frameglass().setNativeWindowDragExclusions(nullptr, hole, 1));
+}
+
+TEST_F(DragExclusions, AMouseDownInAHoleReachesTheWebViewOneBesideItMovesTheWindow) {
+  using platform::testing::postMouseEvent;
+  // Key already, so the click in the hole is not the one that activates it.
+  window->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
+  NSPoint origin = window->frame().origin;
+  double t = CACurrentMediaTime();
+  NSPoint inHole = window->contentView()->convertPointToView(fromTopLeft(250, 20), nullptr);
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, inHole, t + 0.1);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, {inHole.x + 30, inHole.y - 20}, t + 0.2);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, {inHole.x + 30, inHole.y - 20}, t + 0.3);
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(webView->mouseDowns, 1);
+  EXPECT_EQ(window->frame().origin, origin);
+
+  NSPoint beside = window->contentView()->convertPointToView(fromTopLeft(350, 20), nullptr);
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, beside, t + 0.4);
+  postMouseEvent(NSEventTypeLeftMouseDragged, *window, {beside.x + 30, beside.y - 20}, t + 0.5);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, {beside.x + 30, beside.y - 20}, t + 0.6);
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(webView->mouseDowns, 1);
+  EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 30, origin.y - 20));
+}
