@@ -3,7 +3,9 @@
 // product's geometry: a parent window of 1440 × 900 points at contents
 // scale 2, the overlay 2 points plus the padding larger all round. With the
 // shader as shipped and with its early test switched off, on one thread and
-// on every CPU the process may run on; then the throughput by thread count.
+// on every CPU the process may run on, behind a translucent parent and
+// behind an opaque one (whose frame, less a corner of 26 points, hides
+// what lies under it); then the throughput by thread count.
 #include "GlowRendererMessages.h"
 #include "SharedLibrary.h"
 #include "glow/QuorClamp.h"
@@ -29,8 +31,8 @@ unsigned allowedCpus() {
   return sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
 }
 
-// Arguments: padding in points, threads (0: one for each allowed CPU), and
-// whether the early test is on.
+// Arguments: padding in points, threads (0: one for each allowed CPU),
+// whether the early test is on and whether the parent is opaque.
 void GlowFrame(benchmark::State &state) {
   const double padding = static_cast<double>(state.range(0));
   platform::testing::setRasterizerThreadCount(static_cast<unsigned>(state.range(1)));
@@ -48,7 +50,12 @@ void GlowFrame(benchmark::State &state) {
   auto options = QuorGlowOptionsMake(colors, padding, 1, 12, 1, 0.6, 1, true, 0, 0);
   QuorGlowGeometry geometry{
       CGRectMake(padding, padding, parent.width + 2 * outline, parent.height + 2 * outline),
-      options.radius, options.scale};
+      options.radius,
+      options.scale,
+      {}};
+  if (state.range(3) != 0)
+    geometry.covered = CGRectInset(
+        CGRectMake(padding + outline, padding + outline, parent.width, parent.height), 26, 26);
   double time = 0;
   const auto before = platform::testing::fragmentCounts();
   for (auto _ : state) {
@@ -59,7 +66,13 @@ void GlowFrame(benchmark::State &state) {
   const auto after = platform::testing::fragmentCounts();
   const double threads = platform::testing::rasterizerThreadCount();
   const double pixels = static_cast<double>(after.rasterized - before.rasterized) * 1e-6;
+  const double frames = static_cast<double>(state.iterations());
   state.counters["threads"] = threads;
+  state.counters["shaded/frame"] =
+      static_cast<double>(after.rasterized - before.rasterized) / frames;
+  state.counters["full/frame"] = static_cast<double>((after.rasterized - before.rasterized) -
+                                                     (after.settledEarly - before.settledEarly)) /
+                                 frames;
   state.counters["skipped"] = static_cast<double>(after.settledEarly - before.settledEarly) /
                               static_cast<double>(after.rasterized - before.rasterized);
   state.counters["Mpx/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
@@ -70,18 +83,18 @@ void GlowFrame(benchmark::State &state) {
 void Throughput(benchmark::internal::Benchmark *b) {
   const long cpus = allowedCpus();
   for (long threads = 1; threads < cpus; threads *= 2)
-    b->Args({32, threads, 1});
-  b->Args({32, cpus, 1});
+    b->Args({32, threads, 1, 0});
+  b->Args({32, cpus, 1, 0});
 }
 
 BENCHMARK(GlowFrame)
-    ->ArgsProduct({{24, 40}, {1, 0}, {1, 0}})
-    ->ArgNames({"padding", "threads", "earlyOut"})
+    ->ArgsProduct({{24, 40}, {1, 0}, {1, 0}, {0, 1}})
+    ->ArgNames({"padding", "threads", "earlyOut", "opaque"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(GlowFrame)
     ->Apply(Throughput)
-    ->ArgNames({"padding", "threads", "earlyOut"})
+    ->ArgNames({"padding", "threads", "earlyOut", "opaque"})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -230,6 +230,7 @@ public:
 
   NSWindowLevel level() const { return objc::msg<NSWindowLevel, "level">(this); }
   void setLevel(NSWindowLevel level) { objc::msg<void, "setLevel:">(this, level); }
+  CGFloat alphaValue() const { return objc::msg<CGFloat, "alphaValue">(this); }
   void setAlphaValue(CGFloat alpha) { objc::msg<void, "setAlphaValue:">(this, alpha); }
   void setIgnoresMouseEvents(bool ignores) {
     objc::msg<void, "setIgnoresMouseEvents:">(this, ignores);
@@ -249,6 +250,7 @@ public:
     objc::msg<void, "addChildWindow:ordered:">(this, child, place);
   }
   void removeChildWindow(Window *child) { objc::msg<void, "removeChildWindow:">(this, child); }
+  Window *parentWindow() const { return objc::msg<Window *, "parentWindow">(this); }
   // Setting a property through the animator animates it in the current
   // animation context.
   Window *animator() { return objc::msg<Window *, "animator">(this); }

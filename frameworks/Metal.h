@@ -11,6 +11,14 @@ inline MTLClearColor MTLClearColorMake(double red, double green, double blue, do
   return {red, green, blue, alpha};
 }
 
+struct MTLScissorRect {
+  NSUInteger x, y, width, height;
+};
+
+struct MTLSize {
+  NSUInteger width, height, depth;
+};
+
 enum MTLBlendOperation : NSUInteger { MTLBlendOperationAdd = 0 };
 enum MTLBlendFactor : NSUInteger {
   MTLBlendFactorOne = 1,
@@ -20,9 +28,16 @@ enum MTLLoadAction : NSUInteger { MTLLoadActionClear = 2 };
 enum MTLStoreAction : NSUInteger { MTLStoreActionStore = 1 };
 enum MTLPrimitiveType : NSUInteger { MTLPrimitiveTypeTriangle = 3 };
 
+// Shared storage, the default cache mode: both zero.
+enum MTLResourceOptions : NSUInteger { MTLResourceStorageModeShared = 0 };
+
 namespace MTL {
 
 class Texture : public NS::Object {};
+
+class Buffer : public NS::Object {};
+
+class ComputePipelineState : public NS::Object {};
 
 class Function : public NS::Object {};
 
@@ -117,6 +132,11 @@ public:
   void setFragmentBytes(const void *bytes, NSUInteger length, NSUInteger index) {
     objc::msg<void, "setFragmentBytes:length:atIndex:">(this, bytes, length, index);
   }
+  void setFragmentBuffer(Buffer *buffer, NSUInteger offset, NSUInteger index) {
+    objc::msg<void, "setFragmentBuffer:offset:atIndex:">(this, buffer, offset, index);
+  }
+  // In pixels of the render target, from its top-left corner; within it.
+  void setScissorRect(MTLScissorRect rect) { objc::msg<void, "setScissorRect:">(this, rect); }
   void drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart, NSUInteger vertexCount) {
     objc::msg<void, "drawPrimitives:vertexStart:vertexCount:">(this, type, vertexStart,
                                                                vertexCount);
@@ -124,8 +144,28 @@ public:
   void endEncoding() { objc::msg<void, "endEncoding">(this); }
 };
 
+class ComputeCommandEncoder : public NS::Object {
+public:
+  void setComputePipelineState(ComputePipelineState *state) {
+    objc::msg<void, "setComputePipelineState:">(this, state);
+  }
+  void setBuffer(Buffer *buffer, NSUInteger offset, NSUInteger index) {
+    objc::msg<void, "setBuffer:offset:atIndex:">(this, buffer, offset, index);
+  }
+  void setBytes(const void *bytes, NSUInteger length, NSUInteger index) {
+    objc::msg<void, "setBytes:length:atIndex:">(this, bytes, length, index);
+  }
+  void dispatchThreads(MTLSize threads, MTLSize threadsPerThreadgroup) {
+    objc::msg<void, "dispatchThreads:threadsPerThreadgroup:">(this, threads, threadsPerThreadgroup);
+  }
+  void endEncoding() { objc::msg<void, "endEncoding">(this); }
+};
+
 class CommandBuffer : public NS::Object {
 public:
+  ComputeCommandEncoder *computeCommandEncoder() {
+    return objc::msg<ComputeCommandEncoder *, "computeCommandEncoder">(this);
+  }
   RenderCommandEncoder *renderCommandEncoderWithDescriptor(RenderPassDescriptor *pass) {
     return objc::msg<RenderCommandEncoder *, "renderCommandEncoderWithDescriptor:">(this, pass);
   }
@@ -165,6 +205,13 @@ public:
                                                             NS::Error **error) {
     return objc::msg<RenderPipelineState *, "newRenderPipelineStateWithDescriptor:error:">(
         this, descriptor, error);
+  }
+  ComputePipelineState *newComputePipelineStateWithFunction(Function *function, NS::Error **error) {
+    return objc::msg<ComputePipelineState *, "newComputePipelineStateWithFunction:error:">(
+        this, function, error);
+  }
+  Buffer *newBufferWithLength(NSUInteger length, MTLResourceOptions options) {
+    return objc::msg<Buffer *, "newBufferWithLength:options:">(this, length, options);
   }
 };
 

@@ -44,6 +44,7 @@ public:
   void setPosition(CGPoint position) { objc::msg<void, "setPosition:">(this, position); }
   CGPoint anchorPoint() const { return objc::msg<CGPoint, "anchorPoint">(this); }
   void setAnchorPoint(CGPoint anchor) { objc::msg<void, "setAnchorPoint:">(this, anchor); }
+  CGFloat cornerRadius() const { return objc::msg<CGFloat, "cornerRadius">(this); }
   void setCornerRadius(CGFloat radius) { objc::msg<void, "setCornerRadius:">(this, radius); }
   void setMasksToBounds(bool masks) { objc::msg<void, "setMasksToBounds:">(this, masks); }
   // color: a CGColorRef.

@@ -12,6 +12,8 @@ struct CGSize;
 struct CGRect;
 struct CATransform3D;
 struct MTLClearColor;
+struct MTLScissorRect;
+struct MTLSize;
 
 namespace objc {
 
@@ -56,6 +58,10 @@ template <class T> constexpr auto encodingOf() {
     return FixedString("{CATransform3D=dddddddddddddddd}");
   else if constexpr (std::is_same_v<U, MTLClearColor>)
     return FixedString("{MTLClearColor=dddd}");
+  else if constexpr (std::is_same_v<U, MTLScissorRect>)
+    return FixedString("{MTLScissorRect=QQQQ}");
+  else if constexpr (std::is_same_v<U, MTLSize>)
+    return FixedString("{MTLSize=QQQ}");
   else if constexpr (std::is_same_v<U, Class>)
     return FixedString("#");
   else if constexpr (std::is_same_v<U, SEL>)

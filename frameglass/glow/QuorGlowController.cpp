@@ -136,7 +136,7 @@ void sync(id self, SEL) {
   CGRect overlayFrame = CGRectInset(outline, -pad, -pad);
   fields._overlay->setFrame(overlayFrame, true);
   QuorGlowGeometry geometry{
-      {{pad, pad}, outline.size}, fields._options.radius, fields._options.scale};
+      {{pad, pad}, outline.size}, fields._options.radius, fields._options.scale, CGRectZero};
   objc::msg<void, "setOptions:geometry:">(fields._view.get(), fields._options, geometry);
 }
 

@@ -17,12 +17,15 @@ struct QuorGlowOptions {
 };
 static_assert(offsetof(QuorGlowOptions, colors) == 0 && sizeof(QuorGlowOptions::colors) == 64);
 
-// Where the glow's outline lies in the overlay view, in points.
+// Where the glow's outline lies in the overlay view, in points, and the
+// part of the view that the parent hides behind opaque pixels (empty while
+// the parent shows through).
 struct QuorGlowGeometry {
   CGRect inner;
   double radius;
   double scale;
+  CGRect covered;
 
   static constexpr objc::FixedString objcEncoding{
-      "{QuorGlowGeometry={CGRect={CGPoint=dd}{CGSize=dd}}dd}"};
+      "{QuorGlowGeometry={CGRect={CGPoint=dd}{CGSize=dd}}dd{CGRect={CGPoint=dd}{CGSize=dd}}}"};
 };

@@ -14,6 +14,7 @@ struct QuorGlowPipelineEntry {
   // Tells a build's result from that of an entry this one replaced.
   unsigned long build = 0;
   objc::Owned<MTL::RenderPipelineState> pipeline;
+  objc::Owned<MTL::ComputePipelineState> lattice;
   bool building = false;
   std::vector<objc::CopiedBlock> waiting;
 };
@@ -37,6 +38,7 @@ struct QuorGlowPipelineBuilt {
   Class shaderClass;
   unsigned long build;
   objc::Owned<MTL::RenderPipelineState> pipeline;
+  objc::Owned<MTL::ComputePipelineState> lattice;
   std::string problem;
 };
 
@@ -47,6 +49,22 @@ std::string describe(NS::Error *error, const char *otherwise) {
 }
 
 // On Metal's thread: the device makes pipelines on any thread.
+objc::Owned<MTL::ComputePipelineState>
+makeLatticePipeline(MTL::Device *device, MTL::Library *library, std::string &problem) {
+  auto kernel = objc::Owned<MTL::Function>::adopt(
+      library->newFunctionWithName(NS::String::stringWithUTF8String("quor_glow_lattice")));
+  if (!kernel) {
+    problem = "the shader lacks quor_glow_lattice";
+    return nullptr;
+  }
+  NS::Error *error = nullptr;
+  auto pipeline = objc::Owned<MTL::ComputePipelineState>::adopt(
+      device->newComputePipelineStateWithFunction(kernel, &error));
+  if (!pipeline)
+    problem = describe(error, "the lattice pipeline could not be made");
+  return pipeline;
+}
+
 objc::Owned<MTL::RenderPipelineState> makePipeline(MTL::Device *device, MTL::Library *library,
                                                    std::string &problem) {
   auto vertex = objc::Owned<MTL::Function>::adopt(
@@ -85,7 +103,11 @@ void finishBuild(void *context) {
   if (!entry || entry->build != built->build)
     return;
   entry->building = false;
-  entry->pipeline = std::move(built->pipeline);
+  // Both or neither: a frame needs the two.
+  if (built->pipeline && built->lattice) {
+    entry->pipeline = std::move(built->pipeline);
+    entry->lattice = std::move(built->lattice);
+  }
   if (!entry->pipeline)
     std::fprintf(stderr,
                  "frameglass: the glow's shader could not be built, so no glow is drawn: %s\n",
@@ -103,10 +125,12 @@ void startBuild(QuorGlowPipelineEntry &entry) {
   auto handler = objc::makeBlock<void(MTL::Library *, NS::Error *)>(
       [device = entry.device, shaderClass = entry.shaderClass,
        build = entry.build](MTL::Library *library, NS::Error *error) {
-        auto *built = new QuorGlowPipelineBuilt{shaderClass, build, nullptr, {}};
-        if (library)
-          built->pipeline = makePipeline(device, library, built->problem);
-        else
+        auto *built = new QuorGlowPipelineBuilt{shaderClass, build, nullptr, nullptr, {}};
+        if (library) {
+          built->lattice = makeLatticePipeline(device, library, built->problem);
+          if (built->lattice)
+            built->pipeline = makePipeline(device, library, built->problem);
+        } else
           built->problem = describe(error, "the shader did not compile");
         dispatch_async_f(dispatch_get_main_queue(), built, &finishBuild);
       });
@@ -138,6 +162,12 @@ MTL::RenderPipelineState *QuorGlowPipeline(MTL::Device *device, Class shaderClas
   if (!device)
     return nullptr;
   return requested(device, shaderClass).pipeline;
+}
+
+MTL::ComputePipelineState *QuorGlowLatticePipeline(MTL::Device *device, Class shaderClass) {
+  if (!device)
+    return nullptr;
+  return requested(device, shaderClass).lattice;
 }
 
 bool QuorGlowPipelineWhenBuilt(MTL::Device *device, Class shaderClass, objc::BlockLiteral *done) {

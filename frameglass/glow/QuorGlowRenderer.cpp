@@ -5,6 +5,10 @@
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowPipeline.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 
 // The shader's uniform block, byte for byte.
@@ -21,8 +25,16 @@ struct QuorGlowUniforms {
 };
 static_assert(sizeof(QuorGlowUniforms) == 48);
 
+// Floats in the lattice buffer, as glow.metal lays it out; its first pass
+// writes each with a thread of its own.
+constexpr NSUInteger kLatticeFloats = 12148;
+constexpr NSUInteger kLatticeThreadsPerGroup = 64;
+
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
+  // The frame's lattice, this glow's own: the first pass writes it, the
+  // draw reads it.
+  objc::Owned<MTL::Buffer> _latticeBuffer;
   objc::Owned<MTL::Device> _device;
 };
 
@@ -60,6 +72,8 @@ id init(id self, SEL) {
   if (!device)
     return self;
   fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
+  fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
+      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModeShared));
   // Starts the shared pipeline's build, if no glow has yet.
   QuorGlowPipeline(device, object_getClass(self));
   return self;
@@ -95,12 +109,40 @@ void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *
   commandBuffer->addCompletedHandler(handler);
 }
 
+// The drawable's pixels outside what the parent covers, as up to four
+// strips (top, bottom, left, right) in the target's pixels from its top-left
+// corner; only pixels wholly under the cover are left out. The whole
+// drawable when nothing is covered.
+std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double scale) {
+  const double width = size.width, height = size.height;
+  const double left = std::ceil(covered.origin.x * scale);
+  const double right = std::floor((covered.origin.x + covered.size.width) * scale);
+  const double top = std::ceil(height - (covered.origin.y + covered.size.height) * scale);
+  const double bottom = std::floor(height - covered.origin.y * scale);
+  auto whole = [](double length) { return static_cast<NSUInteger>(length); };
+  if (!(0 <= left && left < right && right <= width && 0 <= top && top < bottom &&
+        bottom <= height))
+    return {{0, 0, whole(width), whole(height)}};
+  std::vector<MTLScissorRect> strips;
+  auto add = [&](double x, double y, double w, double h) {
+    if (w > 0 && h > 0)
+      strips.push_back({whole(x), whole(y), whole(w), whole(h)});
+  };
+  add(0, 0, width, top);
+  add(0, bottom, width, height - bottom);
+  add(0, top, left, bottom - top);
+  add(right, top, width - right, bottom - top);
+  return strips;
+}
+
 bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
                  QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
   MTL::RenderPipelineState *pipeline =
       fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
-  if (!pipeline || !layer)
+  MTL::ComputePipelineState *lattice =
+      pipeline ? QuorGlowLatticePipeline(fields._device, object_getClass(self)) : nullptr;
+  if (!pipeline || !lattice || !fields._latticeBuffer || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
@@ -131,13 +173,28 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
   attachment->setClearColor(MTLClearColorMake(0, 0, 0, 0));
 
   MTL::CommandBuffer *commandBuffer = fields._queue->commandBuffer();
+  // What depends only on the frame, hashed once for all its pixels.
+  MTL::ComputeCommandEncoder *first = commandBuffer->computeCommandEncoder();
+  if (!first)
+    return false;
+  first->setComputePipelineState(lattice);
+  first->setBuffer(fields._latticeBuffer, 0, 0);
+  first->setBytes(&uniforms, 48, 1);
+  first->dispatchThreads({kLatticeFloats, 1, 1}, {kLatticeThreadsPerGroup, 1, 1});
+  first->endEncoding();
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
   encoder->setRenderPipelineState(pipeline);
   encoder->setFragmentBytes(&uniforms, 48, 0);
   encoder->setFragmentBytes(&options, 64, 1);
-  encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+  encoder->setFragmentBuffer(fields._latticeBuffer, 0, 2);
+  const auto strips = visibleStrips(size, geometry.covered, s);
+  for (const MTLScissorRect &strip : strips) {
+    if (strips.size() > 1)
+      encoder->setScissorRect(strip);
+    encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+  }
   encoder->endEncoding();
   commandBuffer->presentDrawable(drawable);
   if (completion)

@@ -2,6 +2,7 @@
 
 #include "frameworks/AppKit.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowCover.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowRenderer.h"
 
@@ -71,8 +72,12 @@ void render(id self, SEL) {
     fields._frameWanted = true;
     return;
   }
+  // Asked at every frame, as cheap as it is: no notification tells of a
+  // parent's change of opacity, alpha or backdrop.
+  QuorGlowGeometry geometry = fields._geometry;
+  geometry.covered = QuorGlowParentCover(view(self)->window());
   fields._frameInFlight = objc::msg<bool, "renderLayer:geometry:options:time:completion:">(
-      fields._renderer.get(), fields._metal.get(), fields._geometry, fields._options, fields._time,
+      fields._renderer.get(), fields._metal.get(), geometry, fields._options, fields._time,
       completion.get());
 }
 

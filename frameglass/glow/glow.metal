@@ -29,31 +29,82 @@ float hash31(float3 p) {
   return fract((p.x + p.y) * p.z);
 }
 
-float valueNoise3(float3 position) {
-  float3 cell = floor(position);
-  float3 f = fract(position);
-  float3 w = float3(smoothUnit(f.x), smoothUnit(f.y), smoothUnit(f.z));
-  float n000 = hash31(cell + float3(0.0f, 0.0f, 0.0f));
-  float n100 = hash31(cell + float3(1.0f, 0.0f, 0.0f));
-  float n010 = hash31(cell + float3(0.0f, 1.0f, 0.0f));
-  float n110 = hash31(cell + float3(1.0f, 1.0f, 0.0f));
-  float n001 = hash31(cell + float3(0.0f, 0.0f, 1.0f));
-  float n101 = hash31(cell + float3(1.0f, 0.0f, 1.0f));
-  float n011 = hash31(cell + float3(0.0f, 1.0f, 1.0f));
-  float n111 = hash31(cell + float3(1.0f, 1.0f, 1.0f));
-  float top0 = mix(n000, n100, w.x);
-  float bottom0 = mix(n010, n110, w.x);
-  float top1 = mix(n001, n101, w.x);
-  float bottom1 = mix(n011, n111, w.x);
-  return mix(mix(top0, bottom0, w.y), mix(top1, bottom1, w.y), w.z);
+// What each frame's first pass leaves in the lattice buffer: the four
+// moving colour points, then for each of the shader's twelve noise grids
+// (four noise fields of three octaves each) the lowest lattice cell it
+// holds and the weight of its upper z plane, then every grid's hash values
+// for two z planes of side × side points, x fastest. The noise of a frame
+// lies at one z for all pixels, so two planes hold it. A grid's side is
+// what its octave's x and y span over the frame, whole, and four: a cell of
+// margin either way, the corner above the last cell and one for rounding;
+// the span is 4.8 for the flow, 5.02 for the raw grain and 11.12 for the
+// fine one, with the warp, doubling with each octave.
+constant int kColourPoints = 0;
+constant int kGridOrigins = 8;
+constant int kGridWeightsZ = 32;
+constant int kGrids = 12;
+constant int kLatticeFloats = 12148;
+constant int kGridSide[12] = {9, 14, 24, 9, 14, 24, 10, 15, 25, 16, 27, 49};
+constant int kGridBase[12] = {64, 226, 618, 1770, 1932, 2324, 3476, 3676, 4126, 5376, 5888, 7346};
+// The noise fields: the flow's two, the raw and the fine grain.
+constant int kFlowX = 0;
+constant int kFlowY = 3;
+constant int kRaw = 6;
+constant int kFine = 9;
+
+// The lowest x and y a field's octave 0 reaches over the frame, and its z:
+// the flow's two start where uv is 0; the grains reach below that by their
+// warp, the flow being at most half a unit either way.
+float3 fieldOffset(int field, float time) {
+  if (field == kFlowX) {
+    return float3(time * 0.04f, -time * 0.03f, time * 0.32f);
+  }
+  if (field == kFlowY) {
+    return float3(-time * 0.035f, time * 0.045f, time * 0.38f);
+  }
+  if (field == kRaw) {
+    return float3(-0.11f, -0.11f, time * 0.72f);
+  }
+  return float3(-0.06f, -0.06f, time * 0.95f);
 }
 
-float noise3(float3 position) {
+// The lowest cell of a grid (a cell's margin below the lowest the frame
+// reaches) and its z, as the fragment function's noise positions scale them.
+float3 gridOrigin(int grid, float time) {
+  int field = grid / 3 * 3;
+  float3 position = fieldOffset(field, time);
+  for (int octave = 0; octave < grid - field; ++octave) {
+    position = position * 2.0f;
+  }
+  return float3(floor(position.x) - 1.0f, floor(position.y) - 1.0f, position.z);
+}
+
+// Value noise of one octave, its corners read from the frame's grid.
+float gridNoise(device const float *lattice, int grid, float2 position) {
+  float2 cell = floor(position);
+  float2 f = fract(position);
+  float wx = smoothUnit(f.x);
+  float wy = smoothUnit(f.y);
+  float wz = lattice[kGridWeightsZ + grid];
+  int side = kGridSide[grid];
+  float last = float(side - 2);
+  float x = clamp(cell.x - lattice[kGridOrigins + 2 * grid], 0.0f, last);
+  float y = clamp(cell.y - lattice[kGridOrigins + 2 * grid + 1], 0.0f, last);
+  int at = kGridBase[grid] + int(y) * side + int(x);
+  int above = at + side * side;
+  float top0 = mix(lattice[at], lattice[at + 1], wx);
+  float bottom0 = mix(lattice[at + side], lattice[at + side + 1], wx);
+  float top1 = mix(lattice[above], lattice[above + 1], wx);
+  float bottom1 = mix(lattice[above + side], lattice[above + side + 1], wx);
+  return mix(mix(top0, bottom0, wy), mix(top1, bottom1, wy), wz);
+}
+
+float noise3(device const float *lattice, int field, float2 position) {
   float value = 0.0f;
   float amplitude = 1.0f;
   float total = 0.0f;
   for (int octave = 0; octave < 3; ++octave) {
-    value += valueNoise3(position) * amplitude;
+    value += gridNoise(lattice, field + octave, position) * amplitude;
     total += amplitude;
     position = position * 2.0f;
     amplitude = amplitude * 0.5f;
@@ -67,21 +118,65 @@ float distanceToRoundedRect(float2 point, float2 halfSize, float radius) {
   return length(max(q, float2(0.0f, 0.0f))) + min(max(q.x, q.y), 0.0f) - radius;
 }
 
-float4 sampleColor(constant float4 *colors, float2 uv, float2 size, float time) {
+float4 sampleColor(constant float4 *colors, device const float *lattice, float2 uv,
+                   float2 size) {
   float aspect = max(size.y / max(size.x, 1.0f), 0.0001f);
   float2 samplePoint = float2(uv.x, uv.y * aspect);
   float4 sum = float4(0.0f, 0.0f, 0.0f, 0.0f);
   float total = 0.0f;
   for (int i = 0; i < 4; ++i) {
-    float fi = float(i);
-    float angle = time * (0.42f + fi * 0.07f) + fi * 1.72f;
-    float2 point = float2(0.5f + cos(angle) * (0.28f + fi * 0.015f),
-                          (0.5f + sin(angle * 1.17f) * (0.26f + fi * 0.012f)) * aspect);
+    float2 point = float2(lattice[kColourPoints + 2 * i], lattice[kColourPoints + 2 * i + 1]);
     float contribution = 1.0f / (0.006f + pow(length(samplePoint - point), 3.4f));
     sum += colors[i] * contribution;
     total += contribution;
   }
   return sum / max(total, 0.0001f);
+}
+
+// The frame's lattice buffer, one thread a float.
+kernel void quor_glow_lattice(device float *lattice [[buffer(0)]],
+                              constant Uniforms &u [[buffer(1)]],
+                              uint threadIndex [[thread_position_in_grid]]) {
+  int index = int(threadIndex);
+  if (index >= kLatticeFloats) {
+    return;
+  }
+  if (index < kGridOrigins) {
+    float aspect = max(u.size.y / max(u.size.x, 1.0f), 0.0001f);
+    float2 points[4];
+    for (int i = 0; i < 4; ++i) {
+      float fi = float(i);
+      float angle = u.time * (0.42f + fi * 0.07f) + fi * 1.72f;
+      points[i] = float2(0.5f + cos(angle) * (0.28f + fi * 0.015f),
+                         (0.5f + sin(angle * 1.17f) * (0.26f + fi * 0.012f)) * aspect);
+    }
+    float2 point = points[index / 2];
+    lattice[index] = index % 2 == 0 ? point.x : point.y;
+    return;
+  }
+  if (index < kGridWeightsZ + kGrids) {
+    bool weight = index >= kGridWeightsZ;
+    int grid = weight ? index - kGridWeightsZ : (index - kGridOrigins) / 2;
+    float3 origin = gridOrigin(grid, u.time);
+    float value = (index - kGridOrigins) % 2 == 0 ? origin.x : origin.y;
+    lattice[index] = weight ? smoothUnit(fract(origin.z)) : value;
+    return;
+  }
+  int grid = 0;
+  for (int k = 1; k < kGrids; ++k) {
+    grid = index >= kGridBase[k] ? k : grid;
+  }
+  if (index < kGridBase[0]) {
+    lattice[index] = 0.0f;
+    return;
+  }
+  int side = kGridSide[grid];
+  float local = float(index - kGridBase[grid]);
+  float row = floor((local + 0.5f) / float(side));
+  float plane = floor((local + 0.5f) / float(side * side));
+  float3 origin = gridOrigin(grid, u.time);
+  float3 offset = float3(local - row * float(side), row - plane * float(side), plane);
+  lattice[index] = hash31(float3(origin.x, origin.y, floor(origin.z)) + offset);
 }
 
 vertex VertexOut quor_glow_vertex(uint vertexID [[vertex_id]]) {
@@ -94,7 +189,8 @@ vertex VertexOut quor_glow_vertex(uint vertexID [[vertex_id]]) {
 
 fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
                                    constant Uniforms &u [[buffer(0)]],
-                                   constant float4 *colors [[buffer(1)]]) {
+                                   constant float4 *colors [[buffer(1)]],
+                                   device const float *lattice [[buffer(2)]]) {
   float2 uv = in.uv;
   float2 pixel = uv * u.size;
   float2 center = u.innerOrigin + u.innerSize * 0.5f;
@@ -119,11 +215,10 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
 
-  float2 flow = float2(noise3(float3(uv * 4.8f + float2(u.time * 0.04f, -u.time * 0.03f),
-                                     u.time * 0.32f)),
-                       noise3(float3(float2(uv.y, uv.x) * 4.8f +
-                                         float2(-u.time * 0.035f, u.time * 0.045f),
-                                     u.time * 0.38f))) -
+  float2 flow = float2(noise3(lattice, kFlowX,
+                              uv * 4.8f + float2(u.time * 0.04f, -u.time * 0.03f)),
+                       noise3(lattice, kFlowY,
+                              float2(uv.y, uv.x) * 4.8f + float2(-u.time * 0.035f, u.time * 0.045f))) -
                 0.5f;
   float2 warpedPixel = pixel + flow * (4.0f + activity * 13.0f);
   float distance = abs(distanceToRoundedRect(warpedPixel - center, halfSize, radius));
@@ -135,8 +230,8 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   float edge = min(min(pixel.x, pixel.y), min(u.size.x - pixel.x, u.size.y - pixel.y));
   mask = mask * smoothstep(0.0f, 60.0f, edge);
 
-  float raw = noise3(float3(uv * 4.8f + flow * 0.22f, u.time * 0.72f));
-  float fine = noise3(float3(uv * 11.0f - flow * 0.12f, u.time * 0.95f));
+  float raw = noise3(lattice, kRaw, uv * 4.8f + flow * 0.22f);
+  float fine = noise3(lattice, kFine, uv * 11.0f - flow * 0.12f);
   float pulse = 0.5f + 0.5f * sin(u.time * 1.25f + distance * 0.032f + raw * 3.0f);
   float grain = mix(raw, fine, 0.18f);
   float noise = mix(0.72f, mix(0.52f, 1.0f, smoothstep(0.18f, 0.86f, grain)), activity);
@@ -146,6 +241,6 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   if (alpha < 0.001f) {
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
-  float4 color = sampleColor(colors, uv, u.size, u.time);
+  float4 color = sampleColor(colors, lattice, uv, u.size);
   return float4(color.x * alpha, color.y * alpha, color.z * alpha, alpha);
 }

@@ -1,10 +1,12 @@
 #include "metal/MTLCommandBuffer.h"
 
 #include "ProcessState.h"
+#include "metal/MTLComputeCommandEncoder.h"
 #include "metal/MTLRenderCommandEncoder.h"
 #include "metal/MetalFault.h"
 #include "metal/MetalProtocols.h"
 #include "metal/Rasterizer.h"
+#include "metal/RasterizerPool.h"
 #include "objc/Methods.h"
 #include "quartzcore/CAMetalDrawable.h"
 #include "quartzcore/CAMetalLayer.h"
@@ -29,14 +31,49 @@ std::shared_ptr<MTLRenderCommandEncoder> MTLCommandBuffer::renderCommandEncoderW
   const auto &attachment = *pass->colorAttachments()[0];
   encoding_ = true;
   pipeline_.reset();
-  fragmentBytes_ = {};
-  passes_.push_back({attachment.texture(), attachment.loadAction(), attachment.clearColor(), {}});
+  fragmentBuffers_ = {};
+  scissor_ = {0, 0, attachment.texture()->width(), attachment.texture()->height()};
+  passes_.push_back(
+      {attachment.texture(), attachment.loadAction(), attachment.clearColor(), {}, {}});
   commands_.push_back({.kind = Kind::beginRenderPass,
                        .loadAction = attachment.loadAction(),
                        .storeAction = attachment.storeAction(),
                        .clearColor = attachment.clearColor()});
   return alloc<MTLRenderCommandEncoder>(weakSelf<MTLCommandBuffer>());
 }
+
+std::shared_ptr<MTLComputeCommandEncoder> MTLCommandBuffer::computeCommandEncoder() {
+  std::lock_guard lock(mutex_);
+  requireNotCommitted("computeCommandEncoder");
+  if (encoding_)
+    metalFault("computeCommandEncoder: the previous encoder has not ended");
+  encoding_ = true;
+  computePipeline_.reset();
+  computeBuffers_ = {};
+  passes_.push_back({});
+  commands_.push_back({.kind = Kind::beginComputePass});
+  return alloc<MTLComputeCommandEncoder>(weakSelf<MTLCommandBuffer>());
+}
+
+namespace {
+
+// Runs a kernel once for each thread of a one-dimensional grid, the grid
+// spread over the rasterizer's threads.
+void runDispatch(const MTLComputePipelineState &pipeline,
+                 const platform::metal::BufferBindings &bindings, NSUInteger threads) {
+  const auto entry = reinterpret_cast<metal_kernel_entry>(pipeline.kernelFunction().entry());
+  const auto buffers = platform::metal::bufferAddresses(bindings);
+  auto &pool = platform::metal::RasterizerPool::shared();
+  const NSUInteger perTask = std::max<NSUInteger>(256, threads / (pool.threadCount() * 4));
+  const int tasks = static_cast<int>((threads + perTask - 1) / perTask);
+  pool.run(tasks, [&](int task) {
+    const NSUInteger begin = static_cast<NSUInteger>(task) * perTask;
+    entry(static_cast<unsigned>(begin), static_cast<unsigned>(std::min(threads, begin + perTask)),
+          buffers.data());
+  });
+}
+
+} // namespace
 
 void MTLCommandBuffer::presentDrawable(const std::shared_ptr<CAMetalDrawable> &drawable) {
   std::lock_guard lock(mutex_);
@@ -86,16 +123,18 @@ void MTLCommandBuffer::runOnGPU() {
 void MTLCommandBuffer::execute() {
   // After commit only the GPU's thread touches the passes and the presents.
   for (auto &pass : passes_) {
+    for (auto &dispatch : pass.dispatches)
+      runDispatch(*dispatch.pipeline, dispatch.buffers, dispatch.threads);
+    if (!pass.texture)
+      continue;
     // Contents the load action leaves undefined keep what the texture held.
     if (pass.loadAction == MTLLoadActionClear)
       platform::metal::clearTexture(*pass.texture, pass.clearColor);
     for (auto &draw : pass.draws) {
-      const void *buffers[31] = {};
-      for (size_t i = 0; i < draw.fragmentBytes.size(); ++i)
-        if (draw.fragmentBytes[i])
-          buffers[i] = draw.fragmentBytes[i]->data();
-      auto counts = platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers,
-                                                        draw.vertexStart, draw.vertexCount);
+      const auto buffers = platform::metal::bufferAddresses(draw.fragmentBuffers);
+      auto counts =
+          platform::metal::rasterizeTriangles(*pass.texture, *draw.pipeline, buffers.data(),
+                                              draw.scissor, draw.vertexStart, draw.vertexCount);
       auto &metal = platform::state().metal;
       std::lock_guard lock(metal.mutex);
       metal.fragments.rasterized += counts.rasterized;
@@ -129,8 +168,8 @@ MTLCommandBuffer::lastFragmentBytesInto(const MTLTexture &texture) const {
   for (auto pass = passes_.rbegin(); pass != passes_.rend(); ++pass) {
     if (pass->texture.get() != &texture || pass->draws.empty())
       continue;
-    for (auto &buffer : pass->draws.back().fragmentBytes)
-      bytes.push_back(buffer ? *buffer : std::vector<std::uint8_t>{});
+    for (auto &binding : pass->draws.back().fragmentBuffers)
+      bytes.push_back(binding.contents());
     while (!bytes.empty() && bytes.back().empty())
       bytes.pop_back();
     break;
@@ -160,6 +199,7 @@ NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") 
   metal::adoptProtocol(cls, "MTLCommandBuffer");
   method<&MTLCommandBuffer::renderCommandEncoderWithDescriptor>(
       cls, "renderCommandEncoderWithDescriptor:");
+  method<&MTLCommandBuffer::computeCommandEncoder>(cls, "computeCommandEncoder");
   method<&MTLCommandBuffer::presentDrawable>(cls, "presentDrawable:");
   method<&MTLCommandBuffer::commit>(cls, "commit");
   method<&MTLCommandBuffer::addScheduledHandler>(cls, "addScheduledHandler:");

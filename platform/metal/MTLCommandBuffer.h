@@ -1,6 +1,8 @@
 #pragma once
 
+#include "metal/BufferBinding.h"
 #include "metal/MTLCommandRecord.h"
+#include "metal/MTLComputePipeline.h"
 #include "metal/MTLRenderPass.h"
 #include "metal/MTLRenderPipeline.h"
 #include "objc/NSObject.h"
@@ -13,6 +15,7 @@
 #include <vector>
 
 class CAMetalDrawable;
+class MTLComputeCommandEncoder;
 class MTLRenderCommandEncoder;
 namespace platform::metal {
 class GPU;
@@ -29,6 +32,8 @@ public:
   // Nil when the pass has no texture on colour attachment 0.
   std::shared_ptr<MTLRenderCommandEncoder>
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
+  // Its dispatches run before the passes encoded after it.
+  std::shared_ptr<MTLComputeCommandEncoder> computeCommandEncoder();
   // The drawable goes on screen when the buffer completes.
   void presentDrawable(const std::shared_ptr<CAMetalDrawable> &drawable);
   void commit();
@@ -42,20 +47,29 @@ public:
   MTLCommandBufferStatus status() const;
 
 private:
+  friend class MTLComputeCommandEncoder;
   friend class MTLRenderCommandEncoder;
   friend class platform::metal::GPU;
   using Handlers = std::vector<std::function<void(MTLCommandBuffer &)>>;
 
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;
-    std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes;
+    platform::metal::BufferBindings fragmentBuffers;
+    MTLScissorRect scissor;
     NSUInteger vertexStart, vertexCount;
   };
+  struct Dispatch {
+    std::shared_ptr<MTLComputePipelineState> pipeline;
+    platform::metal::BufferBindings buffers;
+    NSUInteger threads;
+  };
+  // A render pass has a texture; a compute pass has none.
   struct Pass {
     std::shared_ptr<MTLTexture> texture;
     MTLLoadAction loadAction;
     MTLClearColor clearColor;
     std::vector<Draw> draws;
+    std::vector<Dispatch> dispatches;
   };
 
   void record(platform::testing::RecordedCommand command);
@@ -74,7 +88,10 @@ private:
   std::vector<Pass> passes_;
   // What the encoder has set for the draws that follow.
   std::shared_ptr<MTLRenderPipelineState> pipeline_;
-  std::array<std::shared_ptr<std::vector<std::uint8_t>>, 31> fragmentBytes_;
+  platform::metal::BufferBindings fragmentBuffers_;
+  MTLScissorRect scissor_{};
+  std::shared_ptr<MTLComputePipelineState> computePipeline_;
+  platform::metal::BufferBindings computeBuffers_;
   std::vector<std::shared_ptr<CAMetalDrawable>> presented_;
   Handlers scheduledHandlers_, completedHandlers_;
 };

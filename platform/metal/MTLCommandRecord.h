@@ -14,8 +14,15 @@ namespace platform::testing {
 struct RecordedCommand {
   enum class Kind {
     beginRenderPass,
+    beginComputePass,
     setRenderPipelineState,
+    setComputePipelineState,
     setFragmentBytes,
+    setFragmentBuffer,
+    setBytes,
+    setBuffer,
+    dispatchThreads,
+    setScissorRect,
     drawPrimitives,
     endEncoding,
     presentDrawable,
@@ -28,9 +35,14 @@ struct RecordedCommand {
   MTLClearColor clearColor{};
   // setRenderPipelineState
   std::shared_ptr<MTLRenderPipelineState> pipeline{};
-  // setFragmentBytes: the copied bytes and their index.
+  // setFragmentBytes, setBytes: the copied bytes and their index;
+  // setFragmentBuffer, setBuffer: the index.
   std::vector<std::uint8_t> bytes{};
   NSUInteger index = 0;
+  // setScissorRect
+  MTLScissorRect scissorRect{};
+  // dispatchThreads: the grid and the threadgroup.
+  MTLSize threads{}, threadsPerThreadgroup{};
   // drawPrimitives
   MTLPrimitiveType primitiveType = MTLPrimitiveTypeTriangle;
   NSUInteger vertexStart = 0, vertexCount = 0;

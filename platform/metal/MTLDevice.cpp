@@ -79,6 +79,14 @@ id newRenderPipelineState(id self, SEL, id descriptor, id *error) {
   return ownedObject(state);
 }
 
+id newComputePipelineState(id self, SEL, id function, id *error) {
+  std::shared_ptr<NSError> failure;
+  auto state = platform::selfAs<MTLDevice>(self)->newComputePipelineStateWithFunction(
+      platform::objectArgument<MTLFunction>(function), &failure);
+  passError(error, failure);
+  return ownedObject(state);
+}
+
 } // namespace
 
 std::vector<std::shared_ptr<MTLDevice>> platform::MTLCopyAllDevices() {
@@ -179,6 +187,21 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDes
   return alloc<MTLRenderPipelineState>(vertex, fragment, blend);
 }
 
+std::shared_ptr<MTLComputePipelineState>
+MTLDevice::newComputePipelineStateWithFunction(const std::shared_ptr<MTLFunction> &function,
+                                               std::shared_ptr<NSError> *error) {
+  if (!function || function->functionType() != MTLFunctionTypeKernel)
+    return fail<MTLComputePipelineState>(error, MTLLibraryErrorInternal,
+                                         "the function is not a kernel function");
+  return alloc<MTLComputePipelineState>(function);
+}
+
+std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(NSUInteger length, NSUInteger) {
+  if (length == 0)
+    return nullptr;
+  return alloc<MTLBuffer>(length);
+}
+
 NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
   using namespace platform;
   metal::adoptProtocol(cls, "MTLDevice");
@@ -189,4 +212,6 @@ NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {
   rawMethod<&newLibraryWithSourceCompletionHandler>(
       cls, "newLibraryWithSource:options:completionHandler:");
   rawMethod<&newRenderPipelineState>(cls, "newRenderPipelineStateWithDescriptor:error:");
+  rawMethod<&newComputePipelineState>(cls, "newComputePipelineStateWithFunction:error:");
+  ownedMethod<&MTLDevice::newBufferWithLength>(cls, "newBufferWithLength:options:");
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/NSError.h"
+#include "metal/MTLBuffer.h"
 #include "metal/MTLCommandQueue.h"
+#include "metal/MTLComputePipeline.h"
 #include "metal/MTLLibrary.h"
 #include "metal/MTLRenderPipeline.h"
 #include "objc/NSObject.h"
@@ -38,6 +40,11 @@ public:
   std::shared_ptr<MTLRenderPipelineState> newRenderPipelineStateWithDescriptor(
       const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
       std::shared_ptr<NSError> *error);
+  std::shared_ptr<MTLComputePipelineState>
+  newComputePipelineStateWithFunction(const std::shared_ptr<MTLFunction> &function,
+                                      std::shared_ptr<NSError> *error);
+  // Zeroed memory; the resource options are not modelled.
+  std::shared_ptr<MTLBuffer> newBufferWithLength(NSUInteger length, NSUInteger options);
 
 private:
   std::string name_;

@@ -35,8 +35,32 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger len
   if (length)
     std::memcpy(copy->data(), bytes, length);
   std::lock_guard lock(b->mutex_);
-  b->fragmentBytes_[index] = copy;
+  b->fragmentBuffers_[index] = {copy, nullptr, 0};
   b->commands_.push_back({.kind = Kind::setFragmentBytes, .bytes = *copy, .index = index});
+}
+
+void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer> &buffer,
+                                                NSUInteger offset, NSUInteger index) {
+  auto b = this->buffer("setFragmentBuffer:offset:atIndex:");
+  if (index > 30)
+    metalFault("setFragmentBuffer: index " + std::to_string(index) + " is above 30");
+  if (buffer && offset > buffer->length())
+    metalFault("setFragmentBuffer: the offset lies past the buffer's end");
+  std::lock_guard lock(b->mutex_);
+  b->fragmentBuffers_[index] = {nullptr, buffer, offset};
+  b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index});
+}
+
+void MTLRenderCommandEncoder::setScissorRect(MTLScissorRect rect) {
+  auto b = buffer("setScissorRect:");
+  std::lock_guard lock(b->mutex_);
+  const auto &texture = *b->passes_.back().texture;
+  // The platform's validation rejects a rectangle reaching past the target.
+  if (rect.x > texture.width() || rect.width > texture.width() - rect.x ||
+      rect.y > texture.height() || rect.height > texture.height() - rect.y)
+    metalFault("setScissorRect: the rectangle reaches outside the render target");
+  b->scissor_ = rect;
+  b->commands_.push_back({.kind = Kind::setScissorRect, .scissorRect = rect});
 }
 
 void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger vertexStart,
@@ -55,10 +79,10 @@ void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger v
     metalFault("drawPrimitives: the vertex function reads buffers, which nothing can bind");
   unsigned mask = b->pipeline_->fragmentFunction().info().bufferMask;
   for (unsigned i = 0; i < 31; ++i)
-    if ((mask & (1u << i)) && !b->fragmentBytes_[i])
+    if ((mask & (1u << i)) && !b->fragmentBuffers_[i])
       metalFault("drawPrimitives: the fragment function reads buffer " + std::to_string(i) +
                  ", which is not bound");
-  pass.draws.push_back({b->pipeline_, b->fragmentBytes_, vertexStart, vertexCount});
+  pass.draws.push_back({b->pipeline_, b->fragmentBuffers_, b->scissor_, vertexStart, vertexCount});
   b->commands_.push_back({.kind = Kind::drawPrimitives,
                           .primitiveType = type,
                           .vertexStart = vertexStart,
@@ -78,6 +102,8 @@ NS_IMPLEMENT_CLASS_NAMED(MTLRenderCommandEncoder, NSObject, "MTLStandInRenderCom
   metal::adoptProtocol(cls, "MTLRenderCommandEncoder");
   method<&MTLRenderCommandEncoder::setRenderPipelineState>(cls, "setRenderPipelineState:");
   method<&MTLRenderCommandEncoder::setFragmentBytes>(cls, "setFragmentBytes:length:atIndex:");
+  method<&MTLRenderCommandEncoder::setFragmentBuffer>(cls, "setFragmentBuffer:offset:atIndex:");
+  method<&MTLRenderCommandEncoder::setScissorRect>(cls, "setScissorRect:");
   method<&MTLRenderCommandEncoder::drawPrimitives>(cls, "drawPrimitives:vertexStart:vertexCount:");
   method<&MTLRenderCommandEncoder::endEncoding>(cls, "endEncoding");
 }

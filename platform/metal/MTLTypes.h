@@ -52,6 +52,7 @@ enum MTLPrimitiveType : NSUInteger {
 enum MTLFunctionType : NSUInteger {
   MTLFunctionTypeVertex = 1,
   MTLFunctionTypeFragment = 2,
+  MTLFunctionTypeKernel = 3,
 };
 
 enum MTLCommandBufferStatus : NSUInteger {
@@ -74,6 +75,18 @@ inline constexpr const char *MTLLibraryErrorDomain = "MTLLibraryErrorDomain";
 struct MTLClearColor {
   double red, green, blue, alpha;
   bool operator==(const MTLClearColor &) const = default;
+};
+
+// A rectangle of a render target's pixels, from its top-left corner.
+struct MTLScissorRect {
+  NSUInteger x, y, width, height;
+  bool operator==(const MTLScissorRect &) const = default;
+};
+
+// The extent of a compute grid or threadgroup, in threads.
+struct MTLSize {
+  NSUInteger width, height, depth;
+  bool operator==(const MTLSize &) const = default;
 };
 
 constexpr MTLClearColor MTLClearColorMake(double red, double green, double blue, double alpha) {

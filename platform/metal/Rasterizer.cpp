@@ -62,41 +62,41 @@ void shadeStretch(const metal_fragment_row &row, metal_fragment_entry rest, int 
     std::copy(result.begin(), result.end(), shaded + 4 * i);
 }
 
-// Shades the row's pixels into shaded. With an early test, the test first
-// runs for the whole row, then the rest of the function for the stretches
-// of pixels it did not settle. Returns how many pixels the test settled
-// outside those stretches.
-int shadeRow(const metal_fragment_row &row, const MTLFunction &fragment, const void *const *buffers,
-             float *shaded, unsigned char *settled,
+// Shades the row's pixels from begin up to end into shaded. With an early
+// test, the test first runs for all of them, then the rest of the function
+// for the stretches of pixels it did not settle. Returns how many pixels the
+// test settled outside those stretches.
+int shadeRow(const metal_fragment_row &row, int begin, int end, const MTLFunction &fragment,
+             const void *const *buffers, float *shaded, unsigned char *settled,
              std::vector<std::pair<int, std::array<float, 4>>> &kept) {
   const auto entry = reinterpret_cast<metal_fragment_entry>(fragment.entry());
   const auto earlyTest = fragment.info().earlyTest;
   if (!earlyTest) {
-    entry(&row, 0, row.count, buffers, shaded);
+    entry(&row, begin, end, buffers, shaded);
     return 0;
   }
-  earlyTest(&row, 0, row.count, buffers, shaded, settled);
-  const unsigned char *const end = settled + row.count;
-  auto next = [end](const unsigned char *from, unsigned char value) {
-    auto *found = static_cast<const unsigned char *>(std::memchr(from, value, end - from));
-    return found ? found : end;
+  earlyTest(&row, begin, end, buffers, shaded, settled);
+  const unsigned char *const stop = settled + end;
+  auto next = [stop](const unsigned char *from, unsigned char value) {
+    auto *found = static_cast<const unsigned char *>(std::memchr(from, value, stop - from));
+    return found ? found : stop;
   };
-  int shadedUpTo = 0, shadedPixels = 0;
-  for (const unsigned char *at = next(settled, 0); at != end;) {
+  int shadedUpTo = begin, shadedPixels = 0;
+  for (const unsigned char *at = next(settled + begin, 0); at != stop;) {
     const unsigned char *last = next(at, 1);
     for (const unsigned char *after = next(last, 0);
-         after != end && after - last <= kLongestShadedGap; after = next(last, 0))
+         after != stop && after - last <= kLongestShadedGap; after = next(last, 0))
       last = next(after, 1);
-    const int begin = static_cast<int>(at - settled), stop = static_cast<int>(last - settled);
-    const int length = (stop - begin + kStretchGranule - 1) / kStretchGranule * kStretchGranule;
-    const int shadedEnd = std::min(row.count, begin + length);
-    const int shadedBegin = std::max(0, shadedEnd - length);
+    const int from = static_cast<int>(at - settled), to = static_cast<int>(last - settled);
+    const int length = (to - from + kStretchGranule - 1) / kStretchGranule * kStretchGranule;
+    const int shadedEnd = std::min(end, from + length);
+    const int shadedBegin = std::max(begin, shadedEnd - length);
     shadeStretch(row, entry, shadedBegin, shadedEnd, buffers, shaded, settled, kept);
     shadedPixels += std::max(0, shadedEnd - std::max(shadedBegin, shadedUpTo));
     shadedUpTo = std::max(shadedUpTo, shadedEnd);
     at = next(last, 0);
   }
-  return row.count - shadedPixels;
+  return end - begin - shadedPixels;
 }
 
 // One thread's rows of shaded pixels and their blending, kept from draw to
@@ -142,7 +142,7 @@ Edge makeEdge(const WindowVertex &a, const WindowVertex &b) {
 
 // Returns the counts of the pixels it covered.
 testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipelineState &pipeline,
-                                     const void *const *fragmentBuffers,
+                                     const void *const *fragmentBuffers, MTLScissorRect scissor,
                                      std::array<WindowVertex, 3> v) {
   double area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
   if (area == 0 || !std::isfinite(area))
@@ -168,7 +168,13 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
       range(std::min({v[0].x, v[1].x, v[2].x}), std::max({v[0].x, v[1].x, v[2].x}), width);
   const auto lines =
       range(std::min({v[0].y, v[1].y, v[2].y}), std::max({v[0].y, v[1].y, v[2].y}), height);
-  const int x0 = columns.first, x1 = columns.second, y0 = lines.first, y1 = lines.second;
+  const int x0 = columns.first, x1 = columns.second;
+  // The scissor limits the rows and the pixels shaded in each; a row's
+  // values still start from its first covered pixel, as they would without it.
+  const int y0 = std::max(lines.first, static_cast<int>(scissor.y));
+  const int y1 = std::min(lines.second, static_cast<int>(scissor.y + scissor.height) - 1);
+  const int scissorBegin = static_cast<int>(scissor.x);
+  const int scissorEnd = static_cast<int>(scissor.x + scissor.width);
   if (x0 > x1 || y0 > y1)
     return {};
 
@@ -208,12 +214,17 @@ testing::FragmentCounts drawTriangle(MTLTexture &target, const MTLRenderPipeline
       }
       metal_fragment_row row{last - first + 1, static_cast<float>(px), static_cast<float>(py),
                              start.data(), step.data()};
-      counts.rasterized += static_cast<std::uint64_t>(row.count);
+      const int begin = std::max(first, scissorBegin) - first;
+      const int end = std::min(last + 1, scissorEnd) - first;
+      if (begin >= end)
+        continue;
+      counts.rasterized += static_cast<std::uint64_t>(end - begin);
       counts.settledEarly += static_cast<std::uint64_t>(
-          shadeRow(row, pipeline.fragmentFunction(), fragmentBuffers, scratch.shaded.data(),
-                   scratch.settled.data(), scratch.kept));
-      storeRow(pipeline.blendState(), scratch.shaded.data(), row.count,
-               target.bytes().data() + (static_cast<size_t>(y) * width + first) * 4, scratch.blend);
+          shadeRow(row, begin, end, pipeline.fragmentFunction(), fragmentBuffers,
+                   scratch.shaded.data(), scratch.settled.data(), scratch.kept));
+      storeRow(pipeline.blendState(), scratch.shaded.data() + 4 * begin, end - begin,
+               target.bytes().data() + (static_cast<size_t>(y) * width + first + begin) * 4,
+               scratch.blend);
     }
     rasterized += counts.rasterized;
     settledEarly += counts.settledEarly;
@@ -251,7 +262,8 @@ void clearTexture(MTLTexture &target, MTLClearColor color) {
 testing::FragmentCounts rasterizeTriangles(MTLTexture &target,
                                            const MTLRenderPipelineState &pipeline,
                                            const void *const *fragmentBuffers,
-                                           NSUInteger vertexStart, NSUInteger vertexCount) {
+                                           MTLScissorRect scissor, NSUInteger vertexStart,
+                                           NSUInteger vertexCount) {
   testing::FragmentCounts counts;
   const auto &vertexInfo = pipeline.vertexFunction().info();
   const auto vertexEntry = reinterpret_cast<metal_vertex_entry>(pipeline.vertexFunction().entry());
@@ -285,8 +297,8 @@ testing::FragmentCounts rasterizeTriangles(MTLTexture &target,
       window.push_back(std::move(wv));
     }
     for (size_t i = 1; i + 1 < window.size(); ++i) {
-      auto drawn =
-          drawTriangle(target, pipeline, fragmentBuffers, {window[0], window[i], window[i + 1]});
+      auto drawn = drawTriangle(target, pipeline, fragmentBuffers, scissor,
+                                {window[0], window[i], window[i + 1]});
       counts.rasterized += drawn.rasterized;
       counts.settledEarly += drawn.settledEarly;
     }

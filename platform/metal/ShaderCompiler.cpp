@@ -28,7 +28,10 @@ namespace {
 // -O3 with everything inlined into the generated loops, which are marked
 // for vectorisation; the math library of the header is branch-free and
 // written for IEEE arithmetic, so only errno, trap and exception semantics,
-// which shaders never observe, are given up.
+// which shaders never observe, are given up. Nothing is contracted: which
+// multiply and add the compiler fuses depends on the code around them, and a
+// value one entry point computes for another (a kernel's table that a
+// fragment function reads) must round as it would where it is used.
 std::vector<std::string> compilerFlags(bool isClang) {
   std::vector<std::string> flags = {
       "-std=c++20",
@@ -40,7 +43,7 @@ std::vector<std::string> compilerFlags(bool isClang) {
       "-fno-exceptions",
       "-fno-math-errno",
       "-fno-trapping-math",
-      "-ffp-contract=fast",
+      "-ffp-contract=off",
       "-fopenmp-simd",
       "-Wno-attributes",
   };

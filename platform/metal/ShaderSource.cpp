@@ -110,7 +110,7 @@ Parsed parse(const std::vector<std::string> &tokens) {
           parsed.positionMember[name] = d.name;
       }
       i = close;
-    } else if (t == "vertex" || t == "fragment") {
+    } else if (t == "vertex" || t == "fragment" || t == "kernel") {
       size_t open = i + 1;
       while (open < tokens.size() && tokens[open] != "(" && tokens[open] != ";" &&
              tokens[open] != "{")
@@ -118,7 +118,9 @@ Parsed parse(const std::vector<std::string> &tokens) {
       if (open >= tokens.size() || tokens[open] != "(" || open < i + 3)
         continue;
       Function f;
-      f.type = t == "vertex" ? MTLFunctionTypeVertex : MTLFunctionTypeFragment;
+      f.type = t == "vertex"     ? MTLFunctionTypeVertex
+               : t == "fragment" ? MTLFunctionTypeFragment
+                                 : MTLFunctionTypeKernel;
       f.name = tokens[open - 1];
       f.returnType = join({tokens.begin() + i + 1, tokens.begin() + open - 1});
       f.keyword = i;
@@ -273,6 +275,9 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
         }
       } else if (f.type == MTLFunctionTypeVertex && p.attribute == "vertex_id") {
         arguments.push_back("(" + p.type + ")vertexID");
+      } else if (f.type == MTLFunctionTypeKernel && p.attribute == "thread_position_in_grid" &&
+                 (p.type == "uint" || p.type == "unsigned int")) {
+        arguments.push_back("(" + p.type + ")threadID");
       } else if (f.type == MTLFunctionTypeFragment && p.attribute == "stage_in" &&
                  parsed.records.count(p.type)) {
         stageIn = p.type;
@@ -291,7 +296,18 @@ ShaderSourceResult prepareShaderSource(const std::string &text) {
     for (size_t i = 0; i < arguments.size(); ++i)
       argumentList += (i ? ", " : "") + arguments[i];
     const std::string call = f.name + "(" + argumentList + ")";
-    if (f.type == MTLFunctionTypeVertex) {
+    if (f.type == MTLFunctionTypeKernel) {
+      if (f.returnType != "void")
+        return {std::nullopt, f.name + ": a kernel function returns void"};
+      wrappers += stageInfo(parsed, "", mask, f.name, "0");
+      wrappers += "extern \"C\" __attribute__((visibility(\"default\"))) void " +
+                  shaderEntrySymbol(f.name) +
+                  "(unsigned begin, unsigned end, const void *const *buffers) {\n"
+                  "#pragma omp simd\n"
+                  "  for (unsigned threadID = begin; threadID < end; ++threadID)\n"
+                  "    " +
+                  call + ";\n}\n";
+    } else if (f.type == MTLFunctionTypeVertex) {
       if (f.returnType != "float4" && !parsed.positionMember.count(f.returnType))
         return {std::nullopt, f.name + ": the vertex function's result has no [[position]] member"};
       wrappers += stageInfo(parsed, f.returnType, mask, f.name, "0");

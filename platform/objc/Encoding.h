@@ -14,6 +14,8 @@ struct CGSize;
 struct CGRect;
 struct CATransform3D;
 struct MTLClearColor;
+struct MTLScissorRect;
+struct MTLSize;
 struct NSOperatingSystemVersion;
 
 namespace platform {
@@ -60,6 +62,12 @@ template <> struct Encoding<CATransform3D> {
 };
 template <> struct Encoding<MTLClearColor> {
   static std::string get() { return "{MTLClearColor=dddd}"; }
+};
+template <> struct Encoding<MTLScissorRect> {
+  static std::string get() { return "{MTLScissorRect=QQQQ}"; }
+};
+template <> struct Encoding<MTLSize> {
+  static std::string get() { return "{MTLSize=QQQ}"; }
 };
 template <> struct Encoding<NSOperatingSystemVersion> {
   static std::string get() { return "{NSOperatingSystemVersion=qqq}"; }

@@ -41,7 +41,9 @@ protected:
     options.activity = f.activity;
     QuorGlowGeometry geometry{CGRectMake(f.padding, f.padding, f.parent.width + 2 * outline,
                                          f.parent.height + 2 * outline),
-                              f.radius, f.lineScale};
+                              f.radius,
+                              f.lineScale,
+                              {}};
     renderer.renderLayer(layer, geometry, options, f.time);
     platform::testing::waitForGPUIdle();
     auto pixels = lastPresentedPixels(*layer);

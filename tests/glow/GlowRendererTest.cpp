@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 using platform::testing::committedCommandBuffers;
 using platform::testing::lastPresentedPixels;
@@ -24,7 +25,9 @@ QuorGlowOptions options(double intensity = 1, double activity = 0.4) {
 }
 
 // A 160 × 120 point overlay whose outline lies 30 points in from each side.
-QuorGlowGeometry geometry(double radius = 12) { return {CGRectMake(30, 30, 100, 60), radius, 1}; }
+QuorGlowGeometry geometry(double radius = 12) {
+  return {CGRectMake(30, 30, 100, 60), radius, 1, {}};
+}
 
 class GlowRenderer : public PlatformTest {
 protected:
@@ -65,7 +68,7 @@ TEST_F(GlowRenderer, IsRegisteredAndReturnsTheShaderOfGlowMetal) {
 TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   auto l = layer(2);
   auto o = options(0.7, 0.3);
-  renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5}, o, 3.25);
+  renderer->renderLayer(l, {CGRectMake(10, 10, 100, 60), 12, 1.5, {}}, o, 3.25);
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
@@ -73,28 +76,37 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   std::vector<Kind> kinds;
   for (auto &c : commands)
     kinds.push_back(c.kind);
-  EXPECT_EQ(kinds,
-            (std::vector<Kind>{Kind::beginRenderPass, Kind::setRenderPipelineState,
-                               Kind::setFragmentBytes, Kind::setFragmentBytes, Kind::drawPrimitives,
-                               Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
-  EXPECT_EQ(commands[0].loadAction, MTLLoadActionClear);
-  EXPECT_EQ(commands[0].storeAction, MTLStoreActionStore);
-  EXPECT_EQ(commands[0].clearColor, MTLClearColorMake(0, 0, 0, 0));
+  // A first pass fills the frame's lattice buffer from the uniforms; the
+  // draw reads it.
+  EXPECT_EQ(kinds, (std::vector<Kind>{
+                       Kind::beginComputePass, Kind::setComputePipelineState, Kind::setBuffer,
+                       Kind::setBytes, Kind::dispatchThreads, Kind::endEncoding,
+                       Kind::beginRenderPass, Kind::setRenderPipelineState, Kind::setFragmentBytes,
+                       Kind::setFragmentBytes, Kind::setFragmentBuffer, Kind::drawPrimitives,
+                       Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
+  EXPECT_EQ(commands[2].index, 0u);
+  EXPECT_EQ(commands[3].index, 1u);
+  EXPECT_GT(commands[4].threads.width, 0u);
+  EXPECT_EQ(commands[6].loadAction, MTLLoadActionClear);
+  EXPECT_EQ(commands[6].storeAction, MTLStoreActionStore);
+  EXPECT_EQ(commands[6].clearColor, MTLClearColorMake(0, 0, 0, 0));
 
-  ASSERT_EQ(commands[2].index, 0u);
-  ASSERT_EQ(commands[2].bytes.size(), 48u);
+  ASSERT_EQ(commands[8].index, 0u);
+  ASSERT_EQ(commands[8].bytes.size(), 48u);
+  EXPECT_EQ(commands[3].bytes, commands[8].bytes) << "both passes read the same uniforms";
   float u[12];
-  std::memcpy(u, commands[2].bytes.data(), 48);
+  std::memcpy(u, commands[8].bytes.data(), 48);
   const float expected[11] = {320, 240, 20, 20, 200, 120, 24, 3, 0.7f, 0.3f, 3.25f};
   for (int i = 0; i < 11; ++i)
     EXPECT_EQ(u[i], expected[i]) << "float " << i;
 
-  EXPECT_EQ(commands[3].index, 1u);
-  ASSERT_EQ(commands[3].bytes.size(), 64u);
-  EXPECT_EQ(std::memcmp(commands[3].bytes.data(), o.colors, 64), 0);
-  EXPECT_EQ(commands[4].primitiveType, MTLPrimitiveTypeTriangle);
-  EXPECT_EQ(commands[4].vertexStart, 0u);
-  EXPECT_EQ(commands[4].vertexCount, 3u);
+  EXPECT_EQ(commands[9].index, 1u);
+  ASSERT_EQ(commands[9].bytes.size(), 64u);
+  EXPECT_EQ(std::memcmp(commands[9].bytes.data(), o.colors, 64), 0);
+  EXPECT_EQ(commands[10].index, 2u);
+  EXPECT_EQ(commands[11].primitiveType, MTLPrimitiveTypeTriangle);
+  EXPECT_EQ(commands[11].vertexStart, 0u);
+  EXPECT_EQ(commands[11].vertexCount, 3u);
   EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
 }
 
@@ -103,14 +115,14 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
 TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
   const double s = 1.5;
   auto l = layer(s);
-  QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3};
+  QuorGlowGeometry g{CGRectMake(10.1, 10.3, 100.7, 70.7), 33.3, 1.3, {}};
   renderer->renderLayer(l, g, options(), 1);
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
-  ASSERT_EQ(buffers[0].at(2).bytes.size(), 48u);
+  ASSERT_EQ(buffers[0].at(8).bytes.size(), 48u);
   float u[12];
-  std::memcpy(u, buffers[0][2].bytes.data(), 48);
+  std::memcpy(u, buffers[0][8].bytes.data(), 48);
   const double points[6] = {10.1, 10.3, 100.7, 70.7, 33.3, 1.3};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(u[2 + i], static_cast<float>(points[i] * s)) << "float " << 2 + i;
@@ -176,6 +188,66 @@ INSTANTIATE_TEST_SUITE_P(EarlyReturns, GlowRendererSkips,
                          ::testing::Values(Skip::nilLayer, Skip::oneWide, Skip::oneHigh,
                                            Skip::layerWithoutDevice, Skip::noMetal));
 
+// What the parent covers, in the overlay's points, and the strips of the
+// drawable (at scale 2) drawn around it: none for the whole frame.
+struct Cover {
+  const char *name;
+  CGRect covered;
+  int strips;
+};
+
+class GlowRendererCover : public GlowRenderer, public ::testing::WithParamInterface<Cover> {};
+
+// Pixels wholly under the cover stay clear; every other one is what the
+// whole frame gives it, to the bit.
+TEST_P(GlowRendererCover, DrawsAllButWhatIsWhollyCovered) {
+  const Cover &c = GetParam();
+  const double s = 2;
+  auto whole = layer(s), cut = layer(s);
+  QuorGlowGeometry g = geometry();
+  g.scale = 3;
+  renderer->renderLayer(whole, g, options(), 2.5);
+  waitForGPUIdle();
+  g.covered = c.covered;
+  renderer->renderLayer(cut, g, options(), 2.5);
+  waitForGPUIdle();
+  int scissors = 0;
+  const auto buffers = committedCommandBuffers();
+  for (auto &command : buffers.back())
+    scissors += command.kind == Kind::setScissorRect;
+  EXPECT_EQ(scissors, c.strips);
+  auto a = lastPresentedPixels(*whole), b = lastPresentedPixels(*cut);
+  ASSERT_EQ(a.bgra.size(), b.bgra.size());
+  std::size_t lit = 0, wrong = 0;
+  for (std::size_t y = 0; y < a.height; ++y)
+    for (std::size_t x = 0; x < a.width; ++x) {
+      const CGRect &r = c.covered;
+      bool under = c.strips > 0 && x >= r.origin.x * s &&
+                   x + 1 <= (r.origin.x + r.size.width) * s && y >= r.origin.y * s &&
+                   y + 1 <= (r.origin.y + r.size.height) * s;
+      const std::uint8_t *expected = a.at(x, y), *drawn = b.at(x, y);
+      lit += under && !transparent(expected);
+      wrong += under ? !transparent(drawn) : std::memcmp(expected, drawn, 4) != 0;
+    }
+  EXPECT_EQ(wrong, 0u);
+  if (c.strips > 0) {
+    EXPECT_GT(lit, 0u) << "the cover hides lit pixels";
+  }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, GlowRendererCover,
+    ::testing::Values(Cover{"Middle", CGRectMake(40, 35, 80, 50), 4},
+                      Cover{"HalfPointsIn", CGRectMake(10.25, 10.75, 130.5, 90.25), 4},
+                      Cover{"HalfAPointFromEachEdge", CGRectMake(0.5, 0.5, 159, 119), 4},
+                      Cover{"UpToTheTopEdge", CGRectMake(20, 20, 120, 100), 3},
+                      Cover{"PastTheDrawable", CGRectMake(-5, 20, 100, 50), 0},
+                      Cover{"Empty", CGRectMake(50, 50, 0, 0), 0},
+                      Cover{"NotANumber", CGRectMake(kNaN, 20, 100, 50), 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // A subclass of the renderer whose class supplies source that does not
 // compile: the renderer asks its instance's class for the shader.
 id brokenShader(id, SEL) { return platform::objectFromString("fragment float4 f( {"); }
@@ -203,6 +275,38 @@ TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
   EXPECT_EQ(said.find("frameglass"), said.rfind("frameglass")) << "said once: " << said;
 }
 
+// The shipped shader without its first pass: it compiles, yet a frame
+// cannot be drawn from it.
+id shaderWithoutFirstPass(id cls, SEL) {
+  id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
+  std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
+  const std::string kernel = "kernel void quor_glow_lattice";
+  auto at = text.find(kernel);
+  if (at == std::string::npos)
+    std::abort();
+  return platform::objectFromString(text.replace(at, kernel.size(), "void quor_glow_unused"));
+}
+
+TEST_F(GlowRenderer, IsInertWithoutTheShadersFirstPass) {
+  Class cls = objc_lookUpClass("GlowRendererWithoutFirstPass");
+  if (!cls) {
+    cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"),
+                                 "GlowRendererWithoutFirstPass", 0);
+    class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
+                    reinterpret_cast<IMP>(&shaderWithoutFirstPass), "@@:");
+    objc_registerClassPair(cls);
+  }
+  ::testing::internal::CaptureStderr();
+  GlowRendererMessages renderer("GlowRendererWithoutFirstPass");
+  auto l = layer();
+  EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
+  platform::testing::runUntilIdle();
+  EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(committedCommandBuffers().empty());
+  EXPECT_NE(said.find("the shader lacks quor_glow_lattice"), std::string::npos) << said;
+}
+
 // Every glow draws with the one pipeline, built once, off the main thread.
 TEST_F(GlowRenderer, AllShareOnePipelineBuiltOnce) {
   int compiles = platform::testing::shaderCompilerRuns();
@@ -214,8 +318,9 @@ TEST_F(GlowRenderer, AllShareOnePipelineBuiltOnce) {
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 2u);
-  EXPECT_EQ(buffers[0].at(1).kind, Kind::setRenderPipelineState);
-  EXPECT_EQ(buffers[0][1].pipeline, buffers[1].at(1).pipeline);
+  // After the first pass's six commands and the render pass's beginning.
+  EXPECT_EQ(buffers[0].at(7).kind, Kind::setRenderPipelineState);
+  EXPECT_EQ(buffers[0][7].pipeline, buffers[1].at(7).pipeline);
   EXPECT_LE(platform::testing::shaderCompilerRuns(), compiles + 1);
 }
 
@@ -231,7 +336,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
   // factor is 0.72: on it, 70 pixels from the drawable's border, alpha is
   // at least 0.72 · 0.92 · exp(-0.4 / 23), and colour is at most alpha.
   auto wide = layer(1, {240, 200});
-  renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1}, options(1, 0), 2.5);
+  renderer->renderLayer(wide, {CGRectMake(70, 70, 100, 60), 12, 1, {}}, options(1, 0), 2.5);
   waitForGPUIdle();
   auto widePixels = lastPresentedPixels(*wide);
   const auto *onOutline = widePixels.at(120, 70);
@@ -250,7 +355,7 @@ TEST_F(GlowRenderer, DrawsABrightPremultipliedOutlineFadingToNothing) {
     EXPECT_TRUE(transparent(pixels.at(159, y)));
   }
   auto far = layer(1, {600, 400});
-  renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1}, options(), 2.5);
+  renderer->renderLayer(far, {CGRectMake(30, 30, 540, 340), 12, 1, {}}, options(), 2.5);
   waitForGPUIdle();
   EXPECT_TRUE(transparent(lastPresentedPixels(*far).at(300, 200)));
 }

@@ -123,6 +123,54 @@ TEST_P(Interpolation, GivesEachPixelCentreItsOwnValue) {
 
 INSTANTIATE_TEST_SUITE_P(AtEitherW, Interpolation, ::testing::Values("flat_vertex", "deep_vertex"));
 
+class Scissor : public RenderFixture, public ::testing::WithParamInterface<MTLScissorRect> {};
+
+// Inside the rectangle each pixel is what the draw gives without a scissor,
+// to the bit; outside it the target keeps its clear colour.
+TEST_P(Scissor, ShadesOnlyItsRectangleAndEachPixelAsWithout) {
+  auto library = compile(kGradient);
+  ASSERT_TRUE(library);
+  auto state = pipeline(*library, "deep_vertex", "uv_fragment");
+  const float tint[4] = {0, 0, 0.5f, 1};
+  auto tinted = [&](auto &encoder) { encoder.setFragmentBytes(tint, sizeof tint, 2); };
+  auto whole = render(state, {16, 16}, 3, {}, tinted);
+  const MTLScissorRect r = GetParam();
+  const auto before = platform::testing::fragmentCounts();
+  auto cut = render(state, {16, 16}, 3, {}, [&](auto &encoder) {
+    tinted(encoder);
+    encoder.setScissorRect(r);
+  });
+  EXPECT_EQ(platform::testing::fragmentCounts().rasterized - before.rasterized, r.width * r.height);
+  for (std::size_t row = 0; row < 16; ++row)
+    for (std::size_t x = 0; x < 16; ++x) {
+      // Scissor rows count from the top, at() from the bottom.
+      const std::size_t y = 15 - row;
+      bool inside = x >= r.x && x < r.x + r.width && row >= r.y && row < r.y + r.height;
+      const auto *expected = whole.at(x, y);
+      const std::uint8_t clear[4] = {0, 0, 0, 0};
+      EXPECT_EQ(
+          std::vector<std::uint8_t>(cut.at(x, y), cut.at(x, y) + 4),
+          std::vector<std::uint8_t>(inside ? expected : clear, (inside ? expected : clear) + 4))
+          << x << ", row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, Scissor,
+                         ::testing::Values(MTLScissorRect{0, 0, 16, 16}, MTLScissorRect{3, 5, 7, 4},
+                                           MTLScissorRect{0, 15, 16, 1},
+                                           MTLScissorRect{15, 0, 1, 16},
+                                           MTLScissorRect{4, 4, 0, 3}));
+
+TEST_F(Rasterizer, AScissorReachingPastTheTargetAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto library = compile(kGradient);
+  ASSERT_TRUE(library);
+  auto state = pipeline(*library, "flat_vertex", "position_fragment");
+  for (MTLScissorRect r : {MTLScissorRect{10, 0, 7, 4}, MTLScissorRect{0, 16, 1, 1}})
+    EXPECT_DEATH(render(state, {16, 16}, 3, {}, [&](auto &encoder) { encoder.setScissorRect(r); }),
+                 "setScissorRect: the rectangle reaches outside the render target");
+}
+
 TEST_F(Rasterizer, GivesTheFragmentItsWindowPosition) {
   auto library = compile(kGradient);
   ASSERT_TRUE(library);

@@ -1,0 +1,147 @@
+#include "RenderFixture.h"
+#include "metal/MTLComputeCommandEncoder.h"
+
+using Compute = RenderFixture;
+using platform::testing::committedCommandBuffers;
+using Kind = platform::testing::RecordedCommand::Kind;
+
+namespace {
+
+// A kernel fills a table that a fragment function then reads: each thread
+// writes its index times the factor it is given.
+const char *kTable = R"(
+#include <metal_stdlib>
+using namespace metal;
+
+kernel void fill(device float *table [[buffer(0)]], constant float &factor [[buffer(1)]],
+                 uint index [[thread_position_in_grid]]) {
+  table[index] = float(index) * factor;
+}
+
+struct Varyings {
+  float4 position [[position]];
+};
+
+vertex Varyings cover(uint id [[vertex_id]]) {
+  Varyings out;
+  out.position = float4(id == 1 ? 3.0f : -1.0f, id == 2 ? 3.0f : -1.0f, 0.0f, 1.0f);
+  return out;
+}
+
+fragment float4 look_up(Varyings in [[stage_in]], device const float *table [[buffer(3)]]) {
+  return float4(table[int(in.position.x)], 0.0f, 0.0f, 1.0f);
+}
+)";
+
+struct Table {
+  std::shared_ptr<MTLDevice> device = platform::MTLCreateSystemDefaultDevice();
+  std::shared_ptr<MTLLibrary> library;
+  std::shared_ptr<MTLComputePipelineState> fill;
+  std::shared_ptr<MTLBuffer> buffer = device->newBufferWithLength(4096 * sizeof(float), 0);
+};
+
+} // namespace
+
+TEST_F(Compute, AKernelRunsOnceForEachThreadAndADrawReadsWhatItWrote) {
+  Table t;
+  t.library = compile(kTable);
+  ASSERT_TRUE(t.library);
+  std::shared_ptr<NSError> error;
+  t.fill =
+      t.device->newComputePipelineStateWithFunction(t.library->newFunctionWithName("fill"), &error);
+  ASSERT_TRUE(t.fill);
+  ASSERT_EQ(t.buffer->length(), 4096 * sizeof(float));
+  const float factor = 1.0f / 32;
+  auto state = pipeline(*t.library, "cover", "look_up");
+  auto pixels = render(state, {16, 2}, 3, {}, [&](MTLRenderCommandEncoder &encoder) {
+    encoder.setFragmentBuffer(t.buffer, 4 * sizeof(float), 3);
+  });
+  // Nothing ran yet: the buffer is zeroed.
+  EXPECT_EQ(pixels.at(5, 0)[2], 0);
+
+  auto buffer = t.device->newCommandQueue()->commandBuffer();
+  auto compute = buffer->computeCommandEncoder();
+  compute->setComputePipelineState(t.fill);
+  compute->setBuffer(t.buffer, 0, 0);
+  compute->setBytes(&factor, sizeof factor, 1);
+  compute->dispatchThreads({3000, 1, 1}, {64, 1, 1});
+  compute->endEncoding();
+  buffer->commit();
+  buffer->waitUntilCompleted();
+  auto *table = static_cast<const float *>(t.buffer->contents());
+  for (int i : {0, 1, 255, 256, 2999})
+    EXPECT_EQ(table[i], static_cast<float>(i) * factor) << i;
+  EXPECT_EQ(table[3000], 0.0f) << "past the grid";
+
+  pixels = render(state, {16, 2}, 3, {}, [&](MTLRenderCommandEncoder &encoder) {
+    encoder.setFragmentBuffer(t.buffer, 4 * sizeof(float), 3);
+  });
+  for (std::size_t x = 0; x < 16; ++x)
+    EXPECT_NEAR(pixels.at(x, 0)[2], (x + 4) * factor * 255, 0.51) << x;
+}
+
+TEST_F(Compute, RecordsThePassAndItsDispatch) {
+  Table t;
+  t.library = compile(kTable);
+  t.fill = t.device->newComputePipelineStateWithFunction(t.library->newFunctionWithName("fill"),
+                                                         nullptr);
+  const float factor = 2;
+  auto buffer = t.device->newCommandQueue()->commandBuffer();
+  auto compute = buffer->computeCommandEncoder();
+  compute->setComputePipelineState(t.fill);
+  compute->setBuffer(t.buffer, 0, 0);
+  compute->setBytes(&factor, sizeof factor, 1);
+  compute->dispatchThreads({10, 1, 1}, {10, 1, 1});
+  compute->endEncoding();
+  buffer->commit();
+  buffer->waitUntilCompleted();
+  auto recorded = committedCommandBuffers().back();
+  std::vector<Kind> kinds;
+  for (auto &c : recorded)
+    kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::beginComputePass, Kind::setComputePipelineState,
+                                      Kind::setBuffer, Kind::setBytes, Kind::dispatchThreads,
+                                      Kind::endEncoding, Kind::commit}));
+  EXPECT_EQ(recorded[4].threads, (MTLSize{10, 1, 1}));
+  EXPECT_EQ(recorded[3].index, 1u);
+}
+
+TEST_F(Compute, APipelineNeedsAKernelFunction) {
+  auto library = compile(kTable);
+  ASSERT_TRUE(library);
+  std::shared_ptr<NSError> error;
+  EXPECT_FALSE(platform::MTLCreateSystemDefaultDevice()->newComputePipelineStateWithFunction(
+      library->newFunctionWithName("look_up"), &error));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->localizedDescription(), "the function is not a kernel function");
+}
+
+// What the platform's validation rejects aborts here.
+TEST_F(Compute, AbortsOnADispatchThePlatformRejects) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Table t;
+  t.library = compile(kTable);
+  t.fill = t.device->newComputePipelineStateWithFunction(t.library->newFunctionWithName("fill"),
+                                                         nullptr);
+  struct Case {
+    MTLSize threads, group;
+    bool bindTable;
+    const char *message;
+  };
+  for (const Case &c :
+       {Case{{8, 1, 1}, {8, 1, 1}, false, "the kernel reads buffer 0, which is not bound"},
+        Case{{8, 2, 1}, {8, 1, 1}, true, "only one-dimensional grids"},
+        Case{{8, 1, 1}, {2048, 1, 1}, true, "a threadgroup holds from 1 to 1024 threads"}})
+    EXPECT_DEATH(
+        {
+          const float factor = 1;
+          auto buffer = t.device->newCommandQueue()->commandBuffer();
+          auto compute = buffer->computeCommandEncoder();
+          compute->setComputePipelineState(t.fill);
+          if (c.bindTable)
+            compute->setBuffer(t.buffer, 0, 0);
+          compute->setBytes(&factor, sizeof factor, 1);
+          compute->dispatchThreads(c.threads, c.group);
+        },
+        c.message);
+}
