@@ -255,6 +255,7 @@ public:
   // animation context.
   Window *animator() { return objc::msg<Window *, "animator">(this); }
   void close() { objc::msg<void, "close">(this); }
+  bool isVisible() const { return objc::msg<bool, "isVisible">(this); }
   NSWindowOcclusionState occlusionState() const {
     return objc::msg<NSWindowOcclusionState, "occlusionState">(this);
   }

@@ -109,6 +109,9 @@ void close(id self, SEL) {
   NS::Window *parent = fields._window.load();
   if (parent && fields._overlay)
     parent->removeChildWindow(fields._overlay);
+  // Whoever still holds the view once the overlay has gone, it draws no more.
+  if (fields._view)
+    objc::msg<void, "setPaused:">(fields._view.get(), true);
   if (fields._overlay)
     fields._overlay->close();
   fields._overlay = nullptr;

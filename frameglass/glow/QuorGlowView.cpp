@@ -51,10 +51,19 @@ NS::View *view(id self) { return objc::as<NS::View>(self); }
 
 Class superclass() { return NS::View::cls(); }
 
+// Only a window on screen and not wholly covered gives back the drawables
+// it was shown: one asked for in any other would keep the main thread
+// waiting for it.
+bool isComposited(NS::Window *window) {
+  return window && window->isVisible() &&
+         (window->occlusionState() & NSWindowOcclusionStateVisible) != 0;
+}
+
 void render(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   CGRect bounds = view(self)->bounds();
-  if (fields._paused || bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer)
+  if (fields._paused || bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer ||
+      !isComposited(view(self)->window()))
     return;
   if (fields._frameInFlight) {
     fields._frameWanted = true;
@@ -104,7 +113,7 @@ void tick(id self, SEL) {
 
 void updateTimer(id self, SEL) {
   QuorGlowViewState &fields = state(self);
-  bool animate = view(self)->window() && fields._options.animated && !fields._paused;
+  bool animate = fields._options.animated && !fields._paused && view(self)->window();
   if (!animate) {
     if (fields._timer)
       fields._timer->invalidate();

@@ -35,6 +35,7 @@ struct MetalState {
   std::deque<std::vector<testing::RecordedCommand>> recentCommandBuffers;
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
+  int nextDrawableTimeouts = 0;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -72,6 +73,7 @@ struct MetalState {
     recentCommandBuffers.clear();
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;
+    nextDrawableTimeouts = 0;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

@@ -21,6 +21,12 @@ std::chrono::duration<double> nextDrawableTimeout() {
   std::lock_guard lock(metal.mutex);
   return std::chrono::duration<double>(metal.nextDrawableTimeout);
 }
+
+void countTimeout() {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  ++metal.nextDrawableTimeouts;
+}
 } // namespace
 
 std::shared_ptr<CAMetalLayer> CAMetalLayer::layer() { return alloc<CAMetalLayer>(); }
@@ -103,8 +109,10 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
     lentTextures_ = 0;
   }
   // A wait for the GPU's thread or whoever holds one, so in real time.
-  if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < kDrawableCount; }))
+  if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < kDrawableCount; })) {
+    countTimeout();
     return nullptr;
+  }
   std::shared_ptr<MTLTexture> texture;
   if (freeTextures_.empty()) {
     texture = alloc<MTLTexture>(poolWidth_, poolHeight_, poolFormat_);

@@ -46,6 +46,11 @@ void setNextDrawableTimeout(double seconds) {
   state().metal.nextDrawableTimeout = seconds;
 }
 
+int nextDrawableTimeouts() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.nextDrawableTimeouts;
+}
+
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {
   std::lock_guard lock(layer.mutex_);
   return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_,

@@ -44,6 +44,9 @@ std::size_t deviceObserverCount();
 // How long nextDrawable waits for a drawable before it gives nil: a second,
 // as on the platform, until set.
 void setNextDrawableTimeout(double seconds);
+// Times nextDrawable waited out its timeout and gave nil since the last
+// reset: on a Mac, each a thread blocked for that long.
+int nextDrawableTimeouts();
 
 // The pixels on screen in a Metal layer: BGRA8, rows top to bottom; empty
 // (and presentCount 0) before anything was presented.

@@ -92,11 +92,13 @@ TEST_F(MetalLayer, HandsOutThreeDrawablesAtATime) {
   EXPECT_FALSE(layer->nextDrawable()) << "all three are in use";
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
       << "after waiting a second for one";
+  EXPECT_EQ(platform::testing::nextDrawableTimeouts(), 1);
   auto texture = b->texture().get();
   b.reset();
   auto again = layer->nextDrawable();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->texture().get(), texture) << "a released drawable returns to the pool";
+  EXPECT_EQ(platform::testing::nextDrawableTimeouts(), 1) << "one given at once counts nothing";
 }
 
 TEST_F(MetalLayer, APresentedDrawableComesBackOnceAnotherReplacedItOnScreen) {
@@ -148,6 +150,7 @@ TEST_F(MetalLayer, WaitsForTheGPUToGiveADrawableBack) {
   auto next = layer->nextDrawable();
   resume.join();
   ASSERT_TRUE(next);
+  EXPECT_EQ(platform::testing::nextDrawableTimeouts(), 0) << "a wait that ends in time";
   EXPECT_NE(next->texture().get(), textures[2]);
 }
 
