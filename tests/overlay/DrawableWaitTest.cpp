@@ -9,7 +9,7 @@
 using namespace platform::testing;
 
 namespace {
-enum class Course { fadedOutAfterResize, parentClosed, parentMiniaturized };
+enum class Course { fadedOutAfterResize, parentClosed, parentMiniaturized, parentOrderedOut };
 
 class DrawableWaits : public GlowTest,
                       public ::testing::WithParamInterface<std::tuple<Course, bool>> {
@@ -44,7 +44,8 @@ protected:
 };
 
 std::string courseName(const ::testing::TestParamInfo<std::tuple<Course, bool>> &info) {
-  static const char *const names[] = {"FadedOutAfterResize", "ParentClosed", "ParentMiniaturized"};
+  static const char *const names[] = {"FadedOutAfterResize", "ParentClosed", "ParentMiniaturized",
+                                      "ParentOrderedOut"};
   return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
          (std::get<1>(info.param) ? "OnVibrancy" : "Plain");
 }
@@ -81,13 +82,26 @@ TEST_P(DrawableWaits, NoneWhateverBecomesOfTheGlow) {
     advanceTime(0.05);
     EXPECT_GT(framesOver(0.1), 0u) << "it animates again once the parent shows";
     break;
+  case Course::parentOrderedOut: {
+    std::uint64_t before = committedCommandBufferCount();
+    // Resized before the window server has told of the change.
+    parent->orderOut(nullptr);
+    parent->setFrame(NSMakeRect(120, 120, 200, 140), true);
+    advanceTime(0.5);
+    waitForGPUIdle();
+    EXPECT_EQ(committedCommandBufferCount(), before);
+    parent->orderFront(nullptr);
+    advanceTime(0.05);
+    EXPECT_GT(framesOver(0.1), 0u) << "it animates again once the parent shows";
+    break;
+  }
   }
   EXPECT_EQ(nextDrawableTimeouts(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, DrawableWaits,
-                         ::testing::Combine(::testing::Values(Course::fadedOutAfterResize,
-                                                              Course::parentClosed,
-                                                              Course::parentMiniaturized),
-                                            ::testing::Bool()),
-                         courseName);
+INSTANTIATE_TEST_SUITE_P(
+    Courses, DrawableWaits,
+    ::testing::Combine(::testing::Values(Course::fadedOutAfterResize, Course::parentClosed,
+                                         Course::parentMiniaturized, Course::parentOrderedOut),
+                       ::testing::Bool()),
+    courseName);
