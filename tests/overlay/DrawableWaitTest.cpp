@@ -1,6 +1,7 @@
 #include "GlowTest.h"
 
 #include "appkit/NSView.h"
+#include "foundation/NSRunLoop.h"
 #include "testing/MetalTesting.h"
 
 #include <string>
@@ -66,12 +67,14 @@ TEST_P(DrawableWaits, NoneWhateverBecomesOfTheGlow) {
     EXPECT_GT(framesOver(0.2), 0u) << "it animates while it fades";
     advanceTime(0.1);
     ASSERT_FALSE(overlayOf(*parent)) << "retired once faded";
+    EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u) << "the view's timer has stopped";
     EXPECT_EQ(framesOver(0.5), 0u);
     parent->close();
     EXPECT_EQ(framesOver(0.5), 0u);
     break;
   case Course::parentClosed:
     parent->close();
+    EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u) << "the view's timer has stopped";
     EXPECT_EQ(framesOver(0.5), 0u);
     break;
   case Course::parentMiniaturized:
