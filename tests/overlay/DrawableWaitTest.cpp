@@ -2,6 +2,8 @@
 
 #include "appkit/NSView.h"
 #include "foundation/NSRunLoop.h"
+#include "glow/QuorGlowOptions.h"
+#include "objc/Methods.h"
 #include "testing/MetalTesting.h"
 
 #include <string>
@@ -108,3 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
                                          Course::parentMiniaturized, Course::parentOrderedOut),
                        ::testing::Bool()),
     courseName);
+
+// The view on its own, in a window the window server does not show: its
+// timer runs, yet it asks for no drawable until the window shows.
+TEST_F(GlowTest, AGlowViewDrawsNothingIntoACoveredWindow) {
+  setNextDrawableTimeout(0.05);
+  frameglass();
+  auto window = makeWindow(NSMakeRect(100, 100, 80, 60), NSWindowStyleMaskBorderless);
+  id made = platform::sendMessage<id>(
+      platform::sendMessage<id>(reinterpret_cast<id>(NSClassFromString("QuorGlowView")), "alloc"),
+      "initWithFrame:", CGRect{{0, 0}, {80, 60}});
+  window->setContentView(objc_cast<NSView>(NSObject::fromObject(made)));
+  platform::sendMessage(made, "release");
+  window->orderFront(nullptr);
+  auto cover = makeWindow(NSMakeRect(0, 0, 1000, 1000), NSWindowStyleMaskBorderless);
+  cover->orderFront(nullptr);
+  runUntilIdle();
+  ASSERT_EQ(window->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+
+  QuorGlowOptions options{};
+  options.colors[0] = {1, 1, 1, 1};
+  options.scale = options.intensity = options.speed = 1;
+  options.animated = true;
+  QuorGlowGeometry geometry{{{8, 8}, {64, 44}}, 12, 1, CGRectZero};
+  std::uint64_t before = committedCommandBufferCount();
+  platform::sendMessage(window->contentView()->objcObject(), "setOptions:geometry:", options,
+                        geometry);
+  advanceTime(0.5);
+  waitForGPUIdle();
+  EXPECT_EQ(committedCommandBufferCount(), before);
+
+  cover->orderOut(nullptr);
+  runUntilIdle();
+  advanceTime(0.1);
+  waitForGPUIdle();
+  EXPECT_GT(committedCommandBufferCount(), before) << "it draws once the window shows";
+  EXPECT_EQ(nextDrawableTimeouts(), 0);
+}
