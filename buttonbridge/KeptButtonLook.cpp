@@ -16,9 +16,10 @@ struct Look {
   std::optional<bool> hidden;
   bool disabled = false;
   std::vector<objc::Owned<NS::Object>> observers;
+  ~Look();
 };
 
-Look *lookOf(id self) { return objc::instanceState<Look>(self, "_look"); }
+Look *lookOf(id self) { return NS::stateOf<Look>(self); }
 
 void stopObserving(Look &look) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
@@ -27,19 +28,10 @@ void stopObserving(Look &look) {
   look.observers.clear();
 }
 
-void dealloc(id self, SEL) {
-  if (Look *look = lookOf(self)) {
-    stopObserving(*look);
-    delete look;
-  }
-  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
-}
+Look::~Look() { stopObserving(*this); }
 
 Class lookClass() {
-  static const Class cls = objc::ClassBuilder("VantorKeptButtonLook", NS::Object::cls())
-                               .pointerIvar("_look")
-                               .method("dealloc", &dealloc)
-                               .registerClass();
+  static const Class cls = NS::stateOwningClass<Look>("VantorKeptButtonLook");
   return cls;
 }
 
@@ -55,6 +47,17 @@ void anchorAtCentre(CA::Layer *layer) {
   layer->setAnchorPoint({0.5, 0.5});
   layer->setPosition(
       {position.x + (0.5 - anchor.x) * size.width, position.y + (0.5 - anchor.y) * size.height});
+}
+
+// The layer holds its opacity within 0 to 1; held there first, a double
+// beyond the range of a float, whose conversion is undefined, never reaches
+// the conversion. NaN goes on as NaN.
+float singlePrecisionOpacity(double opacity) {
+  if (opacity > 1)
+    return 1;
+  if (opacity < 0)
+    return 0;
+  return static_cast<float>(opacity);
 }
 
 void apply(Look &look) {
@@ -75,7 +78,7 @@ void apply(Look &look) {
   CA::Transaction::begin();
   CA::Transaction::setDisableActions(true);
   anchorAtCentre(layer);
-  layer->setOpacity(static_cast<float>(t.opacity));
+  layer->setOpacity(singlePrecisionOpacity(t.opacity));
   // Translating first keeps the translation unscaled.
   CATransform3D moved =
       CATransform3DTranslate(CATransform3DIdentity, t.translateX, t.translateY, 0);
@@ -119,9 +122,8 @@ Look &keptLook(NS::Window *window, NS::Button *button) {
   if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(button->object(), lookKey())))
     if (Look *look = lookOf(kept->object()))
       return *look;
-  auto object = NS::make<NS::Object>(lookClass());
   auto *look = new Look;
-  objc::instanceState<Look>(object->object(), "_look") = look;
+  auto object = NS::makeStateOwner(lookClass(), look);
   look->button = objc::Weak<NS::Button>(button);
   observe(object.get(), *look, window, button);
   objc_setAssociatedObject(button->object(), lookKey(), object->object(),

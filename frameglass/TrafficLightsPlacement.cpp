@@ -1,8 +1,8 @@
 #include "TrafficLightsPlacement.h"
 
+#include "LayoutLength.h"
 #include "frameworks/Dispatch.h"
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -23,9 +23,10 @@ struct Placement {
   bool applying = false;
   // Frames moved since the shadow was last recomputed.
   bool shadowStale = false;
+  ~Placement();
 };
 
-Placement &placement(id self) { return *objc::instanceState<Placement>(self, "_placement"); }
+Placement &placement(id self) { return *NS::stateOf<Placement>(self); }
 
 void stopObserving(Placement &fields) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
@@ -37,19 +38,10 @@ void stopObserving(Placement &fields) {
   fields.closing = nullptr;
 }
 
-void dealloc(id self, SEL) {
-  if (auto *fields = objc::instanceState<Placement>(self, "_placement")) {
-    stopObserving(*fields);
-    delete fields;
-  }
-  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
-}
+Placement::~Placement() { stopObserving(*this); }
 
 Class placementClass() {
-  static const Class cls = objc::ClassBuilder("VantorTrafficLightsPlacement", NS::Object::cls())
-                               .pointerIvar("_placement")
-                               .method("dealloc", &dealloc)
-                               .registerClass();
+  static const Class cls = NS::stateOwningClass<Placement>("VantorTrafficLightsPlacement");
   return cls;
 }
 
@@ -112,7 +104,7 @@ NS::View *titlebarContainer(NS::Window *window) {
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
-  if (!std::isfinite(x) || !std::isfinite(y))
+  if (!isLayoutLength(x) || !isLayoutLength(y))
     return false;
   NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
   NS::Button *minimise = w->standardWindowButton(NSWindowMiniaturizeButton);
@@ -136,7 +128,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   CGFloat buttonY = (containerHeight - h) / 2;
   // Layer-backed views raise for frames that are not finite, which a finite
   // position near the limits of a double can still give.
-  if (!std::isfinite(containerHeight) || !std::isfinite(x + 2 * pitch))
+  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch))
     return false;
   // In full screen the title bar is in a window of its own, whose top is not
   // this window's.
@@ -164,9 +156,8 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
 }
 
 void keepTrafficLightsAt(NS::Window *window, double x, double y) {
-  auto object = NS::make<NS::Object>(placementClass());
   auto *fields = new Placement;
-  objc::instanceState<Placement>(object->object(), "_placement") = fields;
+  auto object = NS::makeStateOwner(placementClass(), fields);
   fields->x = x;
   fields->y = y;
   fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -

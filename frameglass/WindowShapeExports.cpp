@@ -1,7 +1,22 @@
 #include "frameglass.h"
 
 #include "WindowExport.h"
+#include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
+
+#include <cmath>
+
+namespace {
+// The new corners reach the screen when this turn's layer changes are
+// committed; the shadow computed now is still the old shape's.
+void invalidateShadowOnTheNextTurn(NS::Window *window) {
+  dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
+    auto *held = static_cast<NS::Object *>(context);
+    objc::as<NS::Window>(held)->invalidateShadow();
+    held->release();
+  });
+}
+} // namespace
 
 bool ensureWindowShadow(void *window) {
   return windowExport(window, [](NS::Window *w) {
@@ -29,14 +44,22 @@ bool setWindowCornerRadius(void *window, double radius) {
       layer->setCornerRadius(radius);
     if (CA::Layer *layer = content->layer())
       layer->setMasksToBounds(true);
+    // Systems since macOS 14 clip a view by its own setting as well.
+    if (content->respondsToSelector(objc::selector<"setClipsToBounds:">()))
+      content->setClipsToBounds(true);
     w->invalidateShadow();
+    invalidateShadowOnTheNextTurn(w);
     return true;
   });
 }
 
 bool setWindowContentMinSize(void *window, double width, double height) {
   return windowExport(window, [width, height](NS::Window *w) {
-    w->setContentMinSize({width > 0 ? width : 0, height > 0 ? height : 0});
+    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
+    // No size the platform takes is infinite.
+    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+      return false;
+    w->setContentMinSize(size);
     return true;
   });
 }

@@ -135,6 +135,7 @@ public:
     objc::msg<void, "setAutoresizingMask:">(this, mask);
   }
   void setWantsLayer(bool wantsLayer) { objc::msg<void, "setWantsLayer:">(this, wantsLayer); }
+  void setClipsToBounds(bool clips) { objc::msg<void, "setClipsToBounds:">(this, clips); }
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
   void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }

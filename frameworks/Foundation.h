@@ -4,6 +4,7 @@
 #include "ObjCRuntime.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace NS {
 
@@ -33,6 +34,32 @@ template <class T> T *alloc(Class cls) { return objc::msg<T *, "alloc">(cls); }
 // initialiser: an owned, initialised instance.
 template <class T> objc::Owned<T> make(Class cls) {
   return objc::Owned<T>::adopt(objc::msg<T *, "init">(objc::msg<T *, "alloc">(cls)));
+}
+
+// Objects of classes made at run time that own a C++ State behind one
+// instance variable: deallocating one deletes its State, whose destructor
+// undoes what it set up (observers, entries).
+template <class State> State *&stateOf(id self) {
+  return objc::instanceState<State>(self, "_state");
+}
+
+template <class State> void deallocState(id self, SEL) {
+  delete std::exchange(stateOf<State>(self), nullptr);
+  objc::sendSuper<void>(self, Object::cls(), objc::selector<"dealloc">());
+}
+
+template <class State> Class stateOwningClass(const char *name) {
+  return objc::ClassBuilder(name, Object::cls())
+      .pointerIvar("_state")
+      .method("dealloc", &deallocState<State>)
+      .registerClass();
+}
+
+// A new object of such a class, owning a new State.
+template <class State> objc::Owned<Object> makeStateOwner(Class cls, State *state) {
+  auto object = make<Object>(cls);
+  stateOf<State>(object->object()) = state;
+  return object;
 }
 
 class String : public Object {

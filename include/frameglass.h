@@ -33,8 +33,10 @@ FRAMEGLASS_EXPORT bool ensureWindowShadow(void *window);
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT bool setWindowShadow(void *window, bool on);
 
-/* Rounds the content view's corners by `radius` points and clips the content to them,
- * then has the shadow recomputed.
+/* Makes the content view layer-backed, rounds its corners by `radius` points and clips
+ * the content to them (by the view's own clipping as well, where the system has it), then
+ * has the shadow recomputed, and again on the main thread's next turn, once the new
+ * corners are on screen.
  * Returns true; false for a null handle, an object that is not a window, or a window
  * without a content view (nothing changes then).
  * Failure value: false.
@@ -45,10 +47,12 @@ FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 
 /* Sets the smallest content size, in points, the window can be resized to; the window
  * itself is not resized.
- * Returns true; false for a null handle or an object that is not a window.
+ * Returns true; false for a null handle, an object that is not a window, or an infinite
+ * width or height (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * A width or height that is not greater than 0, NaN included, counts as 0. */
+ * A width or height that is not greater than 0, NaN and minus infinity included, counts
+ * as 0. */
 FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, double height);
 
 /* Zooms the window as a click on its zoom button would.
@@ -165,7 +169,8 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
  * at the top of the screen, it waits until the window leaves full screen.
  * Returns true; false for a null handle, an object that is not a window, a window
  * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
- * large that the buttons' frames would not be (nothing changes then).
+ * large that the buttons' frames would reach beyond 1e153 points, where the platform's
+ * layout can no longer compute finite frames from them (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
  * Finite `x` and `y` are used as given: a `y` below half the button height puts part of

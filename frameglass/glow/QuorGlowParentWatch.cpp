@@ -13,11 +13,10 @@ struct QuorGlowParentWatchState {
   objc::Owned<NS::Number> _key;
   objc::Weak<NS::Object> _controller;
   objc::Owned<NS::Object> _closing;
+  ~QuorGlowParentWatchState();
 };
 
-QuorGlowParentWatchState *state(id self) {
-  return objc::instanceState<QuorGlowParentWatchState>(self, "_state");
-}
+QuorGlowParentWatchState *state(id self) { return NS::stateOf<QuorGlowParentWatchState>(self); }
 
 void retire(QuorGlowParentWatchState &fields) {
   if (NS::Object *controller = fields._controller.load())
@@ -30,20 +29,13 @@ void stopObserving(QuorGlowParentWatchState &fields) {
   fields._closing = nullptr;
 }
 
-void dealloc(id self, SEL) {
-  if (QuorGlowParentWatchState *fields = state(self)) {
-    stopObserving(*fields);
-    retire(*fields);
-    delete fields;
-  }
-  objc::sendSuper<void>(self, NS::Object::cls(), objc::selector<"dealloc">());
+QuorGlowParentWatchState::~QuorGlowParentWatchState() {
+  stopObserving(*this);
+  retire(*this);
 }
 
 Class watchClass() {
-  static const Class cls = objc::ClassBuilder("QuorGlowParentWatch", NS::Object::cls())
-                               .pointerIvar("_state")
-                               .method("dealloc", &dealloc)
-                               .registerClass();
+  static const Class cls = NS::stateOwningClass<QuorGlowParentWatchState>("QuorGlowParentWatch");
   return cls;
 }
 
@@ -75,9 +67,8 @@ void QuorGlowRetire(NS::MutableDictionary *registry, NS::Number *key, NS::Object
 
 void QuorGlowWatchParent(NS::Window *parent, NS::MutableDictionary *registry, NS::Number *key,
                          NS::Object *controller) {
-  auto watch = NS::make<NS::Object>(watchClass());
   auto *fields = new QuorGlowParentWatchState;
-  objc::instanceState<QuorGlowParentWatchState>(watch->object(), "_state") = fields;
+  auto watch = NS::makeStateOwner(watchClass(), fields);
   fields->_registry = registry;
   fields->_key = objc::Owned<NS::Number>::retain(key);
   fields->_controller = objc::Weak<NS::Object>(controller);

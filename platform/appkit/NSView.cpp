@@ -310,6 +310,8 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setWantsLayer>(cls, "setWantsLayer:");
   method<&NSView::layer>(cls, "layer");
   method<&NSView::makeBackingLayer>(cls, "makeBackingLayer");
+  method<&NSView::clipsToBounds>(cls, "clipsToBounds");
+  method<&NSView::setClipsToBounds>(cls, "setClipsToBounds:");
   method<&NSView::identifier>(cls, "identifier");
   method<&NSView::setIdentifier>(cls, "setIdentifier:");
   method<&NSView::autoresizingMask>(cls, "autoresizingMask");

@@ -75,6 +75,11 @@ public:
   const std::shared_ptr<CALayer> &layer() const { return layer_; }
   virtual std::shared_ptr<CALayer> makeBackingLayer();
 
+  // Whether the view and its subviews draw only within its bounds; off by
+  // default, as since macOS 14.
+  bool clipsToBounds() const { return clipsToBounds_; }
+  void setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
+
   const std::string &identifier() const { return identifier_; }
   void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
 
@@ -136,6 +141,7 @@ private:
   std::weak_ptr<NSWindow> window_;
   std::shared_ptr<CALayer> layer_;
   bool wantsLayer_ = false;
+  bool clipsToBounds_ = false;
   std::string identifier_;
   NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
   bool autoresizesSubviews_ = true;

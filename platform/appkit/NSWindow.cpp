@@ -162,14 +162,12 @@ void NSWindow::setTitleVisibility(NSWindowTitleVisibility visibility) {
   titleVisibility_ = visibility;
 }
 
-// The content view always fills the content area; a full-size one is
-// layer-backed, as the style opts in to layers.
+// The content view always fills the content area. Its wantsLayer stays as
+// the application set it (NO unless set), full-size content or not.
 void NSWindow::fitContentView() {
   if (!contentView_)
     return;
   contentView_->setFrame({{0, 0}, contentRectForFrameRect(frame_).size});
-  if (styleMask_ & NSWindowStyleMaskFullSizeContentView)
-    contentView_->setWantsLayer(true);
 }
 
 std::shared_ptr<NSButton> NSWindow::standardWindowButton(NSWindowButton button) const {

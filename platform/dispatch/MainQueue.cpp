@@ -60,7 +60,7 @@ std::size_t MainQueue::drain() {
     {
       // What the work autoreleased goes before its caller is let go.
       AutoreleaseScope pool;
-      item->work(item->context);
+      clientCallout(item->work, item->context);
     }
     item->finish(item);
     item = next;

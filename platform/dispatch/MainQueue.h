@@ -8,6 +8,11 @@
 
 namespace platform {
 
+// Runs a client's work as the platform's dispatch does: an exception that
+// escapes the work ends the process there, with the uncaught exception's
+// report, instead of unwinding through the queue.
+inline void clientCallout(dispatch_function_t work, void *context) noexcept { work(context); }
+
 // The main queue: a FIFO of work records that the main run loop drains.
 // Synchronous records live on their callers' stacks, each with the wait of
 // its own caller, so that a finished record wakes only the thread waiting

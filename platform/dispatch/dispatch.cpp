@@ -97,7 +97,7 @@ void dispatch_once_f(dispatch_once_t *predicate, void *context, dispatch_functio
   static std::recursive_mutex onceMutex;
   std::lock_guard lock(onceMutex);
   if (*predicate == 0) {
-    function(context);
+    platform::clientCallout(function, context);
     *predicate = ~dispatch_once_t(0);
   }
 }

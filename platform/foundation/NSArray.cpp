@@ -1,18 +1,18 @@
 #include "foundation/NSArray.h"
 
 #include "objc/Methods.h"
+#include "objc/NSException.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 NSObjectRef NSArray::objectAtIndex(NSUInteger index) const {
   if (index >= objects_.size()) {
-    std::fprintf(stderr,
-                 "*** Terminating app due to uncaught exception 'NSRangeException', reason: "
-                 "'*** -[NSArray objectAtIndex:]: index %llu beyond bounds [0 .. %lld]'\n",
-                 static_cast<unsigned long long>(index),
-                 static_cast<long long>(objects_.size()) - 1);
-    std::abort();
+    char reason[128];
+    std::snprintf(reason, sizeof reason,
+                  "*** -[NSArray objectAtIndex:]: index %llu beyond bounds [0 .. %lld]",
+                  static_cast<unsigned long long>(index),
+                  static_cast<long long>(objects_.size()) - 1);
+    NSException::raise(NSRangeException, reason);
   }
   return objects_[index];
 }

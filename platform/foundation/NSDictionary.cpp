@@ -1,18 +1,12 @@
 #include "foundation/NSDictionary.h"
 
 #include "objc/Methods.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "objc/NSException.h"
 
 namespace {
 
 [[noreturn]] void invalidArgument(const char *reason) {
-  std::fprintf(stderr,
-               "*** Terminating app due to uncaught exception 'NSInvalidArgumentException', "
-               "reason: '%s'\n",
-               reason);
-  std::abort();
+  NSException::raise(NSInvalidArgumentException, reason);
 }
 
 NSUInteger hashOf(const NSObjectRef &key) {

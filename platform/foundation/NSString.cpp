@@ -2,6 +2,7 @@
 
 #include "foundation/ImmutableCopy.h"
 #include "objc/Methods.h"
+#include "objc/NSException.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +57,8 @@ std::optional<NSUInteger> utf16Length(std::string_view text) {
 
 std::shared_ptr<NSString> NSString::stringWithUTF8String(const char *text) {
   if (!text) {
-    std::fprintf(stderr, "*** Terminating app due to uncaught exception "
-                         "'NSInvalidArgumentException', reason: '+[NSString "
-                         "stringWithUTF8String:]: NULL cString'\n");
-    std::abort();
+    NSException::raise(NSInvalidArgumentException,
+                       "+[NSString stringWithUTF8String:]: NULL cString");
   }
   std::string bytes(text);
   if (!utf16Length(bytes))

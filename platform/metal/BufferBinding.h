@@ -43,4 +43,14 @@ inline std::array<const void *, 31> bufferAddresses(const BufferBindings &bindin
   return addresses;
 }
 
+// A binding of bytes copied now, or of a buffer from an offset, for the call
+// named; an index or offset Metal's validation refuses aborts.
+BufferBinding bytesBinding(const char *call, const void *bytes, NSUInteger length,
+                           NSUInteger index);
+BufferBinding bufferBinding(const char *call, const std::shared_ptr<MTLBuffer> &buffer,
+                            NSUInteger offset, NSUInteger index);
+
+// Aborts unless every buffer index in the mask is bound.
+void requireBound(unsigned bufferMask, const BufferBindings &bindings, const char *reader);
+
 } // namespace platform::metal

@@ -5,8 +5,6 @@
 #include "metal/MetalProtocols.h"
 #include "objc/Methods.h"
 
-#include <cstring>
-
 using platform::metal::metalFault;
 using Kind = platform::testing::RecordedCommand::Kind;
 
@@ -28,25 +26,18 @@ void MTLComputeCommandEncoder::setComputePipelineState(
 
 void MTLComputeCommandEncoder::setBytes(const void *bytes, NSUInteger length, NSUInteger index) {
   auto b = commandBuffer("setBytes:length:atIndex:");
-  if (index > 30)
-    metalFault("setBytes: index " + std::to_string(index) + " is above 30");
-  auto copy = std::make_shared<std::vector<std::uint8_t>>(length);
-  if (length)
-    std::memcpy(copy->data(), bytes, length);
+  auto binding = platform::metal::bytesBinding("setBytes", bytes, length, index);
   std::lock_guard lock(b->mutex_);
-  b->computeBuffers_[index] = {copy, nullptr, 0};
-  b->commands_.push_back({.kind = Kind::setBytes, .bytes = *copy, .index = index});
+  b->computeBuffers_[index] = binding;
+  b->commands_.push_back({.kind = Kind::setBytes, .bytes = *binding.bytes, .index = index});
 }
 
 void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer> &buffer,
                                          NSUInteger offset, NSUInteger index) {
   auto b = commandBuffer("setBuffer:offset:atIndex:");
-  if (index > 30)
-    metalFault("setBuffer: index " + std::to_string(index) + " is above 30");
-  if (buffer && offset > buffer->length())
-    metalFault("setBuffer: the offset lies past the buffer's end");
+  auto binding = platform::metal::bufferBinding("setBuffer", buffer, offset, index);
   std::lock_guard lock(b->mutex_);
-  b->computeBuffers_[index] = {nullptr, buffer, offset};
+  b->computeBuffers_[index] = binding;
   b->commands_.push_back({.kind = Kind::setBuffer, .index = index});
 }
 
@@ -62,11 +53,8 @@ void MTLComputeCommandEncoder::dispatchThreads(MTLSize threads, MTLSize threadsP
       threadsPerThreadgroup.width > MTLComputePipelineState::maxTotalThreadsPerThreadgroup)
     metalFault("dispatchThreads: a threadgroup holds from 1 to " +
                std::to_string(MTLComputePipelineState::maxTotalThreadsPerThreadgroup) + " threads");
-  unsigned mask = b->computePipeline_->kernelFunction().info().bufferMask;
-  for (unsigned i = 0; i < 31; ++i)
-    if ((mask & (1u << i)) && !b->computeBuffers_[i])
-      metalFault("dispatchThreads: the kernel reads buffer " + std::to_string(i) +
-                 ", which is not bound");
+  platform::metal::requireBound(b->computePipeline_->kernelFunction().info().bufferMask,
+                                b->computeBuffers_, "dispatchThreads: the kernel");
   b->passes_.back().dispatches.push_back({b->computePipeline_, b->computeBuffers_, threads.width});
   b->commands_.push_back({.kind = Kind::dispatchThreads,
                           .threads = threads,

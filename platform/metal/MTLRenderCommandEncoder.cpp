@@ -6,8 +6,6 @@
 #include "metal/MTLCommandBuffer.h"
 #include "metal/MetalFault.h"
 
-#include <cstring>
-
 using platform::metal::metalFault;
 using Kind = platform::testing::RecordedCommand::Kind;
 
@@ -29,25 +27,18 @@ void MTLRenderCommandEncoder::setRenderPipelineState(
 void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger length,
                                                NSUInteger index) {
   auto b = buffer("setFragmentBytes:length:atIndex:");
-  if (index > 30)
-    metalFault("setFragmentBytes: index " + std::to_string(index) + " is above 30");
-  auto copy = std::make_shared<std::vector<std::uint8_t>>(length);
-  if (length)
-    std::memcpy(copy->data(), bytes, length);
+  auto binding = platform::metal::bytesBinding("setFragmentBytes", bytes, length, index);
   std::lock_guard lock(b->mutex_);
-  b->fragmentBuffers_[index] = {copy, nullptr, 0};
-  b->commands_.push_back({.kind = Kind::setFragmentBytes, .bytes = *copy, .index = index});
+  b->fragmentBuffers_[index] = binding;
+  b->commands_.push_back({.kind = Kind::setFragmentBytes, .bytes = *binding.bytes, .index = index});
 }
 
 void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer> &buffer,
                                                 NSUInteger offset, NSUInteger index) {
   auto b = this->buffer("setFragmentBuffer:offset:atIndex:");
-  if (index > 30)
-    metalFault("setFragmentBuffer: index " + std::to_string(index) + " is above 30");
-  if (buffer && offset > buffer->length())
-    metalFault("setFragmentBuffer: the offset lies past the buffer's end");
+  auto binding = platform::metal::bufferBinding("setFragmentBuffer", buffer, offset, index);
   std::lock_guard lock(b->mutex_);
-  b->fragmentBuffers_[index] = {nullptr, buffer, offset};
+  b->fragmentBuffers_[index] = binding;
   b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index});
 }
 
@@ -77,11 +68,8 @@ void MTLRenderCommandEncoder::drawPrimitives(MTLPrimitiveType type, NSUInteger v
     metalFault("drawPrimitives: the pipeline's pixel format differs from the attachment's");
   if (b->pipeline_->vertexFunction().info().bufferMask != 0)
     metalFault("drawPrimitives: the vertex function reads buffers, which nothing can bind");
-  unsigned mask = b->pipeline_->fragmentFunction().info().bufferMask;
-  for (unsigned i = 0; i < 31; ++i)
-    if ((mask & (1u << i)) && !b->fragmentBuffers_[i])
-      metalFault("drawPrimitives: the fragment function reads buffer " + std::to_string(i) +
-                 ", which is not bound");
+  platform::metal::requireBound(b->pipeline_->fragmentFunction().info().bufferMask,
+                                b->fragmentBuffers_, "drawPrimitives: the fragment function");
   pass.draws.push_back({b->pipeline_, b->fragmentBuffers_, b->scissor_, vertexStart, vertexCount});
   b->commands_.push_back({.kind = Kind::drawPrimitives,
                           .primitiveType = type,

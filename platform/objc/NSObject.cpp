@@ -3,6 +3,7 @@
 #include "objc/AssociatedObjects.h"
 #include "objc/AutoreleasePool.h"
 #include "objc/Methods.h"
+#include "objc/NSException.h"
 #include "objc/RuntimeTypes.h"
 
 #include <cstdio>
@@ -131,11 +132,9 @@ void DeallocDeleter::operator()(NSObject *object) const {
 }
 
 [[noreturn]] void wrongArgumentClass(id object, Class expected) {
-  std::fprintf(stderr,
-               "*** Terminating app due to uncaught exception 'NSInvalidArgumentException', "
-               "reason: 'an object of class %s was passed where %s is expected'\n",
-               object_getClassName(object), class_getName(expected));
-  std::abort();
+  NSException::raise(NSInvalidArgumentException,
+                     std::string("an object of class ") + object_getClassName(object) +
+                         " was passed where " + class_getName(expected) + " is expected");
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "foundation/NSThread.h"
+#include "objc/NSException.h"
 #include "objc/NSObject.h"
 #include "objc/RuntimeLog.h"
 #include "objc/message.h"
@@ -67,12 +68,11 @@ const objc_method *findMethod(Class cls, SEL selector, Class *owner = nullptr) {
 [[noreturn]] void unrecognized(id receiver, SEL selector) {
   Class cls = object_getClass(receiver);
   bool isClass = cls && cls->meta;
-  std::fprintf(stderr,
-               "*** Terminating app due to uncaught exception 'NSInvalidArgumentException', "
-               "reason: '%c[%s %s]: unrecognized selector sent to %s %p'\n",
-               isClass ? '+' : '-', cls ? cls->name.c_str() : "nil", sel_getName(selector),
-               isClass ? "class" : "instance", static_cast<void *>(receiver));
-  std::abort();
+  char reason[512];
+  std::snprintf(reason, sizeof reason, "%c[%s %s]: unrecognized selector sent to %s %p",
+                isClass ? '+' : '-', cls ? cls->name.c_str() : "nil", sel_getName(selector),
+                isClass ? "class" : "instance", static_cast<void *>(receiver));
+  NSException::raise(NSInvalidArgumentException, reason);
 }
 
 #ifndef NDEBUG

@@ -4,6 +4,7 @@
 #include "appkit/NSAnimationContext.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
+#include "objc/NSException.h"
 #include "quartzcore/CATransaction.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 namespace {
 
 // The platform raises CALayerInvalidGeometry for geometry that is not
-// finite; uncaught, the exception ends the process with this report.
+// finite.
 void requireFinite(const char *property, std::initializer_list<CGFloat> values,
                    std::size_t perGroup) {
   bool nan = false, finite = true;
@@ -41,11 +42,9 @@ void requireFinite(const char *property, std::initializer_list<CGFloat> values,
     shown += number;
     ++index;
   }
-  std::fprintf(stderr,
-               "*** Terminating app due to uncaught exception 'CALayerInvalidGeometry', reason: "
-               "'CALayer %s %s: [%s]'\n",
-               property, nan ? "contains NaN" : "is not finite", shown.c_str());
-  std::abort();
+  NSException::raise(CALayerInvalidGeometry, std::string("CALayer ") + property +
+                                                 (nan ? " contains NaN: [" : " is not finite: [") +
+                                                 shown + "]");
 }
 
 void requireFinite(const char *property, CGRect rect) {

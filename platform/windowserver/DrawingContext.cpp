@@ -18,6 +18,11 @@ bool withinReach(const cairo_matrix_t &m) {
   for (double entry : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
     if (!(std::abs(entry) <= kDeviceReach))
       return false;
+  // A transform that folds the plane onto a line or a point (a determinant of
+  // 0, or one too small to tell from it) shows nothing; cairo takes none, and
+  // a context given one draws nothing more at all.
+  if (!std::isnormal(m.xx * m.yy - m.yx * m.xy))
+    return false;
   cairo_matrix_t inverse = m;
   return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
 }

@@ -43,6 +43,12 @@ cairo_matrix_t layerBackedGeometry(const NSView &view, const CALayer &layer) {
 }
 
 void drawInside(const DrawingContext &context, const NSView &view) {
+  if (view.clipsToBounds()) {
+    NSRect bounds = view.bounds();
+    cairo_rectangle(context.cr, bounds.origin.x, bounds.origin.y, bounds.size.width,
+                    bounds.size.height);
+    cairo_clip(context.cr);
+  }
   drawKindContents(context, view);
   for (auto &subview : view.subviews())
     drawView(context, *subview);

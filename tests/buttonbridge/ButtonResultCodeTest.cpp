@@ -1,10 +1,12 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "Raises.h"
 
 #include "appkit/NSControl.h"
 #include "quartzcore/CALayer.h"
 #include "testing/Defaults.h"
 
+#include <regex>
 #include <tuple>
 
 namespace {
@@ -102,4 +104,30 @@ TEST_F(ButtonExports, FindNoWindowBeforeTheApplicationExists) {
     EXPECT_EQ(callFromHostThread([&] { return exported.call(windowId, 0); }), 1);
     EXPECT_EQ(exported.call(windowId, 0), 1);
   }
+}
+
+// Where the platform raises inside an export's work, the export answers its
+// starting failure value, 1, says so in one line, and the main thread goes on.
+TEST_F(ButtonExports, WorkThatRaisesGivesTheFailureValueSaidOnce) {
+  auto window = makeWindow();
+  auto number = static_cast<std::int32_t>(window->windowNumber());
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  raiseOn<bool>(zoom->objcObject(), "ButtonResultCodeTestRefusingButton", "setEnabled:");
+  for (bool fromHost : {true, false}) {
+    ::testing::internal::CaptureStderr();
+    auto call = [&] {
+      return buttonbridge().traffic_lights_set_button_enabled(number, NSWindowZoomButton, 0);
+    };
+    EXPECT_EQ(fromHost ? callFromHostThread(call) : call(), 1);
+    EXPECT_TRUE(
+        std::regex_match(::testing::internal::GetCapturedStderr(),
+                         std::regex("libbuttonbridge[^:/]*: an export stopped at an exception and "
+                                    "returned its failure value\n")));
+  }
+  EXPECT_TRUE(zoom->isEnabled());
+  EXPECT_EQ(callFromHostThread([&] {
+              return buttonbridge().traffic_lights_set_button_hidden(number, NSWindowCloseButton,
+                                                                     1);
+            }),
+            0);
 }

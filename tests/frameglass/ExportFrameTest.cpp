@@ -1,5 +1,6 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
+#include "Raises.h"
 
 #include "appkit/NSView.h"
 #include "foundation/NSRunLoop.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <future>
 #include <new>
+#include <regex>
 #include <thread>
 
 namespace {
@@ -208,4 +210,42 @@ TEST_F(ExportFrameBehaviour, VersionsAreTheProjectsAndAnsweredWithoutTheMainThre
   EXPECT_STREQ(frameglassVersion, PROJECT_VERSION);
   EXPECT_STREQ(buttonbridgeVersion, PROJECT_VERSION);
   EXPECT_EQ(frameglass().frameglassVersion(), frameglassVersion) << "one static string";
+}
+
+// Where the platform raises inside an export's work, the export answers its
+// failure value, says so in one line, and the main thread goes on.
+TEST_F(ExportFrameBehaviour, WorkThatRaisesGivesFalseSaidOnceAndTheMainThreadGoesOn) {
+  auto window = makeWindow();
+  raiseOn<bool>(window->contentView()->objcObject(), "ExportFrameTestRefusingView",
+                "setWantsLayer:");
+  for (bool fromHost : {true, false}) {
+    ::testing::internal::CaptureStderr();
+    auto call = [&] { return frameglass().setWindowCornerRadius(window->handle(), 8); };
+    EXPECT_FALSE(fromHost ? callFromHostThread(call) : call());
+    EXPECT_TRUE(
+        std::regex_match(::testing::internal::GetCapturedStderr(),
+                         std::regex("libframeglass[^:/]*: an export stopped at an exception and "
+                                    "returned its failure value\n")));
+  }
+  EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 0);
+  EXPECT_TRUE(
+      callFromHostThread([&] { return frameglass().ensureWindowShadow(window->handle()); }));
+}
+
+namespace {
+[[noreturn]] void outOfMemory() { throw std::bad_alloc(); }
+} // namespace
+
+// Whatever the work throws, the C++ library's exceptions too, with what they
+// say.
+TEST_F(ExportFrameBehaviour, WorkThatThrowsAStandardExceptionSaysWhichAndGivesFalse) {
+  auto window = makeWindow();
+  throwOn<&outOfMemory, bool>(window->contentView()->objcObject(), "ExportFrameTestFullView",
+                              "setWantsLayer:");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(
+      callFromHostThread([&] { return frameglass().setWindowCornerRadius(window->handle(), 8); }));
+  EXPECT_TRUE(std::regex_match(::testing::internal::GetCapturedStderr(),
+                               std::regex("libframeglass[^:/]*: an export stopped at an exception: "
+                                          "std::bad_alloc and returned its failure value\n")));
 }

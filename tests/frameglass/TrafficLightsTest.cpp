@@ -97,15 +97,15 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
   struct Case {
     double x, y;
   };
-  for (const Case &c :
-       {Case{std::numeric_limits<double>::quiet_NaN(), 20},
-        Case{20, std::numeric_limits<double>::infinity()}, Case{20, kMax}, Case{20, -1e308}}) {
+  for (const Case &c : {Case{std::numeric_limits<double>::quiet_NaN(), 20},
+                        Case{20, std::numeric_limits<double>::infinity()}, Case{20, kMax},
+                        Case{20, -1e308}, Case{kMax, 20}, Case{20, 1e154}}) {
     EXPECT_FALSE(callFromHostThread([&] { return place(*window, c.x, c.y); })) << c.x << " " << c.y;
     EXPECT_EQ(containerOf(*window)->frame(), containerBefore);
     EXPECT_EQ(buttons[0]->frame(), closeBefore);
   }
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
-  EXPECT_TRUE(place(*window, kMax, 20)) << "a far x keeps the frames finite";
+  EXPECT_TRUE(place(*window, 1e152, 20)) << "far, but within what layout computes with";
 }
 
 namespace {

@@ -139,6 +139,22 @@ TEST_P(LookBeforeVibrancy, EnablingAfterwardsWorksAsTheFirstTimeAndIsUndoneAgain
   EXPECT_EQ(content->subviews().size(), 1u);
 }
 
+// What a removal gives back is forgotten with it: the host's own later look
+// is what the next backdrop remembers.
+TEST_P(LookBeforeVibrancy, ALookSetAfterARemovalIsTheOneTheNextRemovalGivesBack) {
+  auto window = windowWithWebView();
+  giveTheCasesLook(*window);
+  ASSERT_TRUE(enable(*window));
+  ASSERT_TRUE(disable(*window));
+  Look later{!GetParam().opaque, NSColor::colorWithSRGBRed(0.5, 0.6, 0.7, 0.8),
+             !GetParam().titlebarTransparent};
+  give(*window, later);
+  ASSERT_TRUE(enable(*window));
+  expectSeeThrough(*window);
+  EXPECT_TRUE(disable(*window));
+  expectLook(*window, later);
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, LookBeforeVibrancy, ::testing::ValuesIn(kLooksBefore),
                          [](const auto &info) { return std::string(info.param.name); });
 

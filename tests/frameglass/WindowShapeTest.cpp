@@ -22,17 +22,40 @@ TEST_F(WindowShape, ShadowIsSwitchedOnAndRecomputedEveryTime) {
   EXPECT_EQ(shadowInvalidationCount(*window), 2);
 }
 
-TEST_F(WindowShape, CornerRadiusRoundsAndClipsTheContentViewAndRecomputesTheShadow) {
-  for (double radius : {12.0, 0.0, -3.0}) {
-    auto window = makeWindow();
-    EXPECT_TRUE(callFromHostThread(
-        [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
-    auto &layer = window->contentView()->layer();
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->cornerRadius(), radius);
-    EXPECT_TRUE(layer->masksToBounds());
-    EXPECT_EQ(shadowInvalidationCount(*window), 1);
-  }
+// A content view wants no layer of its own until asked, full-size or not.
+TEST_F(WindowShape, CornerRadiusRoundsAndClipsALayerBackedContentViewAndRecomputesTheShadow) {
+  for (NSWindowStyleMask style :
+       {kStandardStyle, kStandardStyle | NSWindowStyleMaskFullSizeContentView})
+    for (double radius : {12.0, 0.0, -3.0}) {
+      auto window = makeWindow(NSMakeRect(100, 100, 800, 600), style);
+      auto content = window->contentView();
+      ASSERT_FALSE(content->wantsLayer());
+      EXPECT_TRUE(callFromHostThread(
+          [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
+      EXPECT_TRUE(content->wantsLayer());
+      auto &layer = content->layer();
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(layer->cornerRadius(), radius);
+      EXPECT_TRUE(layer->masksToBounds());
+      EXPECT_TRUE(content->clipsToBounds());
+      // Once now, once the new corners are committed.
+      EXPECT_EQ(shadowInvalidationCount(*window), 2);
+    }
+}
+
+TEST_F(WindowShape, CornerRadiusRecomputesTheShadowAgainOnTheNextTurnOfTheMainQueue) {
+  auto window = makeWindow();
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 10));
+  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+  // A window closed meanwhile is held until then.
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 4));
+  std::weak_ptr<NSWindow> gone = window;
+  window->close();
+  window.reset();
+  platform::testing::runUntilIdle();
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
@@ -75,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ContentMinSize,
                                            MinSizeCase{640, 480, {640, 480}},
                                            MinSizeCase{0, -0.5, {0, 0}},
                                            MinSizeCase{0.5, 0.25, {0.5, 0.25}}));
+
+TEST_F(WindowShape, AnInfiniteContentMinSizeIsRefusedAndMinusInfinityCountsAsZero) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  auto window = makeWindow(NSMakeRect(0, 0, 200, 100));
+  ASSERT_TRUE(frameglass().setWindowContentMinSize(window->handle(), 120, 80));
+  for (auto size : {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf}}) {
+    EXPECT_FALSE(callFromHostThread([&] {
+      return frameglass().setWindowContentMinSize(window->handle(), size.first, size.second);
+    }));
+    EXPECT_FALSE(frameglass().setWindowContentMinSize(window->handle(), size.first, size.second));
+    EXPECT_EQ(window->contentMinSize(), NSMakeSize(120, 80));
+  }
+  EXPECT_TRUE(frameglass().setWindowContentMinSize(window->handle(), -kInf, 30));
+  EXPECT_EQ(window->contentMinSize(), NSMakeSize(0, 30));
+}
 
 TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));

@@ -1,4 +1,5 @@
 #include "PlatformTest.h"
+#include "Raises.h"
 
 #include "foundation/NSArray.h"
 #include "foundation/NSAutoreleasePool.h"
@@ -146,23 +147,26 @@ TEST_F(FoundationObjects, APoolObjectReleasesWhatWasAutoreleasedInsideItAndThenI
   EXPECT_TRUE(poolObject.expired());
 }
 
-using FoundationObjectsDeathTest = FoundationObjects;
-
-TEST_F(FoundationObjectsDeathTest, NilKeysOrObjectsAnIndexPastTheEndAndANullCStringRaise) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(FoundationObjects, NilKeysOrObjectsAnIndexPastTheEndAndANullCStringRaise) {
   id dictionary =
       sendMessage<id>(reinterpret_cast<id>(NSMutableDictionary::classObject()), "dictionary");
-  EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", string("value"), id{}),
-               "NSInvalidArgumentException.*key cannot be nil");
-  EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", id{}, string("key")),
-               "NSInvalidArgumentException.*object cannot be nil");
-  EXPECT_DEATH(sendMessage(dictionary, "removeObjectForKey:", id{}),
-               "NSInvalidArgumentException.*key cannot be nil");
-  EXPECT_DEATH(sendMessage(dictionary, "setObject:forKey:", alloc<NSObject>()->objcObject(),
-                           alloc<NSObject>()->objcObject()),
-               "unrecognized selector sent to instance");
-  EXPECT_DEATH(sendMessage<id>(platform::arrayOfObjects({alloc<NSObject>()}),
-                               "objectAtIndex:", NSUInteger{1}),
-               "NSRangeException.*index 1 beyond bounds \\[0 \\.\\. 0\\]");
-  EXPECT_DEATH(string(nullptr), "NULL cString");
+  EXPECT_TRUE(raises([&] { sendMessage(dictionary, "setObject:forKey:", string("value"), id{}); },
+                     NSInvalidArgumentException, "key cannot be nil"));
+  EXPECT_TRUE(raises([&] { sendMessage(dictionary, "setObject:forKey:", id{}, string("key")); },
+                     NSInvalidArgumentException, "object cannot be nil"));
+  EXPECT_TRUE(raises([&] { sendMessage(dictionary, "removeObjectForKey:", id{}); },
+                     NSInvalidArgumentException, "key cannot be nil"));
+  EXPECT_TRUE(raises(
+      [&] {
+        sendMessage(dictionary, "setObject:forKey:", alloc<NSObject>()->objcObject(),
+                    alloc<NSObject>()->objcObject());
+      },
+      NSInvalidArgumentException, "unrecognized selector sent to instance"));
+  EXPECT_TRUE(raises(
+      [&] {
+        sendMessage<id>(platform::arrayOfObjects({alloc<NSObject>()}),
+                        "objectAtIndex:", NSUInteger{1});
+      },
+      NSRangeException, "index 1 beyond bounds \\[0 \\.\\. 0\\]"));
+  EXPECT_TRUE(raises([] { string(nullptr); }, NSInvalidArgumentException, "NULL cString"));
 }

@@ -1,4 +1,5 @@
 #include "PlatformTest.h"
+#include "Raises.h"
 
 #include "objc/AutoreleasePool.h"
 #include "objc/Methods.h"
@@ -79,19 +80,29 @@ const GeometryCase kGeometryCases[] = {
      "CALayer transform is not finite: \\[1 0 0 0; 0 inf 0 0; 0 0 1 0; 0 0 0 1\\]"},
 };
 
-class LayerGeometryDeathTest : public PlatformTest,
-                               public ::testing::WithParamInterface<GeometryCase> {};
+class LayerGeometry : public PlatformTest, public ::testing::WithParamInterface<GeometryCase> {};
 } // namespace
 
-TEST_P(LayerGeometryDeathTest, GeometryThatIsNotFiniteRaisesNamingTheValue) {
+TEST_P(LayerGeometry, ThatIsNotFiniteRaisesNamingTheValueAndIsNotTaken) {
+  platform::AutoreleaseScope pool;
+  id layer = newLayer();
+  sendMessage(layer, "setFrame:", CGRectMake(1, 2, 3, 4));
+  CATransform3D transform = CATransform3DMakeScale(2, 2, 1);
+  sendMessage(layer, "setTransform:", transform);
+  EXPECT_TRUE(raises([&] { GetParam().set(layer); }, CALayerInvalidGeometry,
+                     std::string("^") + GetParam().reason + "$"));
+  EXPECT_EQ(sendMessage<CGRect>(layer, "frame"), CGRectMake(1, 2, 3, 4));
+  EXPECT_EQ(sendMessage<CATransform3D>(layer, "transform"), transform);
+}
+
+TEST_F(LayerLimits, UncaughtInvalidGeometryEndsTheProcessWithItsNameAndReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   platform::AutoreleaseScope pool;
   id layer = newLayer();
-  EXPECT_DEATH(GetParam().set(layer),
-               std::string("Terminating app due to uncaught exception 'CALayerInvalidGeometry', "
-                           "reason: '") +
-                   GetParam().reason + "'");
+  EXPECT_DEATH(uncaught([&] { sendMessage(layer, "setPosition:", CGPointMake(kNaN, 4)); }),
+               "\\*\\*\\* Terminating app due to uncaught exception 'CALayerInvalidGeometry', "
+               "reason: 'CALayer position contains NaN: \\[nan 4\\]'");
 }
 
-INSTANTIATE_TEST_SUITE_P(Properties, LayerGeometryDeathTest, ::testing::ValuesIn(kGeometryCases),
+INSTANTIATE_TEST_SUITE_P(Properties, LayerGeometry, ::testing::ValuesIn(kGeometryCases),
                          [](const auto &info) { return std::string(info.param.name); });

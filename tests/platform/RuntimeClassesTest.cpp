@@ -1,3 +1,4 @@
+#include "Raises.h"
 #include "RuntimeTesting.h"
 
 #include "appkit/NSView.h"
@@ -435,10 +436,10 @@ TEST_F(RunTimeClassesDeathTest, AllocOfAClassOnlyItsOwnApiMakesAborts) {
                "\\+\\[RuntimeTestNeedsArguments alloc\\]: the stand-in makes this class only");
 }
 
-TEST_F(RunTimeClassesDeathTest, AnArgumentOfTheWrongClassAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RunTimeClasses, AnArgumentOfTheWrongClassRaises) {
   auto counter = alloc<RuntimeTestCounter>();
   auto view = alloc<NSView>();
-  EXPECT_DEATH(send<void>(counter->objcObject(), "setTwin:", view->objcObject()),
-               "an object of class NSView was passed where RuntimeTestCounter is expected");
+  EXPECT_TRUE(raises([&] { send<void>(counter->objcObject(), "setTwin:", view->objcObject()); },
+                     NSInvalidArgumentException,
+                     "an object of class NSView was passed where RuntimeTestCounter is expected"));
 }

@@ -1,3 +1,4 @@
+#include "Raises.h"
 #include "RuntimeTesting.h"
 
 #include "appkit/NSControl.h"
@@ -211,25 +212,25 @@ TEST_F(Runtime, AnObjectMovedToASubclassAnswersAsIt) {
   EXPECT_EQ(object_setClass(nullptr, quiet), nullptr);
 }
 
-using RuntimeDeathTest = PlatformTest;
+using RuntimeExceptions = PlatformTest;
 
-TEST_F(RuntimeDeathTest, AnUnrecognizedSelectorAbortsNamingTheClassAndTheSelector) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RuntimeExceptions, AnUnrecognizedSelectorRaisesNamingTheClassAndTheSelector) {
   auto view = alloc<NSView>();
-  EXPECT_DEATH(send<void>(view->objcObject(), "frobnicate:", 1),
-               "NSInvalidArgumentException.*-\\[NSView frobnicate:\\]: unrecognized selector sent "
-               "to instance 0x");
-  EXPECT_DEATH(send<void>(NSButton::classObject(), "frobnicate"),
-               "\\+\\[NSButton frobnicate\\]: unrecognized selector sent to class 0x");
+  EXPECT_TRUE(raises([&] { send<void>(view->objcObject(), "frobnicate:", 1); },
+                     NSInvalidArgumentException,
+                     "^-\\[NSView frobnicate:\\]: unrecognized selector sent to instance 0x"));
+  EXPECT_TRUE(raises([] { send<void>(NSButton::classObject(), "frobnicate"); },
+                     NSInvalidArgumentException,
+                     "^\\+\\[NSButton frobnicate\\]: unrecognized selector sent to class 0x"));
   // Instance methods of other classes than the root are not class methods.
-  EXPECT_DEATH(send<bool>(NSView::classObject(), "isFlipped"),
-               "\\+\\[NSView isFlipped\\]: unrecognized");
+  EXPECT_TRUE(raises([] { send<bool>(NSView::classObject(), "isFlipped"); },
+                     NSInvalidArgumentException, "^\\+\\[NSView isFlipped\\]: unrecognized"));
 }
 
-TEST_F(RuntimeDeathTest, ASuperMessageNoSuperclassAnswersAborts) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RuntimeExceptions, ASuperMessageNoSuperclassAnswersRaises) {
   auto view = alloc<NSView>();
   objc_super super{view->objcObject(), NSObject::classObject()};
-  EXPECT_DEATH(objc_msg_lookup_super(&super, sel_registerName("frobnicate")),
-               "-\\[NSView frobnicate\\]: unrecognized selector");
+  EXPECT_TRUE(raises([&] { objc_msg_lookup_super(&super, sel_registerName("frobnicate")); },
+                     NSInvalidArgumentException,
+                     "^-\\[NSView frobnicate\\]: unrecognized selector"));
 }

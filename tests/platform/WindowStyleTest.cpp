@@ -22,7 +22,10 @@ TEST_F(WindowStyle, FullSizeContentViewFillsTheFrameUnderTheTitleBar) {
   EXPECT_EQ(window->frame(), NSMakeRect(100, 100, 800, 600));
   auto content = window->contentView();
   EXPECT_EQ(content->frame(), NSMakeRect(0, 0, 800, 600));
-  EXPECT_TRUE(content->wantsLayer());
+  // Layer-backed as every view in a window, yet it wants no layer until the
+  // application asks, full-size content or not.
+  EXPECT_FALSE(content->wantsLayer());
+  EXPECT_NE(content->layer(), nullptr);
   // The title bar lies over the top of the content, in front of it.
   auto container = titlebarContainer(*window);
   EXPECT_EQ(container->frame(), NSMakeRect(0, 600 - kTitlebarHeight, 800, kTitlebarHeight));

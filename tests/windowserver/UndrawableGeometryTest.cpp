@@ -32,6 +32,12 @@ const Undrawable kUndrawable[] = {
     {"ScaleZeroInOneAxis",
      [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(1, 0, 1)); }},
     {"NotInvertible", [](NSView &v) { v.layer()->setTransform(planar(1, 2, 2, 4)); }},
+    {"ScaleOf1eMinus300",
+     [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(1e-300, 1e-300, 1)); }},
+    {"ScaleOfMinus1eMinus300",
+     [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(-1e-300, -1e-300, 1)); }},
+    {"ScaleOf1eMinus160",
+     [](NSView &v) { v.layer()->setTransform(CATransform3DMakeScale(1e-160, 1e-160, 1)); }},
     {"HugeTranslation",
      [](NSView &v) { v.layer()->setTransform(CATransform3DMakeTranslation(kHuge, -kHuge, 0)); }},
     {"HugePosition",
@@ -109,6 +115,24 @@ const UndrawableCall kUndrawableCalls[] = {
        callFromHostThread([n = numberOf(w)] {
          return buttonbridge().traffic_lights_apply_button(n, NSWindowCloseButton, 1, 0, 0, 0);
        });
+     }},
+    {"ButtonScaledBy1eMinus300",
+     [](NSWindow &w) {
+       // The button is drawn as nothing; the call does what it says.
+       EXPECT_EQ(callFromHostThread([n = numberOf(w)] {
+                   return buttonbridge().traffic_lights_apply_button(n, NSWindowCloseButton, 1, 0,
+                                                                     0, 1e-300);
+                 }),
+                 0);
+     }},
+    {"ButtonScaledByMinus1eMinus300",
+     [](NSWindow &w) {
+       // The button is drawn as nothing; the call does what it says.
+       EXPECT_EQ(callFromHostThread([n = numberOf(w)] {
+                   return buttonbridge().traffic_lights_apply_button(n, NSWindowZoomButton, 1, 0, 0,
+                                                                     -1e-300);
+                 }),
+                 0);
      }},
     {"ButtonMovedBy1e308",
      [](NSWindow &w) {

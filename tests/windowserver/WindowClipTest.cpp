@@ -113,3 +113,24 @@ TEST_P(WindowClipOverhang, IsCutAtTheWindowsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Views, WindowClipOverhang, ::testing::ValuesIn(kOverhangs),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// As since macOS 14, a view draws its subviews past its bounds unless it
+// clips to them.
+TEST_F(WindowClip, AViewClipsItsSubviewsToItsBoundsOnlyWhenItClipsToBounds) {
+  auto window = openWindow();
+  window->setBackgroundColor(NSColor::colorWithSRGBRed(0.8, 0.1, 0.1, 1));
+  auto holder = alloc<NSView>()->initWithFrame(NSMakeRect(50, 50, 100, 100));
+  auto inner = alloc<NSView>()->initWithFrame(NSMakeRect(50, 50, 100, 100));
+  inner->setWantsLayer(true);
+  inner->layer()->setBackgroundColor(NSColor::colorWithSRGBRed(0.1, 0.7, 0.2, 1)->CGColor());
+  holder->addSubview(inner);
+  window->contentView()->addSubview(holder);
+  EXPECT_FALSE(holder->clipsToBounds());
+  NSPoint inside = {kContent.origin.x + 125, kContent.origin.y + 125};
+  NSPoint past = {kContent.origin.x + 175, kContent.origin.y + 175};
+  EXPECT_TRUE(looksLike(screen().pixelAt(past), kGreen));
+  holder->setClipsToBounds(true);
+  auto image = screen();
+  EXPECT_TRUE(looksLike(image.pixelAt(inside), kGreen));
+  EXPECT_TRUE(looksLike(image.pixelAt(past), rgb(0.8, 0.1, 0.1)));
+}
