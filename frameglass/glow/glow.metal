@@ -118,15 +118,14 @@ float distanceToRoundedRect(float2 point, float2 halfSize, float radius) {
   return length(max(q, float2(0.0f, 0.0f))) + min(max(q.x, q.y), 0.0f) - radius;
 }
 
-float4 sampleColor(constant float4 *colors, device const float *lattice, float2 uv,
+float4 sampleColor(thread const float4 *colors, thread const float2 *points, float2 uv,
                    float2 size) {
   float aspect = max(size.y / max(size.x, 1.0f), 0.0001f);
   float2 samplePoint = float2(uv.x, uv.y * aspect);
   float4 sum = float4(0.0f, 0.0f, 0.0f, 0.0f);
   float total = 0.0f;
   for (int i = 0; i < 4; ++i) {
-    float2 point = float2(lattice[kColourPoints + 2 * i], lattice[kColourPoints + 2 * i + 1]);
-    float contribution = 1.0f / (0.006f + pow(length(samplePoint - point), 3.4f));
+    float contribution = 1.0f / (0.006f + pow(length(samplePoint - points[i]), 3.4f));
     sum += colors[i] * contribution;
     total += contribution;
   }
@@ -237,10 +236,19 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   float noise = mix(0.72f, mix(0.52f, 1.0f, smoothstep(0.18f, 0.86f, grain)), activity);
   noise = noise * mix(1.0f, 0.9f + pulse * 0.16f, activity);
 
+  // The colour points and colours are the same for every pixel: read ahead
+  // of the test below, which some pixels of a group leave by, they stay one
+  // read for the whole group.
+  float2 points[4];
+  float4 pointColors[4];
+  for (int i = 0; i < 4; ++i) {
+    points[i] = float2(lattice[kColourPoints + 2 * i], lattice[kColourPoints + 2 * i + 1]);
+    pointColors[i] = colors[i];
+  }
   float alpha = clamp(mask * noise * u.intensity, 0.0f, 1.0f);
   if (alpha < 0.001f) {
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
-  float4 color = sampleColor(colors, lattice, uv, u.size);
+  float4 color = sampleColor(pointColors, points, uv, u.size);
   return float4(color.x * alpha, color.y * alpha, color.z * alpha, alpha);
 }

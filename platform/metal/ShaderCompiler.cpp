@@ -28,10 +28,12 @@ namespace {
 // -O3 with everything inlined into the generated loops, which are marked
 // for vectorisation; the math library of the header is branch-free and
 // written for IEEE arithmetic, so only errno, trap and exception semantics,
-// which shaders never observe, are given up. Nothing is contracted: which
-// multiply and add the compiler fuses depends on the code around them, and a
-// value one entry point computes for another (a kernel's table that a
-// fragment function reads) must round as it would where it is used.
+// which shaders never observe, are given up. A multiply and add are fused
+// only within one expression, as the source writes it, never across
+// statements: fused that far, what rounds how would depend on the code
+// around it once inlined, and a value one entry point computes for another
+// (a kernel's table that a fragment function reads) must round as it would
+// where it is used. (GCC 12 takes this as no contraction at all.)
 std::vector<std::string> compilerFlags(bool isClang) {
   std::vector<std::string> flags = {
       "-std=c++20",
@@ -43,7 +45,7 @@ std::vector<std::string> compilerFlags(bool isClang) {
       "-fno-exceptions",
       "-fno-math-errno",
       "-fno-trapping-math",
-      "-ffp-contract=off",
+      "-ffp-contract=on",
       "-fopenmp-simd",
       "-Wno-attributes",
   };

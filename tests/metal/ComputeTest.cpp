@@ -145,3 +145,75 @@ TEST_F(Compute, AbortsOnADispatchThePlatformRejects) {
         },
         c.message);
 }
+
+namespace {
+
+// A multiply and an add whose fused result (2^-24) differs from the
+// rounded product's (0), written as one expression and across a call.
+const char *kRounding = R"(
+#include <metal_stdlib>
+using namespace metal;
+
+float product(float p, float q) { return p * q; }
+
+kernel void round_both(device float *table [[buffer(0)]], constant float4 &in [[buffer(1)]],
+                       uint index [[thread_position_in_grid]]) {
+  table[2 * index] = in.x * in.y + in.z;
+  float split = product(in.x, in.y);
+  table[2 * index + 1] = split + in.z;
+}
+
+struct Varyings {
+  float4 position [[position]];
+};
+
+vertex Varyings cover(uint id [[vertex_id]]) {
+  Varyings out;
+  out.position = float4(id == 1 ? 3.0f : -1.0f, id == 2 ? 3.0f : -1.0f, 0.0f, 1.0f);
+  return out;
+}
+
+fragment float4 compare(Varyings v [[stage_in]], constant float4 &in [[buffer(0)]],
+                        device const float *table [[buffer(1)]]) {
+  float whole = in.x * in.y + in.z;
+  float split = product(in.x, in.y) + in.z;
+  return float4(whole == table[0] ? 1.0f : 0.0f, split == table[1] ? 1.0f : 0.0f, 0.0f, 1.0f);
+}
+)";
+
+} // namespace
+
+TEST_F(Compute, AKernelRoundsWhatItComputesForAFragmentFunctionAsTheFunctionWould) {
+  Table t;
+  t.library = compile(kRounding);
+  ASSERT_TRUE(t.library);
+  auto kernel = t.device->newComputePipelineStateWithFunction(
+      t.library->newFunctionWithName("round_both"), nullptr);
+  ASSERT_TRUE(kernel);
+  const float in[4] = {1 + 0x1p-12f, 1 + 0x1p-12f, -(1 + 0x1p-11f), 0};
+  auto buffer = t.device->newCommandQueue()->commandBuffer();
+  auto compute = buffer->computeCommandEncoder();
+  compute->setComputePipelineState(kernel);
+  compute->setBuffer(t.buffer, 0, 0);
+  compute->setBytes(in, sizeof in, 1);
+  compute->dispatchThreads({16, 1, 1}, {16, 1, 1});
+  compute->endEncoding();
+  buffer->commit();
+  buffer->waitUntilCompleted();
+  auto *table = static_cast<const float *>(t.buffer->contents());
+  // Never fused across statements; within one, fused or not as the compiler
+  // does, but alike in every pixel and thread.
+  EXPECT_EQ(table[1], 0.0f);
+  for (int i = 1; i < 16; ++i)
+    EXPECT_EQ(table[2 * i], table[0]) << i;
+
+  auto pixels = render(pipeline(*t.library, "cover", "compare"), {32, 2}, 3, {},
+                       [&](MTLRenderCommandEncoder &encoder) {
+                         encoder.setFragmentBytes(in, sizeof in, 0);
+                         encoder.setFragmentBuffer(t.buffer, 0, 1);
+                       });
+  for (std::size_t x = 0; x < 32; ++x) {
+    EXPECT_EQ(pixels.at(x, 1)[2], 255) << "in one expression, at " << x;
+    EXPECT_EQ(pixels.at(x, 1)[1], 255) << "across a call, at " << x;
+  }
+}
