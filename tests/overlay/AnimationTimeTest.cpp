@@ -313,3 +313,19 @@ TEST_F(AnimationTime, AGlowSwitchedOnWhileItsParentIsCoveredWaitsUntilItShows) {
   ASSERT_FALSE(times.empty());
   EXPECT_NEAR(times.back(), 2 * kTick, kTimeTolerance) << "the animation starts as it shows";
 }
+
+// Its outline still shows, yet with the parent out of sight the glow stands
+// still: a refit draws nothing either.
+TEST_F(AnimationTime, AGlowAroundACoveredParentDrawsNothingWhenRefitted) {
+  auto parent = animatedGlow();
+  auto overlay = overlayOf(*parent);
+  auto cover = coverAt(parent->frame());
+  runUntilIdle();
+  ASSERT_EQ(parent->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  ASSERT_NE(overlay->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  frames.newTimes();
+  args.intensity = 0.5;
+  ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(1);
+  EXPECT_TRUE(frames.newTimes().empty());
+}
