@@ -94,6 +94,21 @@ TEST_F(DragExclusions, AFlippedContentViewMeasuresFromItsTopAsWell) {
   EXPECT_NE(hitAt({210, 4}), webView);
 }
 
+TEST_F(DragExclusions, AFlippedContentViewWhoseBoundsMovedMeasuresFromItsVisibleTop) {
+  auto flipped = makeView<FlippedView>();
+  window->setContentView(flipped);
+  webView = addView<ClickedWebView>(*flipped, flipped->bounds());
+  ASSERT_TRUE(frameglass().setNativeWindowDragRegion(window->handle(), 0, 40));
+  ASSERT_TRUE(setHoles({200, 35, 100, 10}, 1));
+  flipped->setBoundsOrigin(NSMakePoint(-50, -30));
+  // Its visible top-left corner is bounds (-50, -30), y growing downwards; the
+  // strip covers bounds y 0 to 40, the hole bounds y 5 to 15.
+  auto at = [&](double x, double y) { return hitAt({x - 50, y - 30}); };
+  EXPECT_EQ(at(210, 38), webView);
+  EXPECT_NE(at(210, 50), webView);
+  EXPECT_NE(at(190, 38), webView);
+}
+
 TEST_F(DragExclusions, HolesAreMeasuredFromTheContentsVisibleTopLeftWhenItsBoundsMoved) {
   ASSERT_TRUE(setHoles({200, 8, 100, 24}, 1));
   window->contentView()->setBoundsOrigin(NSMakePoint(-50, -30));

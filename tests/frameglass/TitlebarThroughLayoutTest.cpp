@@ -168,3 +168,25 @@ TEST_F(TitlebarThroughLayout, NothingIsKeptOnceTheWindowCloses) {
   runUntilIdle();
   EXPECT_TRUE(weak.expired()) << "the looks hold their window and buttons weakly";
 }
+
+// A window shown again after it closed keeps what is asked of it from then on.
+TEST_F(TitlebarThroughLayout, AWindowShownAgainAfterClosingKeepsANewLook) {
+  putEverything();
+  {
+    platform::AutoreleaseScope pool;
+    window->close();
+  }
+  window->makeKeyAndOrderFront(nullptr);
+  runUntilIdle();
+  id = static_cast<std::int32_t>(window->windowNumber());
+  ASSERT_EQ(callFromHostThread(
+                [&] { return buttonbridge().traffic_lights_apply_button(id, 2, 0.6, 4, -2, 1.5); }),
+            0);
+  // AppKit moves the button, which resets its layer.
+  auto zoomButton = window->standardWindowButton(NSWindowZoomButton);
+  zoomButton->setFrameOrigin(NSMakePoint(zoomButton->frame().origin.x + 1, 4));
+  runUntilIdle();
+  auto &zoom = *zoomButton->layer();
+  EXPECT_EQ(zoom.transform(), expectedTransform());
+  EXPECT_EQ(zoom.anchorPoint(), CGPointMake(0.5, 0.5));
+}

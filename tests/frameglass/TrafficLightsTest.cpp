@@ -99,7 +99,9 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
   };
   for (const Case &c : {Case{std::numeric_limits<double>::quiet_NaN(), 20},
                         Case{20, std::numeric_limits<double>::infinity()}, Case{20, kMax},
-                        Case{20, -1e308}, Case{kMax, 20}, Case{20, 1e154}}) {
+                        Case{20, -1e308}, Case{kMax, 20}, Case{20, 1e154},
+                        // Within the bound itself, but the title bar would be twice as tall.
+                        Case{20, 7e152}}) {
     EXPECT_FALSE(callFromHostThread([&] { return place(*window, c.x, c.y); })) << c.x << " " << c.y;
     EXPECT_EQ(containerOf(*window)->frame(), containerBefore);
     EXPECT_EQ(buttons[0]->frame(), closeBefore);
