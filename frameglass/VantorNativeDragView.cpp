@@ -7,6 +7,10 @@ double *&exclusions(id self) { return objc::instanceState<double>(self, kDragExc
 
 bool isOpaque(id, SEL) { return false; }
 
+// It drags the window itself, in its mouseDown:, so the platform's drag by
+// the window's background never starts on it.
+bool mouseDownCanMoveWindow(id, SEL) { return false; }
+
 // As the title bar it stands in for, it takes the click that activates its
 // window.
 bool acceptsFirstMouse(id, SEL, NS::Event *) { return true; }
@@ -55,7 +59,19 @@ bool inHole(id self, CGPoint point) {
   return false;
 }
 
+// Only the left button is the title bar's: scrolling and the other buttons
+// reach the views beneath, as if the strip were not there.
+bool passesThrough(NS::Event *event) {
+  if (!event)
+    return false;
+  NSEventType type = event->type();
+  return type != NSEventTypeLeftMouseDown && type != NSEventTypeLeftMouseDragged &&
+         type != NSEventTypeLeftMouseUp;
+}
+
 id hitTest(id self, SEL selector, CGPoint point) {
+  if (NSApp && passesThrough(NSApp->currentEvent()))
+    return nullptr;
   id hit = objc::sendSuper<id>(self, NS::View::cls(), selector, point);
   return hit && inHole(self, point) ? nullptr : hit;
 }
@@ -71,6 +87,7 @@ Class VantorNativeDragViewClass() {
                                .pointerIvar(kDragExclusionsIvar)
                                .method("isOpaque", &isOpaque)
                                .method("acceptsFirstMouse:", &acceptsFirstMouse)
+                               .method("mouseDownCanMoveWindow", &mouseDownCanMoveWindow)
                                .method("mouseDown:", &mouseDown)
                                .method("hitTest:", &hitTest)
                                .method("dealloc", &dealloc)

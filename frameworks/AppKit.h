@@ -26,6 +26,12 @@ inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 
 enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
 
+enum NSEventType : NSUInteger {
+  NSEventTypeLeftMouseDown = 1,
+  NSEventTypeLeftMouseUp = 2,
+  NSEventTypeLeftMouseDragged = 6,
+};
+
 using NSWindowLevel = NSInteger;
 
 enum NSWindowAnimationBehavior : NSInteger { NSWindowAnimationBehaviorNone = 2 };
@@ -184,6 +190,7 @@ public:
 
 class Event : public Object {
 public:
+  NSEventType type() const { return objc::msg<NSEventType, "type">(this); }
   NSInteger clickCount() const { return objc::msg<NSInteger, "clickCount">(this); }
 };
 
@@ -270,6 +277,7 @@ public:
   Array *windows() const { return objc::msg<Array *, "windows">(this); }
   Window *keyWindow() const { return objc::msg<Window *, "keyWindow">(this); }
   Window *mainWindow() const { return objc::msg<Window *, "mainWindow">(this); }
+  Event *currentEvent() const { return objc::msg<Event *, "currentEvent">(this); }
 };
 
 class AnimationContext : public Object {

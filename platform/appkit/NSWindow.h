@@ -118,6 +118,9 @@ class NSThemeFrame : public NSView {
 
 public:
   void layout() override;
+  // Where the content runs under the title bar, the title bar's controls
+  // take their points, then the content's views; the title bar has the rest.
+  std::shared_ptr<NSView> hitTest(NSPoint point) override;
 };
 
 class NSTitlebarContainerView : public NSView {
@@ -285,8 +288,11 @@ public:
   // While the user drags a resize corner.
   bool inLiveResize() const { return inLiveResize_; }
 
-  // A mouse-down goes to the view the root view's hit test finds; the drags
-  // and the mouse-up that follow go to that same view.
+  // A mouse-down of any button goes to the view the root view's hit test
+  // finds; the drags and the mouse-up that follow go to that same view. A
+  // scroll-wheel event goes to the view under it. Under a transparent title
+  // bar, a left mouse-down on a view that answers mouseDownCanMoveWindow YES
+  // is the title bar's.
   void sendEvent(const std::shared_ptr<NSEvent> &event);
   // Moves the window with the mouse from the mouse-down event on: tracks the
   // drag events in the event-tracking run-loop mode until the mouse goes up.
@@ -331,6 +337,10 @@ private:
   void backingPropertiesDidChange();
   // Posts the did-notification when the transition's animation has run.
   void finishTransition(double duration, NSNotificationName done);
+  // The title bar's part of the frame, where the content runs under it;
+  // nil otherwise.
+  std::shared_ptr<NSView> titlebarOverContent() const;
+  void leftMouseDown(const std::shared_ptr<NSEvent> &event);
   bool startsLiveResize(const NSEvent &mouseDown) const;
   void trackLiveResize(const std::shared_ptr<NSEvent> &mouseDown);
   void setInLiveResize(bool inLiveResize);
@@ -376,7 +386,8 @@ private:
   std::weak_ptr<NSWindow> parentWindow_;
   // Where this window sits relative to its parent, while it has one.
   NSWindowOrderingMode orderingInParent_ = NSWindowAbove;
-  std::weak_ptr<NSView> mouseDownView_;
+  // The views that took the left, right and other button's mouse-down.
+  std::array<std::weak_ptr<NSView>, 3> mouseDownViews_;
 };
 
 // In full screen the title bar lives in a window of its own at the top of
