@@ -19,13 +19,24 @@ bool userChose(NS::String *action, const char *choice) {
   return action && action->isEqualToString(NS::String::stringWithUTF8String(choice));
 }
 
+// As the title bar fills: the screen's visible frame, for a window the user
+// may resize.
+void fill(NS::Window *window) {
+  NS::Screen *screen = window->screen() ? window->screen() : NS::Screen::mainScreen();
+  if (screen && (window->styleMask() & NSWindowStyleMaskResizable))
+    window->setFrame(screen->visibleFrame(), true);
+}
+
 // What the user chose in the system's settings for a double-click on a title
-// bar: zoom, which is also what an unset choice means, minimise or nothing.
+// bar: zoom, which is also what an unset choice means, fill, minimise or
+// nothing.
 void performTitlebarDoubleClickAction(NS::Window *window) {
   NS::String *action = NS::UserDefaults::standardUserDefaults()->stringForKey(
       NS::String::stringWithUTF8String("AppleActionOnDoubleClick"));
   if (userChose(action, "Minimize"))
     window->performMiniaturize(nullptr);
+  else if (userChose(action, "Fill"))
+    fill(window);
   else if (!action || userChose(action, "Maximize"))
     window->performZoom(nullptr);
 }

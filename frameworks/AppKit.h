@@ -22,6 +22,7 @@ enum NSWindowOrderingMode : NSInteger {
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskResizable = 1 << 3;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 
 enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
@@ -111,6 +112,7 @@ public:
   static Class cls() { return objc::classNamed<"NSScreen">(); }
   static Screen *mainScreen() { return objc::msg<Screen *, "mainScreen">(cls()); }
   CGFloat backingScaleFactor() const { return objc::msg<CGFloat, "backingScaleFactor">(this); }
+  CGRect visibleFrame() const { return objc::msg<CGRect, "visibleFrame">(this); }
 };
 
 class Responder : public Object {};
@@ -205,6 +207,7 @@ public:
 
   NSInteger windowNumber() const { return objc::msg<NSInteger, "windowNumber">(this); }
   NSWindowStyleMask styleMask() const { return objc::msg<NSWindowStyleMask, "styleMask">(this); }
+  Screen *screen() const { return objc::msg<Screen *, "screen">(this); }
   CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
   void setFrame(CGRect frame, bool display) {
     objc::msg<void, "setFrame:display:">(this, frame, display);

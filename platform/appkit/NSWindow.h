@@ -129,8 +129,8 @@ class NSTitlebarContainerView : public NSView {
 
 // A mouse-down on the title bar drags the window, also the first click in
 // an inactive window; a double-click does what the user chose in the
-// system's settings (AppleActionOnDoubleClick): zoom (the default), minimise
-// or nothing.
+// system's settings (AppleActionOnDoubleClick): zoom (the default), fill the
+// screen's visible frame (a resizable window), minimise or nothing.
 class NSTitlebarView : public NSView {
   NS_CLASS(NSTitlebarView, NSView)
 

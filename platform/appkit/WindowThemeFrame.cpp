@@ -129,6 +129,8 @@ void NSWindow::titlebarDoubleClicked() {
     performZoom(nullptr);
   else if (chosen == "Minimize")
     performMiniaturize(nullptr);
+  else if (chosen == "Fill" && (styleMask_ & NSWindowStyleMaskResizable))
+    setFrame((screen() ? screen() : NSScreen::mainScreen())->visibleFrame(), true);
 }
 
 void NSWindow::setViewsNeedLayout() {
