@@ -163,6 +163,10 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
     }
     bx += pitch;
   }
+  // The title bar computed its buttons' hover area where it laid them out:
+  // it follows them only when asked.
+  if (changed)
+    close->superview()->updateTrackingAreas();
   if (moved)
     *moved = changed;
   return true;

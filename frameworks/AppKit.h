@@ -146,7 +146,9 @@ public:
   void setClipsToBounds(bool clips) { objc::msg<void, "setClipsToBounds:">(this, clips); }
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
+  bool isHidden() const { return objc::msg<bool, "isHidden">(this); }
   void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }
+  void updateTrackingAreas() { objc::msg<void, "updateTrackingAreas">(this); }
   void setPostsFrameChangedNotifications(bool posts) {
     objc::msg<void, "setPostsFrameChangedNotifications:">(this, posts);
   }

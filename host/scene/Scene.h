@@ -147,12 +147,18 @@ struct SceneAnimation {
   double scale;
 };
 
+// The mouse moves to at, in the window's coordinates, with no button down.
+struct SceneHover {
+  std::size_t window;
+  NSPoint at;
+};
+
 struct SceneStep {
   // Where the step is in the scene file, e.g. "timeline[3]".
   std::string place;
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
-               SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
+               SceneHover, SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
                SceneScreenScale, SceneState, SceneDrawable>
       action;
 };

@@ -410,6 +410,14 @@ private:
                  changesOf(drag.window, before));
   }
 
+  void run(const SceneStep &step, const SceneHover &hover) {
+    auto &window = windowAt(hover.window);
+    std::string shown = hoverInWindow(window, hover.at);
+    settle();
+    output_.line(step.place + " hover " + nameOf(hover.window) + " at " + point(hover.at) + ": " +
+                 shown);
+  }
+
   void run(const SceneStep &step, const SceneActivate &activate) {
     std::vector<WindowSnapshot> before = snapshotsOfAll();
     if (activate.active)

@@ -309,7 +309,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[15];
+  static const std::pair<const char *, StepReader> kWindowSteps[16];
 
   void checkTime(double seconds, const std::string &place) {
     if (auto problem = limits_->timePasses(seconds); !problem.empty())
@@ -404,6 +404,12 @@ private:
                    readPoint(field(step, place, "by"), place + ".by")};
     limits_->windowMayBeDragged(drag.window, drag.by);
     return drag;
+  }
+
+  Action readHover(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"hover", "at"});
+    return SceneHover{actedOn(step, place, "hover"),
+                      readPoint(field(step, place, "at"), place + ".at")};
   }
 
   Action readSystemAppearance(const json &step, const std::string &place) {
@@ -615,6 +621,7 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"close", &Reader::readClose},
     {"reopen", &Reader::readReopen},
     {"drag", &Reader::readDrag},
+    {"hover", &Reader::readHover},
     {"activate", &Reader::readActivate},
     {"systemAppearance", &Reader::readSystemAppearance},
     {"systemVersion", &Reader::readSystemVersion},

@@ -12,6 +12,7 @@ enum NSEventType : NSUInteger {
   NSEventTypeLeftMouseUp = 2,
   NSEventTypeRightMouseDown = 3,
   NSEventTypeRightMouseUp = 4,
+  NSEventTypeMouseMoved = 5,
   NSEventTypeLeftMouseDragged = 6,
   NSEventTypeRightMouseDragged = 7,
   NSEventTypeScrollWheel = 22,

@@ -341,6 +341,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setNeedsLayout>(cls, "setNeedsLayout:");
   method<&NSView::layout>(cls, "layout");
   method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
+  method<&NSView::updateTrackingAreas>(cls, "updateTrackingAreas");
   method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
   method<&NSView::viewDidChangeBackingProperties>(cls, "viewDidChangeBackingProperties");

@@ -115,6 +115,10 @@ public:
   virtual void layout() {}
   void layoutSubtreeIfNeeded();
 
+  // Where a view computes the areas it tracks the mouse in from its
+  // geometry; AppKit's own views do so on their own layouts too.
+  virtual void updateTrackingAreas() {}
+
   virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
   virtual void viewDidMoveToWindow() {}
   // After the window's backing scale or colour space changed.

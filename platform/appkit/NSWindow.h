@@ -137,6 +137,19 @@ class NSTitlebarView : public NSView {
 public:
   void mouseDown(const std::shared_ptr<NSEvent> &event) override;
   bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override { return true; }
+
+  // The buttons show their glyphs while the mouse is in the group's tracking
+  // area: the buttons shown, where they were when the area was last
+  // computed (here and at the title bar's own layouts). A button moved since
+  // moves no hover with it.
+  void updateTrackingAreas() override;
+  // The mouse moved to a point in the window's coordinates.
+  void mouseMovedTo(NSPoint inWindow);
+  bool showsButtonGlyphs() const { return mouseInside_; }
+
+private:
+  NSRect buttonGroupArea_{};
+  bool mouseInside_ = false;
 };
 
 class NSWindow : public NSResponder {
@@ -290,7 +303,8 @@ public:
 
   // A mouse-down of any button goes to the view the root view's hit test
   // finds; the drags and the mouse-up that follow go to that same view. A
-  // scroll-wheel event goes to the view under it. Under a transparent title
+  // scroll-wheel event goes to the view under it; a mouse move to the title
+  // bar's hover area. Under a transparent title
   // bar, a left mouse-down on a view that answers mouseDownCanMoveWindow YES
   // is the title bar's.
   void sendEvent(const std::shared_ptr<NSEvent> &event);

@@ -5,6 +5,7 @@
 #include "objc/Methods.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 // What each button's events are called, left, right and other.
@@ -32,6 +33,12 @@ void NSWindow::sendEvent(const std::shared_ptr<NSEvent> &event) {
   NSEventType type = event->type();
   if (type == NSEventTypeLeftMouseDown) {
     leftMouseDown(event);
+    return;
+  }
+  if (type == NSEventTypeMouseMoved) {
+    for (auto &view : platform::viewTree(rootView_))
+      if (auto titlebar = std::dynamic_pointer_cast<NSTitlebarView>(view))
+        titlebar->mouseMovedTo(event->locationInWindow());
     return;
   }
   if (type == NSEventTypeScrollWheel) {
@@ -138,4 +145,17 @@ void NSTitlebarView::mouseDown(const std::shared_ptr<NSEvent> &event) {
     w->titlebarDoubleClicked();
   else
     w->performWindowDragWithEvent(event);
+}
+
+void NSTitlebarView::updateTrackingAreas() {
+  constexpr CGFloat inf = std::numeric_limits<CGFloat>::infinity();
+  NSRect area{{inf, inf}, {0, 0}};
+  for (auto &subview : subviews())
+    if (std::dynamic_pointer_cast<NSButton>(subview) && !subview->isHidden())
+      area = CGRectUnion(area, subview->frame());
+  buttonGroupArea_ = area;
+}
+
+void NSTitlebarView::mouseMovedTo(NSPoint inWindow) {
+  mouseInside_ = NSPointInRect(convertPointFromView(inWindow, nullptr), buttonGroupArea_);
 }

@@ -96,6 +96,7 @@ void NSWindow::tileTitlebar() {
       buttons_[i]->setFrame({{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
                               (kTitlebarHeight - kWindowButtonHeight) / 2},
                              {kWindowButtonWidth, kWindowButtonHeight}});
+  titlebarView_->updateTrackingAreas();
 }
 
 void platform::updateStandardButtonsEnabled(NSWindow &window) {

@@ -53,6 +53,12 @@ TEST_F(TrafficLights, KeepsTheButtonsSizeAndSpacingAsItFindsThem) {
   EXPECT_EQ(containerOf(*window)->frame().size.height, 48);
 }
 
+TEST_F(TrafficLights, TheHoverFollowsThePlacedRow) {
+  auto window = makeWindow();
+  ASSERT_TRUE(placeFromHost(*window, 30, 20));
+  expectHoverFollows(*window, 30, 20);
+}
+
 class TrafficLightsHeight : public PlatformTest, public ::testing::WithParamInterface<double> {};
 
 // Down to half a button's height the container is twice y tall; below that
@@ -262,6 +268,7 @@ TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
   EXPECT_EQ(window->frame().size != before, c.event.resizes);
   if (!c.event.fullScreen) {
     expectPlacedAt(*window, c.x, c.y);
+    expectHoverFollows(*window, c.x, c.y);
     return;
   }
   // The toolbar window's title bar is AppKit's: the placement waits.
@@ -277,6 +284,7 @@ TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
   toggleFullScreen(*window);
   runUntilIdle();
   expectPlacedAt(*window, c.x, c.y);
+  expectHoverFollows(*window, c.x, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, KeptPlacement, ::testing::ValuesIn(keptCases()), keptCaseName);

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{withTimeline(R"({"sleep": 1})"),
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
-                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", "
+                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"hover\", \"activate\", "
                  "\"systemAppearance\", \"systemVersion\", \"cover\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
