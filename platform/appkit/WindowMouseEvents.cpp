@@ -109,8 +109,12 @@ std::shared_ptr<NSView> NSThemeFrame::hitTest(NSPoint point) {
   if (!titlebar || isHidden() || !NSPointInRect(point, frame()))
     return NSView::hitTest(point);
   NSPoint local = pointFromSuperview(point);
-  auto inTitlebar =
-      platform::objectArgument<NSView>(platform::sendMessage<id>(*titlebar, "hitTest:", local));
+  std::shared_ptr<NSView> inTitlebar;
+  {
+    platform::AutoreleaseScope pool;
+    inTitlebar =
+        platform::objectArgument<NSView>(platform::sendMessage<id>(*titlebar, "hitTest:", local));
+  }
   if (std::dynamic_pointer_cast<NSControl>(inTitlebar))
     return inTitlebar;
   if (auto hit = hitTestSubviews(local, titlebar.get()))
