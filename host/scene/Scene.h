@@ -164,6 +164,9 @@ struct SceneStep {
 };
 
 struct Scene {
+  // The system the scene runs on from the start, before its windows are
+  // made; the stand-in's default without one.
+  std::optional<SceneSystemVersion> systemVersion;
   // The first is the main screen.
   std::vector<SceneScreen> screens;
   std::vector<SceneWindow> windows;

@@ -92,6 +92,10 @@ public:
         closedFrames_(scene.windows.size()) {}
 
   SceneOutcome play() {
+    if (auto &version = scene_.systemVersion) {
+      platform::testing::setSystemVersion(version->major, version->minor, version->patch);
+      output_.line("system version " + version->text);
+    }
     if (!scene_.screens.empty()) {
       std::vector<platform::testing::ScreenSetup> screens;
       for (auto &screen : scene_.screens)
