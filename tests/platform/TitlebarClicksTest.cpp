@@ -149,3 +149,18 @@ TEST_F(TitlebarClicks, AViewCanMoveTheWindowUnlessItIsOpaqueOrAWebView) {
   EXPECT_FALSE(answer(*alloc<OpaqueView>()));
   EXPECT_FALSE(answer(*alloc<WKWebView>()));
 }
+
+// In full screen the title bar is the toolbar window's: nothing of the
+// window's own height is the title bar's.
+TEST_F(TitlebarClicks, InFullScreenTheContentHasAllOfTheWindow) {
+  addHeard<NSView>("plain", window->contentView()->bounds())
+      ->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  window->toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+  NSPoint origin = window->frame().origin;
+  for (CGFloat y : {10.0, window->frame().size.height - 10})
+    press(NSEventTypeLeftMouseDown, NSEventTypeLeftMouseUp, {400, y}, {30, -20});
+  EXPECT_EQ(heard, (std::vector<std::string>{"plain mouseDown", "plain mouseUp", "plain mouseDown",
+                                             "plain mouseUp"}));
+  EXPECT_EQ(window->frame().origin, origin);
+}
