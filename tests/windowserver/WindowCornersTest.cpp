@@ -35,7 +35,9 @@ TEST_P(WindowCorners, TitledWindowsAreRoundedAtTheirSystemsRadius) {
   auto image = platform::compositeScreen(*NSScreen::mainScreen());
   NSPoint corner{203.5, 203.5};
   EXPECT_EQ(looksLike(image.pixelAt(corner), desktopAt(corner.y)), c.cornerShowsTheDesktop);
-  EXPECT_TRUE(looksLike(image.pixelAt({220, 220}), rgb(0.2, 0.4, 0.8)));
+  // Along the edges, between the corners, the window is drawn to its frame.
+  for (NSPoint edge : {NSPoint{200.5, 350}, NSPoint{599.5, 350}, NSPoint{400, 200.5}})
+    EXPECT_TRUE(looksLike(image.pixelAt(edge), rgb(0.2, 0.4, 0.8))) << edge.x << " " << edge.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
