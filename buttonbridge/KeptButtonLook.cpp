@@ -64,8 +64,13 @@ void apply(Look &look) {
   NS::Button *button = look.button.load();
   if (!button)
     return;
-  if (look.hidden)
+  // The title bar's hover area covers the buttons shown as it last computed
+  // it: it has to be told when one comes or goes.
+  if (look.hidden && button->isHidden() != *look.hidden) {
     button->setHidden(*look.hidden);
+    if (NS::View *row = button->superview())
+      row->updateTrackingAreas();
+  }
   if (look.disabled)
     button->setEnabled(false);
   if (!look.transform)

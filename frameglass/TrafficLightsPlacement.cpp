@@ -101,6 +101,15 @@ NS::View *titlebarContainer(NS::Window *window) {
   return buttonRow ? buttonRow->superview() : nullptr;
 }
 
+// The title bar's container as AppKit lays it out: its own class, in the
+// window's frame view, as wide as the window. Anything else is a view
+// hierarchy this code does not know, and moving it could break the window.
+bool isTitlebarContainer(NS::View *container, NS::Window *window) {
+  NS::View *content = window->contentView();
+  return content && container->superview() == content->superview() &&
+         container->frame().size.width == window->frame().size.width;
+}
+
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
@@ -112,14 +121,16 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   if (!close || !minimise || !zoom)
     return false;
   NS::View *container = titlebarContainer(w);
-  if (!container)
+  if (!container || !container->isKindOfClass(objc::classNamed<"NSTitlebarContainerView">()))
     return false;
 
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
   CGFloat pitch = keptPitch ? *keptPitch : minimise->frame().origin.x - closeFrame.origin.x;
-  CGFloat margin = y - h / 2;
+  // The row never rises above the window's top edge: the container is at
+  // least as tall as the buttons.
+  CGFloat margin = y > h / 2 ? y - h / 2 : 0;
 
   // The container's superview is as tall as the window frame and not
   // flipped: this pins the container's top to the window's top.
@@ -134,6 +145,8 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   // this window's.
   if (close->window() != w)
     return true;
+  if (!isTitlebarContainer(container, w))
+    return false;
   bool changed = false;
   CGRect wanted = {{containerFrame.origin.x, w->frame().size.height - containerHeight},
                    {containerFrame.size.width, containerHeight}};
@@ -150,6 +163,10 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
     }
     bx += pitch;
   }
+  // The title bar computed its buttons' hover area where it laid them out:
+  // it follows them only when asked.
+  if (changed)
+    close->superview()->updateTrackingAreas();
   if (moved)
     *moved = changed;
   return true;

@@ -7,6 +7,10 @@ double *&exclusions(id self) { return objc::instanceState<double>(self, kDragExc
 
 bool isOpaque(id, SEL) { return false; }
 
+// It drags the window itself, in its mouseDown:, so the platform's drag by
+// the window's background never starts on it.
+bool mouseDownCanMoveWindow(id, SEL) { return false; }
+
 // As the title bar it stands in for, it takes the click that activates its
 // window.
 bool acceptsFirstMouse(id, SEL, NS::Event *) { return true; }
@@ -15,13 +19,24 @@ bool userChose(NS::String *action, const char *choice) {
   return action && action->isEqualToString(NS::String::stringWithUTF8String(choice));
 }
 
+// As the title bar fills: the screen's visible frame, for a window the user
+// may resize.
+void fill(NS::Window *window) {
+  NS::Screen *screen = window->screen() ? window->screen() : NS::Screen::mainScreen();
+  if (screen && (window->styleMask() & NSWindowStyleMaskResizable))
+    window->setFrame(screen->visibleFrame(), true);
+}
+
 // What the user chose in the system's settings for a double-click on a title
-// bar: zoom, which is also what an unset choice means, minimise or nothing.
+// bar: zoom, which is also what an unset choice means, fill, minimise or
+// nothing.
 void performTitlebarDoubleClickAction(NS::Window *window) {
   NS::String *action = NS::UserDefaults::standardUserDefaults()->stringForKey(
       NS::String::stringWithUTF8String("AppleActionOnDoubleClick"));
   if (userChose(action, "Minimize"))
     window->performMiniaturize(nullptr);
+  else if (userChose(action, "Fill"))
+    fill(window);
   else if (!action || userChose(action, "Maximize"))
     window->performZoom(nullptr);
 }
@@ -55,7 +70,19 @@ bool inHole(id self, CGPoint point) {
   return false;
 }
 
+// Only the left button is the title bar's: scrolling and the other buttons
+// reach the views beneath, as if the strip were not there.
+bool passesThrough(NS::Event *event) {
+  if (!event)
+    return false;
+  NSEventType type = event->type();
+  return type != NSEventTypeLeftMouseDown && type != NSEventTypeLeftMouseDragged &&
+         type != NSEventTypeLeftMouseUp;
+}
+
 id hitTest(id self, SEL selector, CGPoint point) {
+  if (NSApp && passesThrough(NSApp->currentEvent()))
+    return nullptr;
   id hit = objc::sendSuper<id>(self, NS::View::cls(), selector, point);
   return hit && inHole(self, point) ? nullptr : hit;
 }
@@ -71,6 +98,7 @@ Class VantorNativeDragViewClass() {
                                .pointerIvar(kDragExclusionsIvar)
                                .method("isOpaque", &isOpaque)
                                .method("acceptsFirstMouse:", &acceptsFirstMouse)
+                               .method("mouseDownCanMoveWindow", &mouseDownCanMoveWindow)
                                .method("mouseDown:", &mouseDown)
                                .method("hitTest:", &hitTest)
                                .method("dealloc", &dealloc)

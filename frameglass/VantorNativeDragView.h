@@ -4,12 +4,13 @@
 
 #include <span>
 
-// A transparent strip that acts as a title bar: a mouse-down on it, also the
-// one that activates its window, starts the platform's window drag and goes
-// no further, except in its holes, where hitTest: answers nil so that the
-// views beneath take the click; a double-click does what the user chose for
-// the title bar. Made once, at first use, as a subclass of NSView registered
-// under its name.
+// A transparent strip that acts as a title bar: a left mouse-down on it,
+// also the one that activates its window, starts the platform's window drag
+// and goes no further, except in its holes, where hitTest: answers nil so
+// that the views beneath take the click; a double-click does what the user
+// chose for the title bar. Scroll-wheel, right- and other-button events go
+// through it everywhere (hitTest: answers nil while one is handled). Made once, at first use, as a
+// subclass of NSView registered under its name.
 Class VantorNativeDragViewClass();
 
 // The most holes one strip keeps.

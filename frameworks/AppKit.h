@@ -22,9 +22,16 @@ enum NSWindowOrderingMode : NSInteger {
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskResizable = 1 << 3;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 
 enum NSBackingStoreType : NSUInteger { NSBackingStoreBuffered = 2 };
+
+enum NSEventType : NSUInteger {
+  NSEventTypeLeftMouseDown = 1,
+  NSEventTypeLeftMouseUp = 2,
+  NSEventTypeLeftMouseDragged = 6,
+};
 
 using NSWindowLevel = NSInteger;
 
@@ -105,6 +112,7 @@ public:
   static Class cls() { return objc::classNamed<"NSScreen">(); }
   static Screen *mainScreen() { return objc::msg<Screen *, "mainScreen">(cls()); }
   CGFloat backingScaleFactor() const { return objc::msg<CGFloat, "backingScaleFactor">(this); }
+  CGRect visibleFrame() const { return objc::msg<CGRect, "visibleFrame">(this); }
 };
 
 class Responder : public Object {};
@@ -138,7 +146,9 @@ public:
   void setClipsToBounds(bool clips) { objc::msg<void, "setClipsToBounds:">(this, clips); }
   CA::Layer *layer() const { return objc::msg<CA::Layer *, "layer">(this); }
   void setNeedsLayout(bool needsLayout) { objc::msg<void, "setNeedsLayout:">(this, needsLayout); }
+  bool isHidden() const { return objc::msg<bool, "isHidden">(this); }
   void setHidden(bool hidden) { objc::msg<void, "setHidden:">(this, hidden); }
+  void updateTrackingAreas() { objc::msg<void, "updateTrackingAreas">(this); }
   void setPostsFrameChangedNotifications(bool posts) {
     objc::msg<void, "setPostsFrameChangedNotifications:">(this, posts);
   }
@@ -184,6 +194,7 @@ public:
 
 class Event : public Object {
 public:
+  NSEventType type() const { return objc::msg<NSEventType, "type">(this); }
   NSInteger clickCount() const { return objc::msg<NSInteger, "clickCount">(this); }
 };
 
@@ -198,6 +209,7 @@ public:
 
   NSInteger windowNumber() const { return objc::msg<NSInteger, "windowNumber">(this); }
   NSWindowStyleMask styleMask() const { return objc::msg<NSWindowStyleMask, "styleMask">(this); }
+  Screen *screen() const { return objc::msg<Screen *, "screen">(this); }
   CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
   void setFrame(CGRect frame, bool display) {
     objc::msg<void, "setFrame:display:">(this, frame, display);
@@ -270,6 +282,7 @@ public:
   Array *windows() const { return objc::msg<Array *, "windows">(this); }
   Window *keyWindow() const { return objc::msg<Window *, "keyWindow">(this); }
   Window *mainWindow() const { return objc::msg<Window *, "mainWindow">(this); }
+  Event *currentEvent() const { return objc::msg<Event *, "currentEvent">(this); }
 };
 
 class AnimationContext : public Object {

@@ -30,7 +30,9 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
 
 /* Draws one button with the given opacity, scaled by `scale` about its centre and
  * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
- * opacity and transform. The button's frame does not change. The look is kept and
+ * opacity and transform. The button's frame does not change, and with it neither where
+ * the button takes clicks nor the title bar's hover area: a moved or scaled look moves
+ * the drawing only, and the glyphs show while the mouse is over the frames. The look is kept and
  * applied again whenever the system lays the button out afresh, until the window
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
@@ -57,7 +59,7 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id,
                                                               int32_t enabled);
 
 /* Hides the button when `hidden` is non-zero, shows it again when zero; a hidden button
- * is not drawn and takes no clicks. Kept, as the system may show its buttons again
+ * is not drawn, takes no clicks and leaves the title bar's hover area. Kept, as the system may show its buttons again
  * (leaving full screen, say), until the next call or the window closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button.
  * Failure values: 1, 2.

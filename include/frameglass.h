@@ -166,15 +166,18 @@ FRAMEGLASS_EXPORT bool setWebViewInspectable(void *window, bool inspectable);
  * screen, a new title) has it applied again as the layout moves the buttons, before the
  * window is drawn, until the window closes or another call replaces it, also one through
  * another copy of this library. In full screen, where the title bar is the system's own
- * at the top of the screen, it waits until the window leaves full screen.
+ * at the top of the screen, it waits until the window leaves full screen. The title
+ * bar's hover area (where the buttons show their glyphs) and their clicks follow the row.
  * Returns true; false for a null handle, an object that is not a window, a window
- * without the three buttons in a title bar, or an `x` or `y` that is not finite or so
- * large that the buttons' frames would reach beyond 1e153 points, where the platform's
- * layout can no longer compute finite frames from them (nothing changes then).
+ * without the three buttons in a title bar of the platform's own (a title-bar container
+ * in the window's frame view, as wide as the window), or an `x` or `y` that is not
+ * finite or so large that the buttons' frames would reach beyond 1e153 points, where
+ * the platform's layout can no longer compute finite frames from them (nothing changes
+ * then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * Finite `x` and `y` are used as given: a `y` below half the button height puts part of
- * the buttons above the top edge. */
+ * Finite `x` is used as given; a `y` below half the button height puts the row against
+ * the window's top edge, the container as tall as the buttons. */
 FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, double y);
 
 /* Makes a strip along the top of the content view, from `leftInset` points from its left

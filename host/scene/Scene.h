@@ -147,17 +147,26 @@ struct SceneAnimation {
   double scale;
 };
 
+// The mouse moves to at, in the window's coordinates, with no button down.
+struct SceneHover {
+  std::size_t window;
+  NSPoint at;
+};
+
 struct SceneStep {
   // Where the step is in the scene file, e.g. "timeline[3]".
   std::string place;
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
-               SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
+               SceneHover, SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
                SceneScreenScale, SceneState, SceneDrawable>
       action;
 };
 
 struct Scene {
+  // The system the scene runs on from the start, before its windows are
+  // made; the stand-in's default without one.
+  std::optional<SceneSystemVersion> systemVersion;
   // The first is the main screen.
   std::vector<SceneScreen> screens;
   std::vector<SceneWindow> windows;

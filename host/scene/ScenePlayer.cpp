@@ -92,6 +92,10 @@ public:
         closedFrames_(scene.windows.size()) {}
 
   SceneOutcome play() {
+    if (auto &version = scene_.systemVersion) {
+      platform::testing::setSystemVersion(version->major, version->minor, version->patch);
+      output_.line("system version " + version->text);
+    }
     if (!scene_.screens.empty()) {
       std::vector<platform::testing::ScreenSetup> screens;
       for (auto &screen : scene_.screens)
@@ -408,6 +412,14 @@ private:
     output_.line(step.place + " drag " + nameOf(drag.window) + " from " + point(drag.from) +
                  " by " + point(drag.by) + ": mouse down on " + target + "; " +
                  changesOf(drag.window, before));
+  }
+
+  void run(const SceneStep &step, const SceneHover &hover) {
+    auto &window = windowAt(hover.window);
+    std::string shown = hoverInWindow(window, hover.at);
+    settle();
+    output_.line(step.place + " hover " + nameOf(hover.window) + " at " + point(hover.at) + ": " +
+                 shown);
   }
 
   void run(const SceneStep &step, const SceneActivate &activate) {

@@ -94,7 +94,9 @@ class Reader {
 public:
   Scene read(const json &document) {
     expectObject(document, "scene");
-    rejectUnknownFields(document, "scene", {"screens", "windows", "timeline"});
+    rejectUnknownFields(document, "scene", {"systemVersion", "screens", "windows", "timeline"});
+    if (document.contains("systemVersion"))
+      scene_.systemVersion = version(document["systemVersion"], "systemVersion");
     if (document.contains("screens"))
       readScreens(document["screens"]);
     limits_.emplace(scene_.screens);
@@ -309,7 +311,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[15];
+  static const std::pair<const char *, StepReader> kWindowSteps[16];
 
   void checkTime(double seconds, const std::string &place) {
     if (auto problem = limits_->timePasses(seconds); !problem.empty())
@@ -406,6 +408,12 @@ private:
     return drag;
   }
 
+  Action readHover(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"hover", "at"});
+    return SceneHover{actedOn(step, place, "hover"),
+                      readPoint(field(step, place, "at"), place + ".at")};
+  }
+
   Action readSystemAppearance(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"systemAppearance"});
     const std::string &name = text(step["systemAppearance"], place + ".systemAppearance");
@@ -415,15 +423,19 @@ private:
   }
 
   // Two or three whole numbers of up to three digits, with dots between.
-  Action readSystemVersion(const json &step, const std::string &place) {
-    rejectUnknownFields(step, place, {"systemVersion"});
-    const std::string &name = text(step["systemVersion"], place + ".systemVersion");
+  static SceneSystemVersion version(const json &value, const std::string &place) {
+    const std::string &name = text(value, place);
     static const std::regex kVersion(R"(([0-9]{1,3})\.([0-9]{1,3})(\.([0-9]{1,3}))?)");
     std::smatch parts;
     if (!std::regex_match(name, parts, kVersion))
-      fail(place + ".systemVersion", "expected a version such as \"15.5\"");
+      fail(place, "expected a version such as \"15.5\"");
     return SceneSystemVersion{std::stoll(parts[1]), std::stoll(parts[2]),
                               parts[4].matched ? std::stoll(parts[4]) : 0, name};
+  }
+
+  Action readSystemVersion(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"systemVersion"});
+    return version(step["systemVersion"], place + ".systemVersion");
   }
 
   Action readActivate(const json &step, const std::string &place) {
@@ -615,6 +627,7 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"close", &Reader::readClose},
     {"reopen", &Reader::readReopen},
     {"drag", &Reader::readDrag},
+    {"hover", &Reader::readHover},
     {"activate", &Reader::readActivate},
     {"systemAppearance", &Reader::readSystemAppearance},
     {"systemVersion", &Reader::readSystemVersion},

@@ -41,6 +41,23 @@ std::string dragInWindow(NSWindow &window, NSPoint from, NSPoint by) {
   return press(window, from, by, kDragSteps);
 }
 
+std::string hoverInWindow(NSWindow &window, NSPoint at) {
+  using platform::testing::moveMouse;
+  moveMouse(window, at);
+  auto close = window.standardWindowButton(NSWindowCloseButton);
+  if (auto other = close ? close->window() : nullptr; other && other.get() != &window) {
+    NSPoint origin = window.frame().origin;
+    NSPoint otherOrigin = other->frame().origin;
+    moveMouse(*other, {at.x + origin.x - otherOrigin.x, at.y + origin.y - otherOrigin.y});
+  }
+  static const char *const kNames[] = {"close", "miniaturize", "zoom"};
+  std::string shown;
+  for (NSWindowButton which : {NSWindowCloseButton, NSWindowMiniaturizeButton, NSWindowZoomButton})
+    if (platform::testing::showsHoverGlyphs(window.standardWindowButton(which).get()))
+      shown += std::string(shown.empty() ? "" : ", ") + kNames[which];
+  return shown.empty() ? "no button shows its glyphs" : "glyphs shown on " + shown;
+}
+
 std::string dragResizeCorner(NSWindow &window, NSSize contentSize) {
   NSSize now = window.frame().size;
   NSSize target = window.frameRectForContentRect({{0, 0}, contentSize}).size;

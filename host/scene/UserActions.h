@@ -13,6 +13,10 @@ class NSWindow;
 // Mouse down at from, drags in steps by the given distance, mouse up; both
 // in the window's coordinates.
 std::string dragInWindow(NSWindow &window, NSPoint from, NSPoint by);
+// The mouse moves to at, in the window's coordinates; also over the title
+// bar while full screen has it in a window of its own. Says which buttons
+// show their glyphs then.
+std::string hoverInWindow(NSWindow &window, NSPoint at);
 // Drags the window's lower-right resize corner until its content has the
 // given size, in steps.
 std::string dragResizeCorner(NSWindow &window, NSSize contentSize);

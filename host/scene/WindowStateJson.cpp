@@ -11,6 +11,7 @@
 #include "foundation/NSProcessInfo.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "testing/EventTesting.h"
 #include "testing/MetalTesting.h"
 #include "webkit/WKWebView.h"
 
@@ -77,6 +78,7 @@ json buttons(const NSWindow &window) {
          {"frame", rect(button->frame())},
          {"enabled", button->isEnabled()},
          {"hidden", button->isHidden()},
+         {"hover", platform::testing::showsHoverGlyphs(button.get())},
          {"opacity", singlePrecision(layer ? layer->opacity() : 1.0f)},
          {"transform", json::array({t.m11, t.m12, t.m13, t.m14, t.m21, t.m22, t.m23, t.m24, t.m31,
                                     t.m32, t.m33, t.m34, t.m41, t.m42, t.m43, t.m44})},

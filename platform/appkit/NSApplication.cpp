@@ -153,8 +153,10 @@ std::shared_ptr<NSEvent> NSApplication::nextEventMatchingMask(NSEventMask mask, 
     double now = clock.now();
     if (match != events_.end() && (!clock.isManual() || (*match)->timestamp() <= now)) {
       auto event = *match;
-      if (dequeue)
+      if (dequeue) {
         events_.erase(match);
+        currentEvent_ = event;
+      }
       return event;
     }
     if (now >= expiration.seconds)
@@ -190,6 +192,7 @@ NS_IMPLEMENT_CLASS(NSApplication, NSResponder) {
   method<&NSApplication::updateWindows>(cls, "updateWindows");
   method<&NSApplication::nextEventMatchingMask>(cls,
                                                 "nextEventMatchingMask:untilDate:inMode:dequeue:");
+  method<&NSApplication::currentEvent>(cls, "currentEvent");
   method<&NSApplication::stop>(cls, "stop:");
   method<&NSApplication::isRunning>(cls, "isRunning");
   method<&NSApplication::windows>(cls, "windows");

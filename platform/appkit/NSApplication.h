@@ -82,6 +82,9 @@ public:
   // the clock is moved there, firing the mode's timers on the way.
   std::shared_ptr<NSEvent> nextEventMatchingMask(NSEventMask mask, NSDate expiration,
                                                  const NSRunLoopMode &mode, bool dequeue);
+  // The event last taken from the queue, which is the one being handled
+  // while it is sent on; nil before any.
+  std::shared_ptr<NSEvent> currentEvent() const { return currentEvent_; }
   // Mouse events go to their window.
   void sendEvent(const std::shared_ptr<NSEvent> &event);
 
@@ -97,5 +100,6 @@ private:
   bool running_ = false;
   bool stopRequested_ = false;
   std::deque<std::shared_ptr<NSEvent>> events_;
+  std::shared_ptr<NSEvent> currentEvent_;
   std::shared_ptr<NSAppearance> appearance_;
 };

@@ -10,7 +10,15 @@ class NSWindow;
 enum NSEventType : NSUInteger {
   NSEventTypeLeftMouseDown = 1,
   NSEventTypeLeftMouseUp = 2,
+  NSEventTypeRightMouseDown = 3,
+  NSEventTypeRightMouseUp = 4,
+  NSEventTypeMouseMoved = 5,
   NSEventTypeLeftMouseDragged = 6,
+  NSEventTypeRightMouseDragged = 7,
+  NSEventTypeScrollWheel = 22,
+  NSEventTypeOtherMouseDown = 25,
+  NSEventTypeOtherMouseUp = 26,
+  NSEventTypeOtherMouseDragged = 27,
 };
 
 using NSEventMask = unsigned long long;

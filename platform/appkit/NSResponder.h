@@ -16,4 +16,11 @@ public:
   virtual void mouseDown(const std::shared_ptr<NSEvent> &event);
   virtual void mouseDragged(const std::shared_ptr<NSEvent> &event);
   virtual void mouseUp(const std::shared_ptr<NSEvent> &event);
+  virtual void rightMouseDown(const std::shared_ptr<NSEvent> &event);
+  virtual void rightMouseDragged(const std::shared_ptr<NSEvent> &event);
+  virtual void rightMouseUp(const std::shared_ptr<NSEvent> &event);
+  virtual void otherMouseDown(const std::shared_ptr<NSEvent> &event);
+  virtual void otherMouseDragged(const std::shared_ptr<NSEvent> &event);
+  virtual void otherMouseUp(const std::shared_ptr<NSEvent> &event);
+  virtual void scrollWheel(const std::shared_ptr<NSEvent> &event);
 };

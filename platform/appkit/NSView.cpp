@@ -208,17 +208,26 @@ NSPoint NSView::pointToSuperview(NSPoint p) const {
 std::shared_ptr<NSView> NSView::hitTest(NSPoint point) {
   if (hidden_ || !NSPointInRect(point, frame_))
     return nullptr;
-  NSPoint local = pointFromSuperview(point);
+  if (auto hit = hitTestSubviews(pointFromSuperview(point), nullptr))
+    return hit;
+  return self<NSView>();
+}
+
+std::shared_ptr<NSView> NSView::hitTestSubviews(NSPoint point, const NSView *skipped) const {
   // A subview of a class made at run time may answer hitTest: itself; what
   // the message autoreleases goes with the pool of each step.
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    if (it->get() == skipped)
+      continue;
     platform::AutoreleaseScope pool;
     if (auto hit =
-            platform::objectArgument<NSView>(platform::sendMessage<id>(**it, "hitTest:", local)))
+            platform::objectArgument<NSView>(platform::sendMessage<id>(**it, "hitTest:", point)))
       return hit;
   }
-  return self<NSView>();
+  return nullptr;
 }
+
+bool NSView::mouseDownCanMoveWindow() { return !platform::sendMessage<bool>(*this, "isOpaque"); }
 
 NSPoint NSView::convertPointFromView(NSPoint point, const std::shared_ptr<NSView> &view) const {
   for (const NSView *v = view.get(); v; v = v->superview().get())
@@ -305,6 +314,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::isFlipped>(cls, "isFlipped");
   method<&NSView::isOpaque>(cls, "isOpaque");
   method<&NSView::acceptsFirstMouse>(cls, "acceptsFirstMouse:");
+  method<&NSView::mouseDownCanMoveWindow>(cls, "mouseDownCanMoveWindow");
   method<&NSView::drawRect>(cls, "drawRect:");
   method<&NSView::wantsLayer>(cls, "wantsLayer");
   method<&NSView::setWantsLayer>(cls, "setWantsLayer:");
@@ -331,6 +341,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::setNeedsLayout>(cls, "setNeedsLayout:");
   method<&NSView::layout>(cls, "layout");
   method<&NSView::layoutSubtreeIfNeeded>(cls, "layoutSubtreeIfNeeded");
+  method<&NSView::updateTrackingAreas>(cls, "updateTrackingAreas");
   method<&NSView::viewWillMoveToWindow>(cls, "viewWillMoveToWindow:");
   method<&NSView::viewDidMoveToWindow>(cls, "viewDidMoveToWindow");
   method<&NSView::viewDidChangeBackingProperties>(cls, "viewDidChangeBackingProperties");

@@ -65,6 +65,10 @@ public:
   // Whether a click in an inactive window reaches this view as well as
   // activating the window.
   virtual bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) { return false; }
+  // Whether a mouse-down on the view where the window drags by its
+  // background (its transparent title bar) drags it instead of reaching the
+  // view: as the view answers isOpaque, the other way round.
+  virtual bool mouseDownCanMoveWindow();
   virtual void drawRect(NSRect dirtyRect);
 
   // As on current systems, whose windows are layer-backed, a view has a
@@ -111,6 +115,10 @@ public:
   virtual void layout() {}
   void layoutSubtreeIfNeeded();
 
+  // Where a view computes the areas it tracks the mouse in from its
+  // geometry; AppKit's own views do so on their own layouts too.
+  virtual void updateTrackingAreas() {}
+
   virtual void viewWillMoveToWindow(const std::shared_ptr<NSWindow> &) {}
   virtual void viewDidMoveToWindow() {}
   // After the window's backing scale or colour space changed.
@@ -123,6 +131,12 @@ public:
 
   std::shared_ptr<NSResponder> nextResponder() const override;
 
+protected:
+  NSPoint pointFromSuperview(NSPoint point) const;
+  // point is in this view's coordinates: the subviews' hits, front-most
+  // first, leaving out skipped.
+  std::shared_ptr<NSView> hitTestSubviews(NSPoint point, const NSView *skipped) const;
+
 private:
   friend class NSWindow;
   void setWindowRecursively(const std::shared_ptr<NSWindow> &window);
@@ -131,7 +145,6 @@ private:
   void updateBackingLayer();
   // Runs when the frame changes and when the layer is made.
   void updateLayerGeometry();
-  NSPoint pointFromSuperview(NSPoint point) const;
   NSPoint pointToSuperview(NSPoint point) const;
 
   NSRect frame_{};

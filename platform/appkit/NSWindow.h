@@ -118,6 +118,9 @@ class NSThemeFrame : public NSView {
 
 public:
   void layout() override;
+  // Where the content runs under the title bar, the title bar's controls
+  // take their points, then the content's views; the title bar has the rest.
+  std::shared_ptr<NSView> hitTest(NSPoint point) override;
 };
 
 class NSTitlebarContainerView : public NSView {
@@ -126,14 +129,27 @@ class NSTitlebarContainerView : public NSView {
 
 // A mouse-down on the title bar drags the window, also the first click in
 // an inactive window; a double-click does what the user chose in the
-// system's settings (AppleActionOnDoubleClick): zoom (the default), minimise
-// or nothing.
+// system's settings (AppleActionOnDoubleClick): zoom (the default), fill the
+// screen's visible frame (a resizable window), minimise or nothing.
 class NSTitlebarView : public NSView {
   NS_CLASS(NSTitlebarView, NSView)
 
 public:
   void mouseDown(const std::shared_ptr<NSEvent> &event) override;
   bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override { return true; }
+
+  // The buttons show their glyphs while the mouse is in the group's tracking
+  // area: the buttons shown, where they were when the area was last
+  // computed (here and at the title bar's own layouts). A button moved since
+  // moves no hover with it.
+  void updateTrackingAreas() override;
+  // The mouse moved to a point in the window's coordinates.
+  void mouseMovedTo(NSPoint inWindow);
+  bool showsButtonGlyphs() const { return mouseInside_; }
+
+private:
+  NSRect buttonGroupArea_{};
+  bool mouseInside_ = false;
 };
 
 class NSWindow : public NSResponder {
@@ -285,8 +301,12 @@ public:
   // While the user drags a resize corner.
   bool inLiveResize() const { return inLiveResize_; }
 
-  // A mouse-down goes to the view the root view's hit test finds; the drags
-  // and the mouse-up that follow go to that same view.
+  // A mouse-down of any button goes to the view the root view's hit test
+  // finds; the drags and the mouse-up that follow go to that same view. A
+  // scroll-wheel event goes to the view under it; a mouse move to the title
+  // bar's hover area. Under a transparent title
+  // bar, a left mouse-down on a view that answers mouseDownCanMoveWindow YES
+  // is the title bar's.
   void sendEvent(const std::shared_ptr<NSEvent> &event);
   // Moves the window with the mouse from the mouse-down event on: tracks the
   // drag events in the event-tracking run-loop mode until the mouse goes up.
@@ -331,6 +351,10 @@ private:
   void backingPropertiesDidChange();
   // Posts the did-notification when the transition's animation has run.
   void finishTransition(double duration, NSNotificationName done);
+  // The title bar's part of the frame, where the content runs under it;
+  // nil otherwise.
+  std::shared_ptr<NSView> titlebarOverContent() const;
+  void leftMouseDown(const std::shared_ptr<NSEvent> &event);
   bool startsLiveResize(const NSEvent &mouseDown) const;
   void trackLiveResize(const std::shared_ptr<NSEvent> &mouseDown);
   void setInLiveResize(bool inLiveResize);
@@ -376,7 +400,8 @@ private:
   std::weak_ptr<NSWindow> parentWindow_;
   // Where this window sits relative to its parent, while it has one.
   NSWindowOrderingMode orderingInParent_ = NSWindowAbove;
-  std::weak_ptr<NSView> mouseDownView_;
+  // The views that took the left, right and other button's mouse-down.
+  std::array<std::weak_ptr<NSView>, 3> mouseDownViews_;
 };
 
 // In full screen the title bar lives in a window of its own at the top of

@@ -96,6 +96,7 @@ void NSWindow::tileTitlebar() {
       buttons_[i]->setFrame({{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
                               (kTitlebarHeight - kWindowButtonHeight) / 2},
                              {kWindowButtonWidth, kWindowButtonHeight}});
+  titlebarView_->updateTrackingAreas();
 }
 
 void platform::updateStandardButtonsEnabled(NSWindow &window) {
@@ -129,6 +130,8 @@ void NSWindow::titlebarDoubleClicked() {
     performZoom(nullptr);
   else if (chosen == "Minimize")
     performMiniaturize(nullptr);
+  else if (chosen == "Fill" && (styleMask_ & NSWindowStyleMaskResizable))
+    setFrame((screen() ? screen() : NSScreen::mainScreen())->visibleFrame(), true);
 }
 
 void NSWindow::setViewsNeedLayout() {

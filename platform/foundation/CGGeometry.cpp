@@ -52,6 +52,20 @@ CGRect CGRectIntersection(CGRect a, CGRect b) {
   return {{x0, y0}, {x1 - x0, y1 - y0}};
 }
 
+CGRect CGRectUnion(CGRect a, CGRect b) {
+  if (CGRectIsNull(a))
+    return b;
+  if (CGRectIsNull(b))
+    return a;
+  a = CGRectStandardize(a);
+  b = CGRectStandardize(b);
+  CGFloat x0 = std::min(a.origin.x, b.origin.x);
+  CGFloat y0 = std::min(a.origin.y, b.origin.y);
+  CGFloat x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
+  CGFloat y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
+  return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
 bool CGRectContainsPoint(CGRect r, CGPoint p) {
   r = CGRectStandardize(r);
   return p.x >= r.origin.x && p.x < r.origin.x + r.size.width && p.y >= r.origin.y &&

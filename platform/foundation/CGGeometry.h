@@ -48,6 +48,8 @@ CGRect CGRectStandardize(CGRect r);
 CGRect CGRectInset(CGRect r, CGFloat dx, CGFloat dy);
 CGRect CGRectOffset(CGRect r, CGFloat dx, CGFloat dy);
 CGRect CGRectIntersection(CGRect a, CGRect b);
+// The smallest rectangle holding both; a null one adds nothing.
+CGRect CGRectUnion(CGRect a, CGRect b);
 bool CGRectIsEmpty(CGRect r);
 bool CGRectIsNull(CGRect r);
 bool CGRectContainsPoint(CGRect r, CGPoint p);

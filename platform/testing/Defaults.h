@@ -30,6 +30,12 @@ inline constexpr CGFloat kFirstWindowButtonX = 7;
 // Space between two neighbouring title-bar buttons.
 inline constexpr CGFloat kWindowButtonGap = 6;
 
+// The corners the window server rounds a titled window's frame with, out of
+// full screen: macOS 15's and macOS 26's (a window with a title bar and no
+// toolbar); other windows are square.
+inline constexpr CGFloat kTitledWindowCornerRadius15 = 10;
+inline constexpr CGFloat kTitledWindowCornerRadius26 = 16;
+
 // The system the stand-in plays, as NSProcessInfo reports it.
 inline constexpr NSOperatingSystemVersion kSystemVersion{26, 0, 0};
 

@@ -1,6 +1,8 @@
 #include "testing/EventTesting.h"
 
+#include "ProcessState.h"
 #include "appkit/NSApplication.h"
+#include "appkit/NSControl.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSThread.h"
 
@@ -29,6 +31,19 @@ void deliverPostedEvents() {
   while (!app->events_.empty())
     app->sendEvent(app->nextEventMatchingMask(NSEventMaskAny, NSDate::distantFuture(),
                                               platform::NSDefaultRunLoopMode, true));
+}
+
+void moveMouse(const NSWindow &window, NSPoint locationInWindow) {
+  auto &clock = platform::state().clock;
+  postMouseEvent(NSEventTypeMouseMoved, window, locationInWindow, clock.now());
+  deliverPostedEvents();
+}
+
+bool showsHoverGlyphs(const NSButton *button) {
+  if (!button || button->isHidden())
+    return false;
+  auto titlebar = std::dynamic_pointer_cast<NSTitlebarView>(button->superview());
+  return titlebar && titlebar->showsButtonGlyphs();
 }
 
 } // namespace platform::testing

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class NSButton;
 class NSWindow;
 
 // Mouse input for tests: events as the window server would post them.
@@ -22,5 +23,13 @@ std::shared_ptr<NSEvent> postMouseEvent(NSEventType type, const NSWindow &window
 // loop does, and sends each on, until none is left. In manual time the clock
 // ends at the last event's timestamp.
 void deliverPostedEvents();
+
+// The mouse moves to a point in the window's coordinates, no button down:
+// the move is posted and delivered.
+void moveMouse(const NSWindow &window, NSPoint locationInWindow);
+
+// Whether the button draws its glyphs, the mouse being in its group's hover
+// area at its last move; false for a hidden button or none.
+bool showsHoverGlyphs(const NSButton *button);
 
 } // namespace platform::testing

@@ -14,6 +14,8 @@ public:
   WKWebView();
 
   bool respondsToSelector(std::string_view selector) const override;
+  // The page takes its clicks, also under a transparent title bar.
+  bool mouseDownCanMoveWindow() override { return false; }
 
   bool isInspectable() const;
   void setInspectable(bool inspectable);

@@ -2,6 +2,8 @@
 
 #include "appkit/NSColor.h"
 #include "appkit/NSWindow.h"
+#include "foundation/NSOperatingSystemVersion.h"
+#include "testing/Defaults.h"
 #include "windowserver/ViewDrawing.h"
 #include "windowserver/WindowShadows.h"
 
@@ -48,11 +50,20 @@ void drawBackground(const DrawingContext &context) {
 }
 } // namespace
 
+CGFloat windowCornerRadius(const NSWindow &window) {
+  NSWindowStyleMask style = window.styleMask();
+  if (!(style & NSWindowStyleMaskTitled) || (style & NSWindowStyleMaskFullScreen))
+    return 0;
+  return systemVersion().majorVersion >= 26 ? testing::kTitledWindowCornerRadius26
+                                            : testing::kTitledWindowCornerRadius15;
+}
+
 void drawWindowContents(const DrawingContext &context) {
-  // Nothing of a window's views and layers shows past its frame.
+  // Nothing of a window's views and layers shows past its frame and its
+  // rounded corners.
   NSSize size = context.window.frame().size;
   cairo_save(context.cr);
-  cairo_rectangle(context.cr, 0, 0, size.width, size.height);
+  addRoundedRectangle(context.cr, {{0, 0}, size}, windowCornerRadius(context.window));
   cairo_clip(context.cr);
   drawBackground(context);
   if (auto root = context.window.rootView())

@@ -3,6 +3,7 @@
 
 #include "appkit/NSControl.h"
 #include "quartzcore/CALayer.h"
+#include "testing/EventTesting.h"
 
 namespace {
 
@@ -69,4 +70,33 @@ TEST_F(ButtonHidingRoundTrip, AButtonShownAgainTakesClicksAgainOnTheMainThreadTo
   EXPECT_NE(window->rootView()->hitTest(middle), close);
   ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton, 0), 0);
   EXPECT_EQ(window->rootView()->hitTest(middle), close);
+}
+
+// The group's hover area shrinks with the button hidden and grows back when
+// it shows again: no ghost of its glyphs stays where it was.
+TEST_F(ButtonHidingRoundTrip, TheHoverLeavesAHiddenButtonsPlaceAndComesBackWithIt) {
+  using platform::testing::moveMouse;
+  using platform::testing::showsHoverGlyphs;
+  auto window = makeWindow();
+  auto close = window->standardWindowButton(NSWindowCloseButton);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  auto middle = [](const NSButton &button) {
+    NSRect b = button.bounds();
+    return button.convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
+  };
+  ASSERT_EQ(callFromHostThread([&] {
+              return buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton,
+                                                                     1);
+            }),
+            0);
+  moveMouse(*window, middle(*close));
+  EXPECT_FALSE(showsHoverGlyphs(zoom.get()));
+  moveMouse(*window, middle(*zoom));
+  EXPECT_TRUE(showsHoverGlyphs(zoom.get()));
+  EXPECT_FALSE(showsHoverGlyphs(close.get()));
+
+  ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton, 0), 0);
+  moveMouse(*window, middle(*close));
+  EXPECT_TRUE(showsHoverGlyphs(close.get()));
 }

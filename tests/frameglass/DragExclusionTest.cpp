@@ -9,6 +9,7 @@
 #include "webkit/WKWebView.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -214,4 +215,96 @@ TEST_F(DragExclusions, AMouseDownInAHoleReachesTheWebViewOneBesideItMovesTheWind
   platform::testing::deliverPostedEvents();
   EXPECT_EQ(webView->mouseDowns, 1);
   EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 30, origin.y - 20));
+}
+
+namespace {
+class HeardWebView : public WKWebView {
+public:
+  std::vector<std::string> heard;
+  void mouseDown(const std::shared_ptr<NSEvent> &) override { heard.push_back("mouseDown"); }
+  void rightMouseDown(const std::shared_ptr<NSEvent> &) override {
+    heard.push_back("rightMouseDown");
+  }
+  void rightMouseUp(const std::shared_ptr<NSEvent> &) override { heard.push_back("rightMouseUp"); }
+  void otherMouseDown(const std::shared_ptr<NSEvent> &) override {
+    heard.push_back("otherMouseDown");
+  }
+  void scrollWheel(const std::shared_ptr<NSEvent> &) override { heard.push_back("scrollWheel"); }
+};
+
+// An 800 × 600 window, key, whose page runs under its title bar: the strip
+// and its holes lie where the title bar is.
+class StripUnderTheTitlebar : public PlatformTest {
+protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    window = makeWindow(NSMakeRect(100, 100, 800, 600),
+                        kStandardStyle | NSWindowStyleMaskFullSizeContentView);
+    window->makeKeyAndOrderFront(nullptr);
+    auto content = window->contentView();
+    page = addView<HeardWebView>(*content, content->bounds());
+  }
+
+  void addStripWithAHole() {
+    ASSERT_TRUE(frameglass().setNativeWindowDragRegion(window->handle(), 80, 40));
+    const double hole[] = {200, 4, 100, 20};
+    ASSERT_TRUE(callFromHostThread(
+        [&] { return frameglass().setNativeWindowDragExclusions(window->handle(), hole, 1); }));
+  }
+
+  // A press x from the left and 10 points below the top, dragged by 30, -20.
+  void press(double x, NSEventType down = NSEventTypeLeftMouseDown,
+             NSEventType up = NSEventTypeLeftMouseUp) {
+    using platform::testing::postMouseEvent;
+    NSPoint at{x, 590};
+    double t = CACurrentMediaTime();
+    postMouseEvent(down, *window, at, t + 0.1);
+    if (down == NSEventTypeLeftMouseDown)
+      postMouseEvent(NSEventTypeLeftMouseDragged, *window, {at.x + 30, at.y - 20}, t + 0.2);
+    postMouseEvent(up, *window, {at.x + 30, at.y - 20}, t + 0.3);
+    platform::testing::deliverPostedEvents();
+  }
+
+  NSPoint origin() const { return window->frame().origin; }
+
+  std::shared_ptr<NSWindow> window;
+  std::shared_ptr<HeardWebView> page;
+};
+} // namespace
+
+TEST_F(StripUnderTheTitlebar, WithoutAStripThePageTakesClicksThere) {
+  press(250);
+  EXPECT_EQ(page->heard, std::vector<std::string>{"mouseDown"});
+  EXPECT_EQ(origin(), NSMakePoint(100, 100));
+}
+
+TEST_F(StripUnderTheTitlebar, AHoleLetsTheClickThroughToThePageAndBesideItTheWindowDrags) {
+  addStripWithAHole();
+  press(250);
+  EXPECT_EQ(page->heard, std::vector<std::string>{"mouseDown"});
+  EXPECT_EQ(origin(), NSMakePoint(100, 100));
+  press(350);
+  EXPECT_EQ(page->heard, std::vector<std::string>{"mouseDown"});
+  EXPECT_EQ(origin(), NSMakePoint(130, 80));
+}
+
+TEST_F(StripUnderTheTitlebar, TheStripNeverLetsThePlatformDragByTheBackground) {
+  addStripWithAHole();
+  auto strip = window->rootView()->hitTest({350, 590});
+  ASSERT_NE(strip, page);
+  EXPECT_FALSE(platform::sendMessage<bool>(*strip, "mouseDownCanMoveWindow"));
+}
+
+TEST_F(StripUnderTheTitlebar, TheWheelAndTheOtherButtonsReachThePageThroughTheStrip) {
+  addStripWithAHole();
+  press(350, NSEventTypeRightMouseDown, NSEventTypeRightMouseUp);
+  press(350, NSEventTypeOtherMouseDown, NSEventTypeOtherMouseUp);
+  press(350, NSEventTypeScrollWheel, NSEventTypeScrollWheel);
+  EXPECT_EQ(page->heard,
+            (std::vector<std::string>{"rightMouseDown", "rightMouseUp", "otherMouseDown",
+                                      "scrollWheel", "scrollWheel"}));
+  EXPECT_EQ(origin(), NSMakePoint(100, 100)) << "only the left button drags";
+  // The left button's press is the strip's again.
+  press(350);
+  EXPECT_EQ(origin(), NSMakePoint(130, 80));
 }

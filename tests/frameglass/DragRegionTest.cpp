@@ -165,6 +165,8 @@ TEST_F(DragRegion, StripWidensWithTheWindowAndStaysHungFromTheTop) {
 struct DoubleClick {
   const char *name;
   const char *setting;
+  // The window fills the screen's visible frame, which is also its zoomed
+  // frame.
   bool zooms;
   bool minimises;
 };
@@ -202,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, DragStripDoubleClick,
                          ::testing::Values(DoubleClick{"Unset", nullptr, true, false},
                                            DoubleClick{"Maximize", "Maximize", true, false},
                                            DoubleClick{"Minimize", "Minimize", false, true},
+                                           DoubleClick{"Fill", "Fill", true, false},
                                            DoubleClick{"None", "None", false, false},
                                            DoubleClick{"Unknown", "Fill the screen", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -252,4 +255,21 @@ TEST_F(DragRegion, MouseDownOnTheStripDragsTheWindowAndReachesNoViewBeneath) {
   platform::testing::deliverPostedEvents();
   EXPECT_EQ(webView->mouseDowns, 1);
   EXPECT_EQ(window->frame().origin, moved);
+}
+
+// Fill, like the title bar's, leaves a window the user cannot resize as it is.
+TEST_F(DragRegion, FillLeavesAWindowThatCannotResize) {
+  using platform::testing::postMouseEvent;
+  std::string fill = "Fill";
+  platform::testing::setUserDefault("AppleActionOnDoubleClick", &fill);
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600),
+                           NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  window->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(setStrip(*window, 0, 28));
+  NSRect before = window->frame();
+  double t = CACurrentMediaTime();
+  postMouseEvent(NSEventTypeLeftMouseDown, *window, NSMakePoint(400, 590), t + 0.1, 2);
+  postMouseEvent(NSEventTypeLeftMouseUp, *window, NSMakePoint(400, 590), t + 0.15, 2);
+  platform::testing::deliverPostedEvents();
+  EXPECT_EQ(window->frame(), before);
 }

@@ -5,6 +5,7 @@
 #include "testing/Defaults.h"
 #include "testing/EventTesting.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
@@ -52,20 +53,87 @@ TEST_F(TrafficLights, KeepsTheButtonsSizeAndSpacingAsItFindsThem) {
   EXPECT_EQ(containerOf(*window)->frame().size.height, 48);
 }
 
+TEST_F(TrafficLights, TheHoverFollowsThePlacedRow) {
+  auto window = makeWindow();
+  ASSERT_TRUE(placeFromHost(*window, 30, 20));
+  expectHoverFollows(*window, 30, 20);
+}
+
 class TrafficLightsHeight : public PlatformTest, public ::testing::WithParamInterface<double> {};
 
-TEST_P(TrafficLightsHeight, ContainerIsTwiceYTallAndNothingIsClamped) {
+// Down to half a button's height the container is twice y tall; below that
+// the row lies against the window's top edge in a container as tall as the
+// buttons.
+TEST_P(TrafficLightsHeight, ContainerIsTwiceYTallButNeverShorterThanTheButtons) {
   double y = GetParam();
+  double centre = std::max(y, kWindowButtonHeight / 2);
   auto window = makeWindow();
   EXPECT_TRUE(place(*window, 12, y));
   auto container = containerOf(*window)->frame();
-  EXPECT_EQ(container.size.height, 2 * y);
-  EXPECT_EQ(container.origin.y, window->frame().size.height - 2 * y);
-  EXPECT_EQ(buttonsOf(*window)[0]->frame().origin, NSMakePoint(12, y - kWindowButtonHeight / 2));
+  EXPECT_EQ(container.size.height, 2 * centre);
+  EXPECT_EQ(container.origin.y, window->frame().size.height - 2 * centre);
+  EXPECT_EQ(buttonsOf(*window)[0]->frame().origin,
+            NSMakePoint(12, centre - kWindowButtonHeight / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, TrafficLightsHeight,
-                         ::testing::Values(kWindowButtonHeight / 2, 0.0, -5.0, 30.0));
+                         ::testing::Values(kWindowButtonHeight / 2, 0.0, -5.0, 3.0, 30.0));
+
+namespace {
+struct UnknownTitlebar {
+  const char *name;
+  // Rebuilds the window's title bar into one the placement does not know.
+  void (*change)(NSWindow &window);
+};
+
+// The title bar's own view, with the buttons, moved into a plain view in the
+// frame view.
+void intoAPlainContainer(NSWindow &window) {
+  auto container = containerOf(window);
+  auto titlebar = window.standardWindowButton(NSWindowCloseButton)->superview();
+  auto plain = alloc<NSView>();
+  plain->initWithFrame(container->frame());
+  titlebar->removeFromSuperview();
+  plain->addSubview(titlebar);
+  window.rootView()->addSubview(plain);
+}
+
+void intoTheContentView(NSWindow &window) {
+  auto container = containerOf(window);
+  container->removeFromSuperview();
+  window.contentView()->addSubview(container);
+}
+
+void narrowed(NSWindow &window) {
+  auto container = containerOf(window);
+  NSRect frame = container->frame();
+  frame.size.width -= 100;
+  container->setFrame(frame);
+}
+
+class TrafficLightsUnknownTitlebar : public PlatformTest,
+                                     public ::testing::WithParamInterface<UnknownTitlebar> {};
+} // namespace
+
+TEST_P(TrafficLightsUnknownTitlebar, FailsAndNothingMoves) {
+  auto window = makeWindow();
+  GetParam().change(*window);
+  NSRect containerBefore = containerOf(*window)->frame();
+  std::array<NSRect, 3> before;
+  for (int i = 0; i < 3; ++i)
+    before[i] = buttonsOf(*window)[i]->frame();
+  EXPECT_FALSE(placeFromHost(*window, 40, 30));
+  EXPECT_EQ(containerOf(*window)->frame(), containerBefore);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(buttonsOf(*window)[i]->frame(), before[i]) << "button " << i;
+  EXPECT_EQ(shadowInvalidationCount(*window), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Titlebars, TrafficLightsUnknownTitlebar,
+                         ::testing::Values(UnknownTitlebar{"APlainContainer", &intoAPlainContainer},
+                                           UnknownTitlebar{"InTheContentView", &intoTheContentView},
+                                           UnknownTitlebar{"NarrowerThanTheWindow", &narrowed}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TrafficLights, ACloseButtonOutsideTheTitleBarFailsAndNothingMoves) {
   auto window = makeWindow();
@@ -200,6 +268,7 @@ TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
   EXPECT_EQ(window->frame().size != before, c.event.resizes);
   if (!c.event.fullScreen) {
     expectPlacedAt(*window, c.x, c.y);
+    expectHoverFollows(*window, c.x, c.y);
     return;
   }
   // The toolbar window's title bar is AppKit's: the placement waits.
@@ -215,6 +284,7 @@ TEST_P(KeptPlacement, ComesBackAfterTheTitleBarIsLaidOutAgain) {
   toggleFullScreen(*window);
   runUntilIdle();
   expectPlacedAt(*window, c.x, c.y);
+  expectHoverFollows(*window, c.x, c.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, KeptPlacement, ::testing::ValuesIn(keptCases()), keptCaseName);

@@ -5,6 +5,7 @@
 
 #include "appkit/NSControl.h"
 #include "testing/Defaults.h"
+#include "testing/EventTesting.h"
 
 #include <array>
 
@@ -55,6 +56,23 @@ inline void expectTitlebarsOwnLayout(const NSWindow &window) {
     EXPECT_EQ(buttons[i]->frame().origin, NSMakePoint(kFirstWindowButtonX + i * kStep,
                                                       (kTitlebarHeight - kWindowButtonHeight) / 2))
         << "button " << i;
+}
+
+// Over the zoom button of a row placed at (x, y) the whole row shows its
+// glyphs; where the title bar's own layout put the close button, no ghost of
+// them remains.
+inline void expectHoverFollows(const NSWindow &window, double x, double y) {
+  double top = window.frame().size.height;
+  auto shown = [&] {
+    std::array<bool, 3> glyphs{};
+    for (int i = 0; i < 3; ++i)
+      glyphs[i] = showsHoverGlyphs(buttonsOf(window)[i].get());
+    return glyphs;
+  };
+  moveMouse(window, {x + 2 * kStep + kWindowButtonWidth - 2, top - y});
+  EXPECT_EQ(shown(), (std::array<bool, 3>{true, true, true})) << "over the placed row";
+  moveMouse(window, {kFirstWindowButtonX + 2, top - y});
+  EXPECT_EQ(shown(), (std::array<bool, 3>{})) << "where the title bar put the buttons";
 }
 
 } // namespace traffic_lights_testing

@@ -217,8 +217,19 @@ INSTANTIATE_TEST_SUITE_P(Settings, TitlebarDoubleClick,
                          ::testing::Values(DoubleClickCase{"Unset", nullptr, true, false},
                                            DoubleClickCase{"Maximize", "Maximize", true, false},
                                            DoubleClickCase{"Minimize", "Minimize", false, true},
+                                           DoubleClickCase{"Fill", "Fill", true, false},
                                            DoubleClickCase{"None", "None", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WindowMouse, FillLeavesAWindowThatCannotResize) {
+  std::string fill = "Fill";
+  setUserDefault("AppleActionOnDoubleClick", &fill);
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600),
+                           NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
+  window->makeKeyAndOrderFront(nullptr);
+  click(*window, {400, 614}, {400, 614}, 2);
+  EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
+}
 
 class FirstMouseView : public NSView {
 public:

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0].systemVersion: expected a version such as \"15.5\""},
         BadScene{withTimeline(R"({"systemVersion": "1000.0"})"),
                  "timeline[0].systemVersion: expected a version such as \"15.5\""},
+        BadScene{R"({"systemVersion": "15", "windows": {"main": {"frame": [100, 100, 640, 400]}},
+                    "timeline": []})",
+                 "systemVersion: expected a version such as \"15.5\""},
         BadScene{withTimeline(R"({"systemVersion": 15.5})"),
                  "timeline[0].systemVersion: expected a string"},
         BadScene{withTimeline(R"({"call": "setWindowRadius", "args": {}})"),
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{withTimeline(R"({"sleep": 1})"),
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
-                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", "
+                 "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"hover\", \"activate\", "
                  "\"systemAppearance\", \"systemVersion\", \"cover\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},

@@ -106,7 +106,7 @@ TEST_F(WindowSteps, ActAsAUserAndARuntimeAndTheStateShowsWhatChanged) {
                 "DidBecomeKey, DidBecomeMain, WillStartLiveResize, DidMove ×12, DidResize ×12, "
                 "DidEndLiveResize",
                 "timeline[4] drag main from [250, 340] by [40, 10]: mouse down on "
-                "NSTitlebarView; frame (100, 50, 500 × 350) → (140, 60, 500 × 350); posted "
+                "NSView; frame (100, 50, 500 × 350) → (140, 60, 500 × 350); posted "
                 "DidMove ×12",
                 "timeline[6] cover main by other: main occluded no → yes",
                 "timeline[8] miniaturize on for main (its animation took",
