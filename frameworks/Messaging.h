@@ -1,9 +1,10 @@
 #pragma once
 
 // The one place that decides how messages reach the frameworks: through the
-// system runtime's objc_msgSend on Apple platforms, through the stand-in's
-// runtime elsewhere. Every other header of the projection is the same on
-// both.
+// runtime's objc_msgSend on Apple platforms, and elsewhere through the
+// stand-in's lookup, or through its own objc_msgSend where the build asks
+// for Apple's messaging (APPLE_MESSAGING), to run the very code a Mac runs.
+// Every other header of the projection is the same on all of them.
 
 #if defined(__APPLE__)
 #include <Block.h>
@@ -26,6 +27,10 @@
 
 #include <type_traits>
 
+#if defined(__APPLE__) || defined(APPLE_MESSAGING)
+#define MESSAGES_THROUGH_MSGSEND
+#endif
+
 namespace objc {
 
 enum class Architecture { arm64, x86_64 };
@@ -47,7 +52,7 @@ static_assert(returnsThroughMemory<CGRect>(Architecture::x86_64));
 static_assert(!returnsThroughMemory<CGRect>(Architecture::arm64));
 static_assert(!returnsThroughMemory<double>(Architecture::x86_64));
 
-#if defined(__APPLE__)
+#ifdef MESSAGES_THROUGH_MSGSEND
 #if defined(__x86_64__)
 inline constexpr Architecture kArchitecture = Architecture::x86_64;
 #else
@@ -86,7 +91,7 @@ template <class R, class... A> R send(const void *receiver, SEL selector, A... a
       return;
   }
   auto object = static_cast<id>(const_cast<void *>(receiver));
-#if defined(__APPLE__)
+#ifdef MESSAGES_THROUGH_MSGSEND
   using Send = MessageResult<R> (*)(id, SEL, A...);
   return static_cast<R>(reinterpret_cast<Send>(messageEntry<R>())(object, selector, arguments...));
 #else
@@ -103,7 +108,7 @@ template <class R, class... A> R send(const void *receiver, SEL selector, A... a
 template <class R, class... A>
 R sendSuper(const void *receiver, Class superclass, SEL selector, A... arguments) {
   objc_super super{static_cast<id>(const_cast<void *>(receiver)), superclass};
-#if defined(__APPLE__)
+#ifdef MESSAGES_THROUGH_MSGSEND
   using Send = MessageResult<R> (*)(objc_super *, SEL, A...);
   return static_cast<R>(
       reinterpret_cast<Send>(superMessageEntry<R>())(&super, selector, arguments...));

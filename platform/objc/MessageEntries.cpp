@@ -72,6 +72,10 @@ __attribute__((visibility("hidden"))) IMP objc_standin_messageTarget(void *first
 #if defined(__x86_64__)
   checkResultPath(entry, misread, receiver, selector, method);
 #endif
+  // The runtime log notes what the libraries send, as the stand-in's own
+  // lookup does for the projection; a super message is no send of theirs.
+  if (!(entry & kMsgSendSuper))
+    objc_standin_recordSend(receiver, selector, method.types.c_str());
   return method.imp;
 }
 
