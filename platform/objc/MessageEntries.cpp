@@ -9,8 +9,9 @@
 
 namespace {
 
-// Which entry point a message came through, as the trampolines number them.
-enum Entry { kMsgSend = 0, kMsgSendSuper = 1, kMsgSendStret = 2, kMsgSendSuperStret = 3 };
+// Which entry point a message came through, as the trampolines number them:
+// objc_msgSend 0, and a bit each for Super and _stret.
+enum Entry { kMsgSendSuper = 1, kMsgSendStret = 2 };
 
 #if defined(__x86_64__)
 const char *entryName(int entry) {
