@@ -55,8 +55,10 @@ __attribute__((visibility("hidden"))) IMP objc_standin_messageTarget(void *first
   void *target = stret ? second : first;
   auto selector = static_cast<SEL>(stret ? third : second);
 #if defined(__x86_64__)
-  // A result's address where none was expected, or none where one was.
-  bool misread = !platform::isSelector(selector) && platform::isSelector(stret ? second : third);
+  // A result's address where none was expected (the selector a register
+  // later), or none where one was (the selector where the receiver goes).
+  bool misread = stret ? platform::isSelector(second)
+                       : !platform::isSelector(second) && platform::isSelector(third);
   if (misread) {
     target = stret ? first : second;
     selector = static_cast<SEL>(stret ? second : third);
