@@ -64,13 +64,9 @@ __attribute__((visibility("hidden"))) IMP objc_standin_messageTarget(void *first
     selector = static_cast<SEL>(stret ? second : third);
   }
 #endif
-  auto receiver = static_cast<id>(target);
-  Class start = object_getClass(receiver);
-  if (entry & kMsgSendSuper) {
-    auto *super = static_cast<objc_super *>(target);
-    receiver = super->receiver;
-    start = super->super_class;
-  }
+  auto *super = static_cast<objc_super *>(target);
+  id receiver = entry & kMsgSendSuper ? super->receiver : static_cast<id>(target);
+  Class start = entry & kMsgSendSuper ? super->super_class : object_getClass(receiver);
   const objc_method &method = platform::lookUpMessage(receiver, start, selector);
 #if defined(__x86_64__)
   checkResultPath(entry, misread, receiver, selector, method);
