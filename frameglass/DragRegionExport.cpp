@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
 #include "VantorNativeDragView.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
@@ -10,6 +11,7 @@
 
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
+constexpr const char *kRectangleParts[] = {"x", "y", "width", "height"};
 
 // Both the class and the identifier must match; only direct subviews count.
 NS::View *findNativeDragView(NS::View *view) {
@@ -25,7 +27,7 @@ NS::View *findNativeDragView(NS::View *view) {
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
   return windowExport(window, [leftInset, height](NS::Window *w) {
-    NS::View *content = w->contentView();
+    NS::View *content = contentViewOf(w);
     if (!content)
       return false;
     // Written as "greater than 0" so that a NaN inset counts as 0 and a NaN
@@ -34,8 +36,15 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
     CGRect bounds = content->bounds();
     CGFloat width = bounds.size.width - inset;
     // A strip of infinite height is no frame the platform takes.
-    if (!(height > 0) || !(width > 0) || !std::isfinite(height))
+    if (!(height > 0) || !std::isfinite(height)) {
+      failBecause("height %g gives the strip no area the platform takes", height);
       return false;
+    }
+    if (!(width > 0)) {
+      failBecause("leftInset %g leaves the strip no width in a content view %g points wide", inset,
+                  bounds.size.width);
+      return false;
+    }
     CGFloat y = 0;
     if (!content->isFlipped() && bounds.size.height - height > 0)
       y = bounds.size.height - height;
@@ -59,21 +68,35 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
 }
 
 bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
-  if (count < 0 || count > kMostDragExclusions || (count > 0 && !rects))
+  ExportCall call;
+  if (count < 0 || count > kMostDragExclusions) {
+    failBecause("count %d is not within 0 to %d", count, kMostDragExclusions);
     return false;
+  }
+  if (count > 0 && !rects) {
+    failBecause("rects is null with a count of %d", count);
+    return false;
+  }
   std::array<CGRect, kMostDragExclusions> holes;
   for (int32_t i = 0; i < count; ++i) {
     const double *hole = rects + 4 * i;
     for (int k = 0; k < 4; ++k)
-      if (!std::isfinite(hole[k]))
+      if (!std::isfinite(hole[k])) {
+        failBecause("rects[%d] (rectangle %d's %s) is not finite", 4 * i + k, i,
+                    kRectangleParts[k]);
         return false;
+      }
     holes[i] = {{hole[0], hole[1]}, {hole[2], hole[3]}};
   }
   return windowExport(window, [&](NS::Window *w) {
-    NS::View *content = w->contentView();
-    NS::View *dragView = content ? findNativeDragView(content) : nullptr;
-    if (!dragView)
+    NS::View *content = contentViewOf(w);
+    if (!content)
       return false;
+    NS::View *dragView = findNativeDragView(content);
+    if (!dragView) {
+      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
+      return false;
+    }
     setDragExclusions(dragView, std::span(holes.data(), static_cast<std::size_t>(count)));
     return true;
   });

@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
 #include "VibrancyMemory.h"
 #include "VibrancyTint.h"
 #include "VibrancyView.h"
@@ -67,15 +68,23 @@ void makeSeeThrough(NS::Window *window) {
 std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double cornerRadius, double red,
                                   double green, double blue, double alpha) {
   return windowCodeExport(window, kGlassUnchanged, [=](NS::Window *w) -> std::int32_t {
-    if (style != NSGlassEffectViewStyleRegular && style != NSGlassEffectViewStyleClear)
+    if (style != NSGlassEffectViewStyleRegular && style != NSGlassEffectViewStyleClear) {
+      failBecause("style %d is neither 0 (regular) nor 1 (clear)", style);
       return kGlassUnchanged;
+    }
     // A radius that is NaN counts as none; the tint has to be a colour.
-    if (std::isinf(cornerRadius))
+    if (std::isinf(cornerRadius)) {
+      failBecause("cornerRadius is infinite");
       return kGlassUnchanged;
-    for (double component : {red, green, blue, alpha})
-      if (!std::isfinite(component))
+    }
+    const char *names[] = {"red", "green", "blue", "alpha"};
+    const double components[] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i)
+      if (!std::isfinite(components[i])) {
+        failBecause("%s is not finite", names[i]);
         return kGlassUnchanged;
-    NS::View *content = w->contentView();
+      }
+    NS::View *content = contentViewOf(w);
     if (!content)
       return kGlassUnchanged;
     CGFloat radius = cornerRadius > 0 ? cornerRadius : 0;

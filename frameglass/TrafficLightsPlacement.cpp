@@ -1,8 +1,10 @@
 #include "TrafficLightsPlacement.h"
 
+#include "ExportReason.h"
 #include "LayoutLength.h"
 #include "frameworks/Dispatch.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,16 +106,19 @@ NS::View *titlebarContainer(NS::Window *window) {
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
-  if (!isLayoutLength(x) || !isLayoutLength(y))
-    return false;
+  for (auto [name, value] : {std::pair{"x", x}, std::pair{"y", y}})
+    if (!isLayoutLength(value)) {
+      failBecause("%s %g is not a finite length within 1e153 points", name, value);
+      return false;
+    }
   NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
   NS::Button *minimise = w->standardWindowButton(NSWindowMiniaturizeButton);
   NS::Button *zoom = w->standardWindowButton(NSWindowZoomButton);
-  if (!close || !minimise || !zoom)
-    return false;
   NS::View *container = titlebarContainer(w);
-  if (!container)
+  if (!close || !minimise || !zoom || !container) {
+    failBecause("the window has no close, minimise and zoom buttons in a title bar");
     return false;
+  }
 
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
@@ -128,8 +133,10 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   CGFloat buttonY = (containerHeight - h) / 2;
   // Layer-backed views raise for frames that are not finite, which a finite
   // position near the limits of a double can still give.
-  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch))
+  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch)) {
+    failBecause("x %g, y %g would put the buttons' frames beyond 1e153 points", x, y);
     return false;
+  }
   // In full screen the title bar is in a window of its own, whose top is not
   // this window's.
   if (close->window() != w)

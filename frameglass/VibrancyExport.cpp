@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowBackdrop.h"
@@ -34,8 +35,13 @@ bool isState(std::int32_t state) {
 }
 
 NS::VisualEffectView *findWindowVibrancyView(NS::Window *window) {
-  NS::View *content = window->contentView();
-  return content ? findVibrancyView(content) : nullptr;
+  NS::View *content = contentViewOf(window);
+  if (!content)
+    return nullptr;
+  NS::VisualEffectView *vibrancy = findVibrancyView(content);
+  if (!vibrancy)
+    failBecause("the window has no backdrop of enableWindowVibrancy");
+  return vibrancy;
 }
 } // namespace
 
@@ -46,7 +52,7 @@ bool enableWindowVibrancy(void *window) {
     w->setBackgroundColor(NS::Color::clearColor());
     w->setTitlebarAppearsTransparent(true);
     w->setHasShadow(true);
-    NS::View *content = w->contentView();
+    NS::View *content = contentViewOf(w);
     if (!content)
       return false;
     // Vibrancy and glass exclude each other.
@@ -72,8 +78,14 @@ bool enableWindowVibrancy(void *window) {
 
 bool setWindowVibrancyMaterial(void *window, std::int32_t material, std::int32_t state) {
   return windowExport(window, [material, state](NS::Window *w) {
-    if (!isSemanticMaterial(material) || !isState(state))
+    if (!isSemanticMaterial(material)) {
+      failBecause("material %d is no semantic NSVisualEffectMaterial", material);
       return false;
+    }
+    if (!isState(state)) {
+      failBecause("state %d is none of 0 (follows the window), 1 (active) and 2 (inactive)", state);
+      return false;
+    }
     NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
     if (!vibrancy)
       return false;

@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
 #include "WindowExport.h"
 #include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
@@ -36,7 +37,7 @@ bool setWindowShadow(void *window, bool on) {
 
 bool setWindowCornerRadius(void *window, double radius) {
   return windowExport(window, [radius](NS::Window *w) {
-    NS::View *content = w->contentView();
+    NS::View *content = contentViewOf(w);
     if (!content)
       return false;
     content->setWantsLayer(true);
@@ -57,8 +58,10 @@ bool setWindowContentMinSize(void *window, double width, double height) {
   return windowExport(window, [width, height](NS::Window *w) {
     CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
     // No size the platform takes is infinite.
-    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+    if (!std::isfinite(size.width) || !std::isfinite(size.height)) {
+      failBecause("%s is infinite", std::isfinite(size.width) ? "height" : "width");
       return false;
+    }
     w->setContentMinSize(size);
     return true;
   });

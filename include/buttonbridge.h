@@ -3,7 +3,8 @@
 
 /* Title-bar buttons of a desktop runtime's macOS windows, one button at a time.
  * Windows are named by their window number, cut to its low 32 bits; `button` is
- * 0 for close, 1 for minimise and 2 for zoom. */
+ * 0 for close, 1 for minimise and 2 for zoom. Every failure value comes with its reason,
+ * from buttonbridgeLastError on the calling thread. */
 
 #include <stdint.h>
 
@@ -65,6 +66,16 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id,
  * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
                                                              int32_t hidden);
+
+/* Why the calling thread's last call into this library failed, in one line that names
+ * the argument and what was wrong with it ("window_id 7: no window has that number",
+ * "scale is not finite", "NSRangeException: …" for what the platform raised).
+ * Returns "" when that call succeeded or none was made; the text stays valid until the
+ * thread's next call into the library, and this call changes nothing.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT const char *buttonbridgeLastError(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

@@ -2,7 +2,13 @@
 #define FRAMEGLASS_H
 
 /* Window appearance for a desktop runtime's macOS windows. `window` is the
- * runtime's NSWindow pointer; the runtime keeps the window alive during a call. */
+ * runtime's NSWindow pointer, or a pointer to an NSView in the window (its web view,
+ * say), which stands for that window; the runtime keeps the window alive during a
+ * call. A view in no window, an object that is neither, a null pointer and a value
+ * below 4 GiB (where a 64-bit process keeps no object: a window number, say) are
+ * refused with the export's failure value.
+ * Every failure value comes with its reason, from frameglassLastError on the calling
+ * thread. */
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -230,6 +236,15 @@ FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, do
                                      double radius, double intensity, double activity, double speed,
                                      bool animated, double fadeIn, double fadeOut);
 
+/* Why the calling thread's last call into this library failed, in one line that names
+ * the argument and what was wrong with it ("window 0x1 cannot be an object: …",
+ * "radius is not finite", "NSInvalidArgumentException: …" for what the platform raised).
+ * Returns "" when that call succeeded or none was made; the text stays valid until the
+ * thread's next call into the library, and this call changes nothing.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+FRAMEGLASS_EXPORT const char *frameglassLastError(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

@@ -129,3 +129,7 @@ const SceneExport *findSceneExport(const std::string &name) {
 const char *libraryFileName(SceneLibrary library) {
   return library == SceneLibrary::Frameglass ? "libframeglass.so" : "libbuttonbridge.so";
 }
+
+const char *lastErrorExportName(SceneLibrary library) {
+  return library == SceneLibrary::Frameglass ? "frameglassLastError" : "buttonbridgeLastError";
+}

@@ -46,3 +46,5 @@ struct SceneExport {
 // Every export a scene can call; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);
+// The export that says why the calling thread's last call failed.
+const char *lastErrorExportName(SceneLibrary library);

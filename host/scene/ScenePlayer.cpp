@@ -50,6 +50,8 @@ public:
       try {
         auto &library = load(call->target->library);
         addresses_[call->target->name] = library.bind<void>(call->target->name.c_str());
+        lastErrors_[call->target->library] =
+            library.bind<const char *()>(lastErrorExportName(call->target->library));
       } catch (const std::runtime_error &error) {
         throw SceneError(step.place + ".call: " + error.what());
       }
@@ -57,6 +59,10 @@ public:
   }
 
   void *address(const SceneExport &target) const { return addresses_.at(target.name); }
+  // Read on the thread that made the call.
+  std::string lastError(const SceneExport &target) const {
+    return lastErrors_.at(target.library)();
+  }
 
 private:
   const SharedLibrary &load(SceneLibrary which) {
@@ -68,6 +74,7 @@ private:
 
   std::map<SceneLibrary, std::unique_ptr<SharedLibrary>> libraries_;
   std::map<std::string, void *> addresses_;
+  std::map<SceneLibrary, const char *(*)()> lastErrors_;
 };
 
 std::string point(NSPoint p) {
@@ -172,12 +179,13 @@ private:
       }
       values.push_back(value);
     }
-    std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
+    auto [result, reason] = callFromHostThread(*call.target, values);
     settle();
     auto *window = windowOfCall(call, result);
     output_.line(
         step.place + " " + call.target->name + "(" + described.str() + ") -> " +
-        (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) + "  " +
+        (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) +
+        (reason.empty() ? "" : " (" + reason + ")") + "  " +
         (window ? describeCall(*call.target, *window, values)
                 : "no window of the scene has that number"));
     if (window && call.target->name == "setWindowGlow" && values[1].boolean)
@@ -213,17 +221,20 @@ private:
 
   // As the runtime does: the export runs on a thread of the host's own while
   // the main thread keeps its run loop going, and manual time stands still.
-  static std::int64_t callFromHostThread(void *address, const SceneExport &target,
-                                         const std::vector<ArgumentValue> &values) {
+  // Answers the result and, read on the same thread, why it failed.
+  std::pair<std::int64_t, std::string>
+  callFromHostThread(const SceneExport &target, const std::vector<ArgumentValue> &values) const {
     std::int64_t result = 0;
+    std::string reason;
     std::atomic<bool> done{false};
     std::thread host([&] {
-      result = target.call(address, values);
+      result = target.call(exports_.address(target), values);
+      reason = exports_.lastError(target);
       done = true;
     });
     platform::testing::runMainLoopUntil([&] { return done.load(); }, target.name.c_str());
     host.join();
-    return result;
+    return {result, reason};
   }
 
   void run(const SceneStep &, const SceneWait &wait) {

@@ -42,7 +42,8 @@ TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
         "timeline[1] traffic_lights_apply_button(window_id: main, button: 0, opacity: 0.5, "
         "translate_x: 0, translate_y: 0, scale: 1) -> 0",
         "timeline[2] traffic_lights_apply_button(window_id: 7, button: 0, opacity: 1, "
-        "translate_x: 0, translate_y: 0, scale: 1) -> 1  no window of the scene has that number",
+        "translate_x: 0, translate_y: 0, scale: 1) -> 1 (window_id 7: no window on screen has that "
+        "number)  no window of the scene has that number",
         "still.webp: frame 2 of 2"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   // What it tells, it also keeps in the out folder.

@@ -204,7 +204,9 @@ int main() {
     everyExportOn(*window);
     dragTheStrip(*window);
     animateTheGlow(*window);
-    everyExportRefuses(page->handle());
+    // A view stands for its window; one in no window stands for none.
+    auto loose = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
+    everyExportRefuses(loose->handle());
     // An export on the main thread does its work at once.
     expect(frameglass().setWindowCornerRadius(window->handle(), 10), "on the main thread");
 
