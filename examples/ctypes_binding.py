@@ -17,6 +17,7 @@ import json
 import sys
 from ctypes import POINTER, c_bool, c_char_p, c_double, c_int32
 
+
 class NSWindow(ctypes.Structure):
     """Opaque: an NSWindow, or an NSView in one."""
 
@@ -30,8 +31,8 @@ C_TYPES = {
     "const char *": c_char_p,
 }
 
-#What a call without a window is given : no handle, no array, window number 1
-#(no window has it yet) and zeros.
+# What a call without a window is given: no handle, no array, window number 1
+# (no window has it yet) and zeros.
 NEUTRAL = {
     "void *": None,
     "bool": False,
@@ -70,7 +71,7 @@ def main(frameglass_path, buttonbridge_path, abi_path):
             print(f"{export['name']} -> {result!r}")
             fine = result == abi["version"].encode()
         else:
-#Each failure says why, on the thread that called.
+            # Each failure says why, on the thread that called.
             reason = getattr(library, f"{export['library']}LastError")()
             print(f"{export['name']} -> {result!r} ({reason.decode()})")
             fine = result in export["failure"] and type(result) is type(export["failure"][0])

@@ -15,9 +15,13 @@ import path from 'node:path';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import koffi from 'koffi';
 
-// The C types of the ABI description as koffi writes them.
+// The C types of the ABI description as koffi writes them. A window handle is
+// a pointer to an opaque type, so that koffi refuses a string or an object
+// where a window belongs; a number it passes as an address, which the library
+// refuses, with its reason, as no object lives that low.
+koffi.opaque('NSWindow');
 const KOFFI_TYPES = {
-  'void *': 'void *',
+  'void *': 'NSWindow *',
   bool: 'bool',
   double: 'double',
   int32_t: 'int32_t',
@@ -127,9 +131,21 @@ function mainThread(libDir, abiPath) {
 // main thread's next pass has done its work.
 function workerThread({ libDir, abi, window: address, windowNumber }) {
   const fg = bindExports(libDir, abi);
-  const window = koffi.as(address, 'void *');
+  const window = koffi.as(address, 'NSWindow *');
   const hole = [100, 0, 120, 28];
+  // Each failure says why, read on the thread that called.
+  const reason = (result) => `${result} (${fg.frameglassLastError()})`;
+  let stringRefused = false;
+  try {
+    fg.setWindowCornerRadius('main', 12);
+  } catch (error) {
+    stringRefused = error instanceof TypeError;
+  }
   parentPort.postMessage([
+    ['a string where the handle belongs, refused by the binding', stringRefused, true],
+    ['a window number where the handle belongs', reason(fg.setWindowCornerRadius(windowNumber, 12)),
+      `false (window 0x${windowNumber.toString(16)} cannot be an object: it is below 64 KiB, ` +
+      'where no object lives (a window number is no handle))'],
     ['frameglassVersion', fg.frameglassVersion(), abi.version],
     ['buttonbridgeVersion', fg.buttonbridgeVersion(), abi.version],
     ['setWindowCornerRadius', fg.setWindowCornerRadius(window, 12), true],
@@ -137,9 +153,16 @@ function workerThread({ libDir, abi, window: address, windowNumber }) {
     ['setWindowShadow off', fg.setWindowShadow(window, false), true],
     ['setNativeWindowDragRegion', fg.setNativeWindowDragRegion(window, 80, 28), true],
     ['setNativeWindowDragExclusions', fg.setNativeWindowDragExclusions(window, hole, 1), true],
-    ['setNativeWindowDragExclusions, 65 holes', fg.setNativeWindowDragExclusions(window, hole, 65), false],
+    ['setNativeWindowDragExclusions, 65 holes', reason(fg.setNativeWindowDragExclusions(window, hole, 65)),
+      'false (count 65 is not within 0 to 64)'],
+    ['setWindowAppearance 7', reason(fg.setWindowAppearance(window, 7)),
+      'false (appearance 7 is none of 0 (the system\'s), 1 (light) and 2 (dark))'],
+    ['frameglassLastError after a success', (fg.setWindowAppearance(window, 2), fg.frameglassLastError()), ''],
     ['traffic_lights_main_window_id', fg.traffic_lights_main_window_id(), windowNumber],
     ['traffic_lights_apply_button', fg.traffic_lights_apply_button(windowNumber, 0, 0.5, 0, 0, 1), 0],
+    ['traffic_lights_apply_button, no such window',
+      `${fg.traffic_lights_apply_button(7, 0, 1, 0, 0, 1)} (${fg.buttonbridgeLastError()})`,
+      '1 (window_id 7: no window on screen has that number)'],
   ]);
 }
 
