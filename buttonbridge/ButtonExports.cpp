@@ -67,8 +67,9 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
     NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    // The platform raises for a layer transform that is not finite.
-    for (auto [name, value] : {std::pair{"translate_x", translate_x},
+    // The platform raises for a layer transform that is not finite, and
+    // draws nothing sensible from an opacity that is no number.
+    for (auto [name, value] : {std::pair{"opacity", opacity}, std::pair{"translate_x", translate_x},
                                std::pair{"translate_y", translate_y}, std::pair{"scale", scale}})
       if (!std::isfinite(value)) {
         failBecause("%s is not finite", name);

@@ -72,14 +72,10 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
       failBecause("style %d is neither 0 (regular) nor 1 (clear)", style);
       return kGlassUnchanged;
     }
-    // A radius that is NaN counts as none; the tint has to be a colour.
-    if (std::isinf(cornerRadius)) {
-      failBecause("cornerRadius is infinite");
-      return kGlassUnchanged;
-    }
-    const char *names[] = {"red", "green", "blue", "alpha"};
-    const double components[] = {red, green, blue, alpha};
-    for (int i = 0; i < 4; ++i)
+    // The radius has to be a length, the tint a colour.
+    const char *names[] = {"cornerRadius", "red", "green", "blue", "alpha"};
+    const double components[] = {cornerRadius, red, green, blue, alpha};
+    for (int i = 0; i < 5; ++i)
       if (!std::isfinite(components[i])) {
         failBecause("%s is not finite", names[i]);
         return kGlassUnchanged;

@@ -37,12 +37,17 @@ bool setWindowShadow(void *window, bool on) {
 
 bool setWindowCornerRadius(void *window, double radius) {
   return windowExport(window, [radius](NS::Window *w) {
+    // Core Animation draws nothing sensible from a radius that is no number.
+    if (!std::isfinite(radius)) {
+      failBecause("radius is not finite");
+      return false;
+    }
     NS::View *content = contentViewOf(w);
     if (!content)
       return false;
     content->setWantsLayer(true);
     if (CA::Layer *layer = content->layer())
-      layer->setCornerRadius(radius);
+      layer->setCornerRadius(radius > 0 ? radius : 0);
     if (CA::Layer *layer = content->layer())
       layer->setMasksToBounds(true);
     // Systems since macOS 14 clip a view by its own setting as well.

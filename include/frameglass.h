@@ -43,12 +43,11 @@ FRAMEGLASS_EXPORT bool setWindowShadow(void *window, bool on);
  * the content to them (by the view's own clipping as well, where the system has it), then
  * has the shadow recomputed, and again on the main thread's next turn, once the new
  * corners are on screen.
- * Returns true; false for a null handle, an object that is not a window, or a window
- * without a content view (nothing changes then).
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without a content view, or a `radius` that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * `radius` reaches the layer as given: 0 gives square corners, negative or NaN is not
- * rejected. */
+ * 0 gives square corners; a `radius` below 0 counts as 0. */
 FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 
 /* Sets the smallest content size, in points, the window can be resized to; the window
@@ -126,11 +125,11 @@ FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
  * replaces a backdrop of enableWindowVibrancy, and enableWindowVibrancy replaces glass.
  * Returns 2 once the glass is in place, 1 once the backdrop stands in for it; 0 for a null
  * handle, an object that is not a window, a window without a content view, another
- * `style`, a `cornerRadius` that is infinite or a tint component that is not finite
- * (nothing changes then).
+ * `style`, or a `cornerRadius` or a tint component that is not finite (nothing changes
+ * then).
  * Failure value: 0.
  * Any thread; blocks until the main thread has done the work.
- * A `cornerRadius` below 0, or NaN, counts as 0; tint components outside 0 to 1 reach the
+ * A `cornerRadius` below 0 counts as 0; tint components outside 0 to 1 reach the
  * platform colour as given, an alpha below 0 counts as 0. */
 FRAMEGLASS_EXPORT int32_t setWindowGlassEffect(void *window, int32_t style, double cornerRadius,
                                                double red, double green, double blue, double alpha);

@@ -61,7 +61,7 @@ const ReasonCase kCases[] = {
      "style 5 is neither 0 \\(regular\\) nor 1 \\(clear\\)"},
     {"GlassInfiniteRadius",
      [](NSWindow &w) { return fg().setWindowGlassEffect(w.handle(), 0, kInf, 0, 0, 0, 0) == 0; },
-     "cornerRadius is infinite"},
+     "cornerRadius is not finite"},
     {"GlassTintNaN",
      [](NSWindow &w) { return fg().setWindowGlassEffect(w.handle(), 0, 4, 0, kNaN, 0, 1) == 0; },
      "green is not finite"},

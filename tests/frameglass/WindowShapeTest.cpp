@@ -35,7 +35,7 @@ TEST_F(WindowShape, CornerRadiusRoundsAndClipsALayerBackedContentViewAndRecomput
       EXPECT_TRUE(content->wantsLayer());
       auto &layer = content->layer();
       ASSERT_NE(layer, nullptr);
-      EXPECT_EQ(layer->cornerRadius(), radius);
+      EXPECT_EQ(layer->cornerRadius(), radius > 0 ? radius : 0);
       EXPECT_TRUE(layer->masksToBounds());
       EXPECT_TRUE(content->clipsToBounds());
       // Once now, once the new corners are committed.
@@ -58,11 +58,18 @@ TEST_F(WindowShape, CornerRadiusRecomputesTheShadowAgainOnTheNextTurnOfTheMainQu
   EXPECT_TRUE(gone.expired());
 }
 
-TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
+TEST_F(WindowShape, ACornerRadiusThatIsNotFiniteIsRefusedAndANegativeOneIsSquare) {
   auto window = makeWindow();
-  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(),
-                                                 std::numeric_limits<double>::quiet_NaN()));
-  EXPECT_TRUE(std::isnan(window->contentView()->layer()->cornerRadius()));
+  ASSERT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 6));
+  for (double radius :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(callFromHostThread(
+        [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
+    EXPECT_EQ(window->contentView()->layer()->cornerRadius(), 6) << radius;
+  }
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), -4));
+  EXPECT_EQ(window->contentView()->layer()->cornerRadius(), 0);
 }
 
 TEST_F(WindowShape, CornerRadiusWithoutAContentViewChangesNothing) {
