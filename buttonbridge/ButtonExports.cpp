@@ -2,12 +2,10 @@
 
 #include "CodeExport.h"
 #include "ExportReason.h"
+#include "FiniteArguments.h"
 #include "KeptButtonLook.h"
 #include "WindowNumber.h"
 #include "frameworks/AppKit.h"
-
-#include <cmath>
-#include <utility>
 
 namespace {
 
@@ -69,13 +67,13 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
       return;
     // The platform raises for a layer transform that is not finite, and
     // draws nothing sensible from an opacity that is no number.
-    for (auto [name, value] : {std::pair{"opacity", opacity}, std::pair{"translate_x", translate_x},
-                               std::pair{"translate_y", translate_y}, std::pair{"scale", scale}})
-      if (!std::isfinite(value)) {
-        failBecause("%s is not finite", name);
-        result = kNotFinite;
-        return;
-      }
+    if (!areFinite({{"opacity", opacity},
+                    {"translate_x", translate_x},
+                    {"translate_y", translate_y},
+                    {"scale", scale}})) {
+      result = kNotFinite;
+      return;
+    }
     target->setWantsLayer(true);
     if (!target->layer()) {
       failBecause("button %d of window %d has no layer to draw with", button, window_id);

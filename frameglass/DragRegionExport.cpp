@@ -1,12 +1,13 @@
 #include "frameglass.h"
 
 #include "ContentView.h"
+#include "FiniteArguments.h"
 #include "VantorNativeDragView.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
 #include <array>
-#include <cmath>
+#include <cstdio>
 #include <span>
 
 namespace {
@@ -27,17 +28,16 @@ NS::View *findNativeDragView(NS::View *view) {
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
   return windowExport(window, [leftInset, height](NS::Window *w) {
+    if (!areFinite({{"leftInset", leftInset}, {"height", height}}))
+      return false;
     NS::View *content = contentViewOf(w);
     if (!content)
       return false;
-    // Written as "greater than 0" so that a NaN inset counts as 0 and a NaN
-    // height or width fails.
     CGFloat inset = leftInset > 0 ? leftInset : 0;
     CGRect bounds = content->bounds();
     CGFloat width = bounds.size.width - inset;
-    // A strip of infinite height is no frame the platform takes.
-    if (!(height > 0) || !std::isfinite(height)) {
-      failBecause("height %g gives the strip no area the platform takes", height);
+    if (!(height > 0)) {
+      failBecause("height %g gives the strip no area", height);
       return false;
     }
     if (!(width > 0)) {
@@ -80,12 +80,13 @@ bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t co
   std::array<CGRect, kMostDragExclusions> holes;
   for (int32_t i = 0; i < count; ++i) {
     const double *hole = rects + 4 * i;
-    for (int k = 0; k < 4; ++k)
-      if (!std::isfinite(hole[k])) {
-        failBecause("rects[%d] (rectangle %d's %s) is not finite", 4 * i + k, i,
+    for (int k = 0; k < 4; ++k) {
+      char name[64];
+      std::snprintf(name, sizeof name, "rects[%d] (rectangle %d's %s)", 4 * i + k, i,
                     kRectangleParts[k]);
+      if (!areFinite({{name, hole[k]}}))
         return false;
-      }
+    }
     holes[i] = {{hole[0], hole[1]}, {hole[2], hole[3]}};
   }
   return windowExport(window, [&](NS::Window *w) {

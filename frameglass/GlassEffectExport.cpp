@@ -1,6 +1,7 @@
 #include "frameglass.h"
 
 #include "ContentView.h"
+#include "FiniteArguments.h"
 #include "VibrancyMemory.h"
 #include "VibrancyTint.h"
 #include "VibrancyView.h"
@@ -8,8 +9,6 @@
 #include "WindowCodeExport.h"
 #include "WindowExport.h"
 #include "frameworks/QuartzCore.h"
-
-#include <cmath>
 
 namespace {
 enum GlassResult : std::int32_t {
@@ -72,14 +71,12 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
       failBecause("style %d is neither 0 (regular) nor 1 (clear)", style);
       return kGlassUnchanged;
     }
-    // The radius has to be a length, the tint a colour.
-    const char *names[] = {"cornerRadius", "red", "green", "blue", "alpha"};
-    const double components[] = {cornerRadius, red, green, blue, alpha};
-    for (int i = 0; i < 5; ++i)
-      if (!std::isfinite(components[i])) {
-        failBecause("%s is not finite", names[i]);
-        return kGlassUnchanged;
-      }
+    if (!areFinite({{"cornerRadius", cornerRadius},
+                    {"red", red},
+                    {"green", green},
+                    {"blue", blue},
+                    {"alpha", alpha}}))
+      return kGlassUnchanged;
     NS::View *content = contentViewOf(w);
     if (!content)
       return kGlassUnchanged;

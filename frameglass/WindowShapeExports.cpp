@@ -1,11 +1,10 @@
 #include "frameglass.h"
 
 #include "ContentView.h"
+#include "FiniteArguments.h"
 #include "WindowExport.h"
 #include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
-
-#include <cmath>
 
 namespace {
 // The new corners reach the screen when this turn's layer changes are
@@ -37,11 +36,8 @@ bool setWindowShadow(void *window, bool on) {
 
 bool setWindowCornerRadius(void *window, double radius) {
   return windowExport(window, [radius](NS::Window *w) {
-    // Core Animation draws nothing sensible from a radius that is no number.
-    if (!std::isfinite(radius)) {
-      failBecause("radius is not finite");
+    if (!areFinite({{"radius", radius}}))
       return false;
-    }
     NS::View *content = contentViewOf(w);
     if (!content)
       return false;
@@ -61,12 +57,9 @@ bool setWindowCornerRadius(void *window, double radius) {
 
 bool setWindowContentMinSize(void *window, double width, double height) {
   return windowExport(window, [width, height](NS::Window *w) {
-    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
-    // No size the platform takes is infinite.
-    if (!std::isfinite(size.width) || !std::isfinite(size.height)) {
-      failBecause("%s is infinite", std::isfinite(size.width) ? "height" : "width");
+    if (!areFinite({{"width", width}, {"height", height}}))
       return false;
-    }
+    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
     w->setContentMinSize(size);
     return true;
   });

@@ -4,7 +4,8 @@
 /* Title-bar buttons of a desktop runtime's macOS windows, one button at a time.
  * Windows are named by their window number, cut to its low 32 bits; `button` is
  * 0 for close, 1 for minimise and 2 for zoom. Every failure value comes with its reason,
- * from buttonbridgeLastError on the calling thread. */
+ * from buttonbridgeLastError on the calling thread. A `double` that is NaN or infinite is
+ * refused, and nothing changes. */
 
 #include <stdint.h>
 

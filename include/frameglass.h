@@ -1,7 +1,9 @@
 #ifndef FRAMEGLASS_H
 #define FRAMEGLASS_H
 
-/* Window appearance for a desktop runtime's macOS windows. `window` is the
+/* Window appearance for a desktop runtime's macOS windows. One rule holds for every
+ * `double`: NaN and the infinities are refused with the export's failure value, and
+ * nothing changes; what finite values do each export says. `window` is the
  * runtime's NSWindow pointer, or a pointer to an NSView in the window (its web view,
  * say), which stands for that window; the runtime keeps the window alive during a
  * call. A view in no window, an object that is neither, a null pointer and a value
@@ -52,12 +54,11 @@ FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 
 /* Sets the smallest content size, in points, the window can be resized to; the window
  * itself is not resized.
- * Returns true; false for a null handle, an object that is not a window, or an infinite
- * width or height (nothing changes then).
+ * Returns true; false for a null handle, an object that is not a window, or a width or
+ * height that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * A width or height that is not greater than 0, NaN and minus infinity included, counts
- * as 0. */
+ * A width or height below 0 counts as 0. */
 FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, double height);
 
 /* Zooms the window as a click on its zoom button would.
@@ -82,11 +83,11 @@ FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
 /* Tints the window's backdrop with an sRGB colour laid over it; alpha decides how much
  * of the backdrop shows through (0 leaves it untinted). Later calls recolour the same tint.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or one on which enableWindowVibrancy has not succeeded (nothing changes
- * then).
+ * a content view, one on which enableWindowVibrancy has not succeeded, or a component
+ * that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * Components outside 0 to 1 reach the platform colour as given. */
+ * Finite components outside 0 to 1 reach the platform colour as given. */
 FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double green, double blue,
                                                 double alpha);
 
@@ -189,11 +190,12 @@ FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, do
  * move and resize the same strip; it widens with the window and stays along its top
  * edge, its height kept until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or a strip without area or of infinite height (nothing changes then).
+ * a content view, a `leftInset` or `height` that is not finite, or a strip without area
+ * (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * A `leftInset` or `height` below 0, or NaN, counts as 0; a finite `height` beyond the
- * content view's is kept, the strip then covering all of it. */
+ * A `leftInset` or `height` below 0 counts as 0; a `height` beyond the content view's is
+ * kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
 
 /* Leaves holes in the window's drag strip (the one setNativeWindowDragRegion made): a
@@ -221,10 +223,11 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double 
  * moves at all, and `fadeIn` and `fadeOut` the fade times in seconds (0: 0.32 s).
  * Switching off uses only `fadeOut`.
  * Returns true, also when switching off a window without a glow; false for a null
- * handle or an object that is not a window.
+ * handle, an object that is not a window, or a number that is not finite (only `fadeOut`
+ * counts when switching off; nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * Every number is limited silently, NaN to the lower bound: colour components to 0..1,
+ * Every finite number is limited silently: colour components to 0..1,
  * `padding` to 0..360, `scale` to 0.1..4, `radius` to 0..80, `intensity` to 0..1.5,
  * `activity` to 0..1, `speed` to 0..4, `fadeIn` and `fadeOut` to 0..10. */
 FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, double green0,
