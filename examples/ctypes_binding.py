@@ -29,6 +29,8 @@ C_TYPES = {
     "int32_t": c_int32,
     "const double *": POINTER(c_double),
     "const char *": c_char_p,
+    "double *": POINTER(c_double),
+    "int32_t *": POINTER(c_int32),
 }
 
 # What a call without a window is given: no handle, no array, window number 1
@@ -39,6 +41,8 @@ NEUTRAL = {
     "double": 0.0,
     "int32_t": 1,
     "const double *": None,
+    "double *": None,
+    "int32_t *": None,
 }
 
 

@@ -6,6 +6,7 @@
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <span>
@@ -63,6 +64,37 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
                                                        : NSViewWidthSizable | NSViewMinYMargin);
     if (!dragView->superview())
       content->addSubview(dragView, NSWindowAbove, nullptr);
+    return true;
+  });
+}
+
+bool getNativeWindowDragRegion(void *window, double *leftInset, double *height, double *rects,
+                               int32_t capacity, int32_t *count) {
+  ExportCall call;
+  if (capacity < 0 || (capacity > 0 && !rects)) {
+    failBecause(capacity < 0 ? "capacity %d is below 0" : "rects is null with a capacity of %d",
+                capacity);
+    return false;
+  }
+  return windowExport(window, [&](NS::Window *w) {
+    NS::View *content = contentViewOf(w);
+    if (!content)
+      return false;
+    NS::View *dragView = findNativeDragView(content);
+    if (!dragView) {
+      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
+      return false;
+    }
+    CGRect frame = dragView->frame();
+    if (leftInset)
+      *leftInset = frame.origin.x;
+    if (height)
+      *height = frame.size.height;
+    std::span<const double> holes = dragExclusionNumbers(dragView);
+    std::size_t written = std::min(holes.size(), 4 * static_cast<std::size_t>(capacity));
+    std::copy_n(holes.begin(), written, rects);
+    if (count)
+      *count = static_cast<int32_t>(holes.size() / 4);
     return true;
   });
 }

@@ -24,6 +24,9 @@ struct FrameglassApi {
   decltype(&::setWindowGlow) setWindowGlow;
   decltype(&::setWindowGlassEffect) setWindowGlassEffect;
   decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
+  decltype(&::getWindowTrafficLights) getWindowTrafficLights;
+  decltype(&::getWindowBackdrop) getWindowBackdrop;
+  decltype(&::getNativeWindowDragRegion) getNativeWindowDragRegion;
   decltype(&::frameglassLastError) frameglassLastError;
   decltype(&::frameglassVersion) frameglassVersion;
 };

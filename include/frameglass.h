@@ -214,6 +214,48 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset,
  * Holes may lie partly or wholly outside the strip; one without area takes nothing. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double *rects,
                                                      int32_t count);
+/* Reads back the title-bar buttons as they are laid out now, on this system: into `row`
+ * (four doubles) the frame of the row they make, the smallest rectangle holding all three,
+ * and into `buttons` (twelve doubles) the close, minimise and zoom buttons' frames, each
+ * x, y, width and height in points from the content view's top-left corner with y
+ * growing downwards, as the drag holes are given (a title bar above the content view
+ * gives negative y). A null pointer is skipped.
+ * Returns true; false for a null handle, an object that is not a window, or a window
+ * without a content view or without the three buttons in a title bar (nothing is written
+ * then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool getWindowTrafficLights(void *window, double *row, double *buttons);
+
+/* Reads back the window's backdrop: 0 none, 1 the backdrop of enableWindowVibrancy, 2 the
+ * system's glass of setWindowGlassEffect, 3 the backdrop standing in for glass on a system
+ * without it. For 1 and 3 the NSVisualEffectMaterial and NSVisualEffectState in use are
+ * written to `material` and `state`; for 2 the glass's style (0 regular, 1 clear) to
+ * `style`; a null pointer is skipped, and what does not apply is left as it was.
+ * Returns the kind; -1 for a null handle, an object that is not a window or a window
+ * without a content view (nothing is written then).
+ * Failure value: -1.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT int32_t getWindowBackdrop(void *window, int32_t *material, int32_t *state,
+                                            int32_t *style);
+
+/* Reads back the window's drag strip (the one setNativeWindowDragRegion made): its left
+ * inset and height in points to `leftInset` and `height`, its holes, as
+ * setNativeWindowDragExclusions was given them, to `rects` (four doubles each, at most
+ * `capacity` of them) and how many holes it has to `count`, which may exceed `capacity`.
+ * A null pointer is skipped.
+ * Returns true; false for a null handle, an object that is not a window, a window without
+ * a content view or without a drag strip, a `capacity` below 0 or a null `rects` with a
+ * `capacity` above 0 (nothing is written then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool getNativeWindowDragRegion(void *window, double *leftInset, double *height,
+                                                 double *rects, int32_t capacity,
+                                                 int32_t *count);
+
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,
  * click-through window behind this one that follows it; the four colours (red, green,

@@ -27,6 +27,9 @@ const KOFFI_TYPES = {
   int32_t: 'int32_t',
   'const double *': 'const double *',
   'const char *': 'const char *',
+  // What a getter writes, passed as a typed array.
+  'double *': 'double *',
+  'int32_t *': 'int32_t *',
 };
 
 function bindExports(libDir, abi) {
@@ -133,6 +136,11 @@ function workerThread({ libDir, abi, window: address, windowNumber }) {
   const fg = bindExports(libDir, abi);
   const window = koffi.as(address, 'NSWindow *');
   const hole = [100, 0, 120, 28];
+  const row = new Float64Array(4);
+  const buttons = new Float64Array(12);
+  const strip = new Float64Array(2);
+  const holes = new Float64Array(4);
+  const count = new Int32Array(1);
   // Each failure says why, read on the thread that called.
   const reason = (result) => `${result} (${fg.frameglassLastError()})`;
   let stringRefused = false;
@@ -158,6 +166,13 @@ function workerThread({ libDir, abi, window: address, windowNumber }) {
     ['setWindowAppearance 7', reason(fg.setWindowAppearance(window, 7)),
       'false (appearance 7 is none of 0 (the system\'s), 1 (light) and 2 (dark))'],
     ['frameglassLastError after a success', (fg.setWindowAppearance(window, 2), fg.frameglassLastError()), ''],
+    ['getWindowTrafficLights', fg.getWindowTrafficLights(window, row, buttons), true],
+    // The row from the content view's top-left corner: a page keeps its own
+    // content clear of it.
+    ['the buttons\' row', Array.from(row).join(', '), '7, -22, 54, 16'],
+    ['getNativeWindowDragRegion', fg.getNativeWindowDragRegion(window, strip, strip.subarray(1), holes, 1, count), true],
+    ['the strip and its hole', `${strip[0]} ${strip[1]} [${Array.from(holes)}] ${count[0]}`, '80 28 [100,0,120,28] 1'],
+    ['getWindowBackdrop', fg.getWindowBackdrop(window, null, null, null), 0],
     ['traffic_lights_main_window_id', fg.traffic_lights_main_window_id(), windowNumber],
     ['traffic_lights_apply_button', fg.traffic_lights_apply_button(windowNumber, 0, 0.5, 0, 0, 1), 0],
     ['traffic_lights_apply_button, no such window',
