@@ -9,5 +9,5 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
       BIND(setWindowAppearance), BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
       BIND(setNativeWindowDragRegion), BIND(setNativeWindowDragExclusions), BIND(setWindowGlow),
       BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(getWindowTrafficLights),
-      BIND(getWindowBackdrop), BIND(getNativeWindowDragRegion), BIND(frameglassLastError),
-      BIND(frameglassVersion) {}
+      BIND(getWindowBackdrop), BIND(getNativeWindowDragRegion), BIND(getWindowGlow),
+      BIND(frameglassLastError), BIND(frameglassVersion) {}

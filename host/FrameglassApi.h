@@ -27,6 +27,7 @@ struct FrameglassApi {
   decltype(&::getWindowTrafficLights) getWindowTrafficLights;
   decltype(&::getWindowBackdrop) getWindowBackdrop;
   decltype(&::getNativeWindowDragRegion) getNativeWindowDragRegion;
+  decltype(&::getWindowGlow) getWindowGlow;
   decltype(&::frameglassLastError) frameglassLastError;
   decltype(&::frameglassVersion) frameglassVersion;
 };

@@ -290,6 +290,20 @@ FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, do
  * Takes no arguments. */
 FRAMEGLASS_EXPORT const char *frameglassLastError(void);
 
+/* Reads back the window's glow (the one setWindowGlow switched on, whichever copy of this
+ * library did): 0 off (none, or switched off and fading out), 1 drawing, 2 paused, 3
+ * failed. Why is written to `why`: for paused 1 the window is minimised, 2 it or its glow
+ * is hidden or wholly covered, 3 it is in full screen or on its way there or back (the
+ * glow goes on where it stopped once it shows); for failed 1 there is no Metal device, 2
+ * the glow's shader could not be built, 3 the window grew so large that the glow's
+ * drawable would be larger than Metal's textures; 0 otherwise. A null `why` is skipped.
+ * Returns the state; -1 for a null handle or an object that is not a window (nothing is
+ * written then).
+ * Failure value: -1.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT int32_t getWindowGlow(void *window, int32_t *why);
+
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.
  * Returns the same string every time; it never fails.

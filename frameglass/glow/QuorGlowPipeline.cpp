@@ -170,6 +170,11 @@ MTL::ComputePipelineState *QuorGlowLatticePipeline(MTL::Device *device, Class sh
   return requested(device, shaderClass).lattice;
 }
 
+bool QuorGlowPipelineFailed(MTL::Device *device, Class shaderClass) {
+  QuorGlowPipelineEntry *entry = entryFor(shaderClass);
+  return entry && entry->device.get() == device && !entry->building && !entry->pipeline;
+}
+
 bool QuorGlowPipelineWhenBuilt(MTL::Device *device, Class shaderClass, objc::BlockLiteral *done) {
   if (!device)
     return false;

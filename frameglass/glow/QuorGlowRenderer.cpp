@@ -2,6 +2,7 @@
 
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowController.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowPipeline.h"
 
@@ -91,6 +92,14 @@ void dealloc(id self, SEL) {
 }
 
 MTL::Device *device(id self, SEL) { return state(self)._device; }
+
+std::int32_t failure(id self, SEL) {
+  MTL::Device *device = state(self)._device;
+  if (!device)
+    return kQuorGlowNoDevice;
+  return QuorGlowPipelineFailed(device, object_getClass(self)) ? kQuorGlowShaderFailed
+                                                               : kQuorGlowDraws;
+}
 
 // Runs a completion the main queue was given, once, and lets go of it.
 void runCompletion(void *context) {
@@ -213,6 +222,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("failure", &failure)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderLayer:geometry:options:time:completion:", &renderLayer)
           .registerClass();

@@ -2,7 +2,9 @@
 
 #include "frameworks/AppKit.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowController.h"
 #include "glow/QuorGlowCover.h"
+#include "glow/QuorGlowExtent.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowRenderer.h"
 
@@ -188,6 +190,13 @@ void fitMetalLayer(id self) {
   CA::Transaction::commit();
 }
 
+std::int32_t failure(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  if (std::int32_t problem = objc::msg<std::int32_t, "failure">(fields._renderer.get()))
+    return problem;
+  return QuorGlowFitsMetal(fields._metal->drawableSize()) ? kQuorGlowDraws : kQuorGlowTooLarge;
+}
+
 void layout(id self, SEL) {
   objc::sendSuper<void>(self, superclass(), objc::selector<"layout">());
   fitMetalLayer(self);
@@ -245,6 +254,7 @@ Class QuorGlowViewClass() {
           .method("tick", &tick)
           .method("render", &render)
           .method("frameDidComplete", &frameDidComplete)
+          .method("failure", &failure)
           .registerClass();
   return cls;
 }

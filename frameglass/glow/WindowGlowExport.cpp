@@ -4,6 +4,7 @@
 #include "WindowExport.h"
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowController.h"
+#include "glow/QuorGlowExtent.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowParentWatch.h"
 
@@ -63,6 +64,15 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
                                                              {"speed", speed},
                                                              {"fadeIn", fadeIn}}))))
       return false;
+    // A glow Metal could never draw is refused rather than left blank.
+    if (enabled) {
+      CGSize pixels = QuorGlowDrawablePixels(w, padding);
+      if (!QuorGlowFitsMetal(pixels)) {
+        failBecause("the glow's drawable would be %.0f × %.0f pixels, over Metal's %.0f a side",
+                    pixels.width, pixels.height, kQuorLargestTextureSide);
+        return false;
+      }
+    }
     // Keyed by the window itself, not by its number: a window made with
     // defer has none (0 or less) until it is first shown, and the number of
     // a closed window is handed out again.

@@ -43,6 +43,7 @@ const std::map<std::string, Description> &descriptions() {
       {"getWindowTrafficLights", ofWindow<describeTrafficLights>},
       {"getWindowBackdrop", ofWindow<describeBackdrop>},
       {"getNativeWindowDragRegion", ofWindow<describeDragRegion>},
+      {"getWindowGlow", ofWindow<describeGlow>},
       {"traffic_lights_main_window_id", ofWindow<describeMainWindow>},
       {"traffic_lights_apply_button", ofButton},
       {"traffic_lights_set_button_enabled", ofButton},

@@ -117,6 +117,7 @@ const std::vector<SceneExport> &sceneExports() {
       sceneExport<decltype(::getNativeWindowDragRegion)>(
           "getNativeWindowDragRegion", Frameglass,
           {"window", "leftInset", "height", "rects", "capacity", "count"}),
+      sceneExport<decltype(::getWindowGlow)>("getWindowGlow", Frameglass, {"window", "why"}),
       sceneExport<decltype(::traffic_lights_main_window_id)>("traffic_lights_main_window_id",
                                                              Buttonbridge, {}),
       sceneExport<decltype(::traffic_lights_apply_button)>(

@@ -1,8 +1,10 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
 
+#include "appkit/NSScreen.h"
 #include "appkit/NSVisualEffectView.h"
 #include "testing/Defaults.h"
+#include "testing/MetalTesting.h"
 
 #include <array>
 #include <cstdint>
@@ -135,4 +137,74 @@ TEST_F(ReadBack, AReadChangesNothing) {
   EXPECT_EQ(shadowInvalidationCount(*window), invalidations);
   EXPECT_EQ(window->frame(), frame);
   EXPECT_EQ(count, 0);
+}
+
+namespace {
+struct GlowRead {
+  std::int32_t state = -2, why = -2;
+  bool operator==(const GlowRead &) const = default;
+};
+
+GlowRead glowOf(NSWindow &window) {
+  return callFromHostThread([&] {
+    GlowRead read;
+    read.state = fg().getWindowGlow(window.handle(), &read.why);
+    return read;
+  });
+}
+
+bool glowOn(NSWindow &window, bool on = true) {
+  return callFromHostThread([&] {
+    return fg().setWindowGlow(window.handle(), on, 1, 0.5, 0.2, 1, 1, 0.5, 0.2, 1, 1, 0.5, 0.2, 1,
+                              1, 0.5, 0.2, 1, 20, 1, 12, 1, 0.5, 1, true, 0.3, 0.3);
+  });
+}
+} // namespace
+
+// Whether the glow draws, and if not, why: what a runtime would otherwise
+// learn only from a blank border.
+TEST_F(ReadBack, TheGlowsStateAndWhyItDoesNotDraw) {
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->makeKeyAndOrderFront(nullptr);
+  EXPECT_EQ(glowOf(*window), (GlowRead{0, 0}));
+  ASSERT_TRUE(glowOn(*window));
+  runUntilIdle();
+  EXPECT_EQ(glowOf(*window), (GlowRead{1, 0}));
+  window->miniaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  EXPECT_EQ(glowOf(*window), (GlowRead{2, 1}));
+  window->deminiaturize(nullptr);
+  advanceTime(kMiniaturizeDuration);
+  EXPECT_EQ(glowOf(*window), (GlowRead{1, 0}));
+  auto cover = makeWindow(NSMakeRect(0, 0, 1000, 800), NSWindowStyleMaskBorderless);
+  cover->orderFront(nullptr);
+  runUntilIdle();
+  EXPECT_EQ(glowOf(*window), (GlowRead{2, 2}));
+  cover->orderOut(nullptr);
+  runUntilIdle();
+  window->toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+  EXPECT_EQ(glowOf(*window), (GlowRead{2, 3}));
+  window->toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+  EXPECT_EQ(glowOf(*window), (GlowRead{1, 0}));
+  // Grown past what Metal can draw.
+  setBackingScaleFactor(*NSScreen::mainScreen(), 4);
+  window->setFrame(NSMakeRect(0, 0, 5000, 3000), true);
+  runUntilIdle();
+  EXPECT_EQ(glowOf(*window), (GlowRead{3, 3}));
+  window->setFrame(NSMakeRect(100, 100, 300, 200), true);
+  runUntilIdle();
+  EXPECT_EQ(glowOf(*window), (GlowRead{1, 0}));
+  ASSERT_TRUE(glowOn(*window, false));
+  EXPECT_EQ(glowOf(*window), (GlowRead{0, 0}));
+}
+
+TEST_F(ReadBack, AGlowWithoutAMetalDeviceHasFailed) {
+  setMetalDeviceAvailable(false);
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->makeKeyAndOrderFront(nullptr);
+  ASSERT_TRUE(glowOn(*window));
+  runUntilIdle();
+  EXPECT_EQ(glowOf(*window), (GlowRead{3, 1}));
 }
