@@ -6,15 +6,26 @@
 
 #include <cstdio>
 
-void reportExportStopped() noexcept {
-  std::string text;
+namespace {
+std::string describedException() noexcept {
   try {
-    text = objc::currentExceptionText();
+    return objc::currentExceptionText();
   } catch (...) {
-    text = "an exception that could not be described";
+    return "an exception that could not be described";
   }
+}
+} // namespace
+
+void reportExportStopped() noexcept {
+  std::string text = describedException();
   std::fprintf(stderr,
                "%s: an export stopped at an exception (%s) and returned its failure value\n",
                ownImageName(), text.c_str());
   failBecause("%s", text.c_str());
+}
+
+void reportCallbackStopped() noexcept {
+  std::string text = describedException();
+  std::fprintf(stderr, "%s: work the platform called back stopped at an exception (%s)\n",
+               ownImageName(), text.c_str());
 }

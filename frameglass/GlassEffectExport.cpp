@@ -22,17 +22,6 @@ Class glassEffectViewClass() {
   return NSClassFromString(NS::String::stringWithUTF8String("NSGlassEffectView"));
 }
 
-// The glass the content view has, if it is of the class wanted now; one of
-// another class goes.
-NS::View *reusableGlassView(NS::View *content, Class wanted) {
-  NS::View *glass = findGlassView(content);
-  if (glass && !glass->isKindOfClass(wanted)) {
-    glass->removeFromSuperview();
-    return nullptr;
-  }
-  return glass;
-}
-
 void shapeGlass(NS::GlassEffectView *glass, NSGlassEffectViewStyle style, CGFloat cornerRadius,
                 NS::Color *tint) {
   glass->setStyle(style);
@@ -55,13 +44,6 @@ void shapeBackdrop(NS::VisualEffectView *backdrop, CGFloat cornerRadius, NS::Col
   tintBackdrop(backdrop, tint);
 }
 
-void makeSeeThrough(NS::Window *window) {
-  rememberWindowLook(window);
-  window->setOpaque(false);
-  window->setBackgroundColor(NS::Color::clearColor());
-  window->setTitlebarAppearsTransparent(true);
-  window->setHasShadow(true);
-}
 } // namespace
 
 std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double cornerRadius, double red,
@@ -85,11 +67,9 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
     Class glassClass = glassEffectViewClass();
     Class wanted = glassClass ? glassClass : NS::VisualEffectView::cls();
 
-    // Glass and vibrancy exclude each other.
-    if (NS::View *vibrancy = findVibrancyView(content))
-      vibrancy->removeFromSuperview();
-    makeSeeThrough(w);
-    NS::View *glass = reusableGlassView(content, wanted);
+    // The glass of the class wanted now is reused; one of another class goes.
+    NS::View *existing = findGlassView(content);
+    NS::View *glass = existing && existing->isKindOfClass(wanted) ? existing : nullptr;
     objc::Owned<NS::View> created;
     if (!glass) {
       created = NS::makeView<NS::View>(wanted, content->bounds());
@@ -104,6 +84,14 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
       shapeBackdrop(objc::as<NS::VisualEffectView>(glass), radius, tint);
     if (!glass->superview())
       placeBehindContent(content, glass);
+    // Only with the glass in place does the window give up what it had:
+    // what the platform raises before leaves it as it was. Glass and
+    // vibrancy exclude each other.
+    if (existing && existing != glass)
+      existing->removeFromSuperview();
+    if (NS::View *vibrancy = findVibrancyView(content))
+      vibrancy->removeFromSuperview();
+    makeSeeThrough(w);
     w->invalidateShadow();
     return glassClass ? kGlassInPlace : kGlassFellBack;
   });

@@ -1,5 +1,6 @@
 #include "TrafficLightsPlacement.h"
 
+#include "ExportFailure.h"
 #include "ExportReason.h"
 #include "LayoutLength.h"
 #include "frameworks/Dispatch.h"
@@ -70,12 +71,14 @@ void applyScheduled(void *context) {
   auto *object = static_cast<NS::Object *>(context);
   Placement &fields = placement(object->object());
   fields.scheduled = false;
-  if (NS::Window *window = fields.window.load(); isKept(object, window)) {
-    apply(fields);
-    if (fields.shadowStale)
-      window->invalidateShadow();
-    fields.shadowStale = false;
-  }
+  runCallback([&] {
+    if (NS::Window *window = fields.window.load(); isKept(object, window)) {
+      apply(fields);
+      if (fields.shadowStale)
+        window->invalidateShadow();
+      fields.shadowStale = false;
+    }
+  });
   object->release();
 }
 
@@ -177,8 +180,10 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   objc::Weak<NS::Object> weakPlacement(object.get());
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
-    if (NS::Object *kept = weakPlacement.load())
-      layoutMoved(kept);
+    runCallback([&] {
+      if (NS::Object *kept = weakPlacement.load())
+        layoutMoved(kept);
+    });
   });
   NS::View *watched[] = {titlebarContainer(window),
                          window->standardWindowButton(NSWindowCloseButton),
@@ -190,13 +195,15 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
         center->addObserverForName(NSViewFrameDidChangeNotification, view, nullptr, moved)));
   }
   auto closing = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
-    NS::Object *kept = weakPlacement.load();
-    if (!kept)
-      return;
-    stopObserving(placement(kept->object()));
-    if (NS::Window *closed = placement(kept->object()).window.load())
-      objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
-                               OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    runCallback([&] {
+      NS::Object *kept = weakPlacement.load();
+      if (!kept)
+        return;
+      stopObserving(placement(kept->object()));
+      if (NS::Window *closed = placement(kept->object()).window.load())
+        objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
+                                 OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    });
   });
   fields->closing = objc::Owned<NS::Object>::retain(
       center->addObserverForName(NSWindowWillCloseNotification, window, nullptr, closing));

@@ -47,17 +47,11 @@ NS::VisualEffectView *findWindowVibrancyView(NS::Window *window) {
 
 bool enableWindowVibrancy(void *window) {
   return windowExport(window, [](NS::Window *w) {
-    rememberWindowLook(w);
-    w->setOpaque(false);
-    w->setBackgroundColor(NS::Color::clearColor());
-    w->setTitlebarAppearsTransparent(true);
-    w->setHasShadow(true);
     NS::View *content = contentViewOf(w);
-    if (!content)
+    if (!content) {
+      makeSeeThrough(w);
       return false;
-    // Vibrancy and glass exclude each other.
-    if (NS::View *glass = findGlassView(content))
-      glass->removeFromSuperview();
+    }
     NS::VisualEffectView *vibrancy = findVibrancyView(content);
     objc::Owned<NS::VisualEffectView> created;
     if (!vibrancy) {
@@ -71,6 +65,12 @@ bool enableWindowVibrancy(void *window) {
     vibrancy->setState(NSVisualEffectStateActive);
     if (!vibrancy->superview())
       placeBehindContent(content, vibrancy);
+    // Only with the backdrop in place does the window give up what it had:
+    // what the platform raises before leaves it as it was. Vibrancy and
+    // glass exclude each other.
+    if (NS::View *glass = findGlassView(content))
+      glass->removeFromSuperview();
+    makeSeeThrough(w);
     w->invalidateShadow();
     return true;
   });

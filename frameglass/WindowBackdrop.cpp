@@ -13,6 +13,14 @@ NS::View *findGlassView(NS::View *content) {
   return nullptr;
 }
 
+void makeSeeThrough(NS::Window *window) {
+  rememberWindowLook(window);
+  window->setOpaque(false);
+  window->setBackgroundColor(NS::Color::clearColor());
+  window->setTitlebarAppearsTransparent(true);
+  window->setHasShadow(true);
+}
+
 void placeBehindContent(NS::View *content, NS::View *view) {
   NS::Array *subviews = content->subviews();
   if (subviews->count() == 0)

@@ -12,7 +12,7 @@ namespace {
 void invalidateShadowOnTheNextTurn(NS::Window *window) {
   dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
     auto *held = static_cast<NS::Object *>(context);
-    objc::as<NS::Window>(held)->invalidateShadow();
+    runCallback([&] { objc::as<NS::Window>(held)->invalidateShadow(); });
     held->release();
   });
 }

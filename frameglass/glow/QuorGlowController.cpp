@@ -1,5 +1,6 @@
 #include "glow/QuorGlowController.h"
 
+#include "ExportFailure.h"
 #include "frameworks/AppKit.h"
 #include "frameworks/QuartzCore.h"
 #include "glow/QuorClamp.h"
@@ -43,8 +44,10 @@ template <objc::FixedString Action>
 objc::Owned<NS::Object> observe(id self, NS::String *name, NS::Window *window) {
   objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
   auto block = objc::makeBlock<void(NS::Notification *)>([weakController](NS::Notification *) {
-    if (NS::Object *controller = weakController.load())
-      objc::msg<void, Action>(controller);
+    runCallback([&] {
+      if (NS::Object *controller = weakController.load())
+        objc::msg<void, Action>(controller);
+    });
   });
   return objc::Owned<NS::Object>::retain(
       NS::NotificationCenter::defaultCenter()->addObserverForName(name, window, nullptr, block));
@@ -161,9 +164,11 @@ void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *c
       });
   objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
   auto completionHandler = objc::makeBlock<void()>([done, weakController, fade] {
-    NS::Object *controller = weakController.load();
-    if (controller && state(controller->object())._fades == fade)
-      done();
+    runCallback([&] {
+      NS::Object *controller = weakController.load();
+      if (controller && state(controller->object())._fades == fade)
+        done();
+    });
   });
   NS::AnimationContext::runAnimationGroup(changes, completionHandler);
 }

@@ -1,5 +1,6 @@
 #include "glow/QuorGlowRenderer.h"
 
+#include "ExportFailure.h"
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowController.h"
@@ -104,7 +105,7 @@ std::int32_t failure(id self, SEL) {
 // Runs a completion the main queue was given, once, and lets go of it.
 void runCompletion(void *context) {
   auto *completion = static_cast<objc::CopiedBlock *>(context);
-  (*completion)();
+  runCallback(*completion);
   delete completion;
 }
 
@@ -113,7 +114,10 @@ void runCompletion(void *context) {
 void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *completion) {
   auto handler = objc::makeBlock<void(MTL::CommandBuffer *)>(
       [copied = objc::CopiedBlock(completion)](MTL::CommandBuffer *) {
-        dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied), &runCompletion);
+        runCallback([&] {
+          dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied),
+                           &runCompletion);
+        });
       });
   commandBuffer->addCompletedHandler(handler);
 }

@@ -1,5 +1,6 @@
 #include "glow/QuorGlowView.h"
 
+#include "ExportFailure.h"
 #include "frameworks/AppKit.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowController.h"
@@ -127,8 +128,10 @@ void updateTimer(id self, SEL) {
   fields._last = CACurrentMediaTime();
   objc::Weak<NS::View> weakView(view(self));
   auto block = objc::makeBlock<void(NS::Timer *)>([weakView](NS::Timer *) {
-    if (NS::View *glowView = weakView.load())
-      objc::msg<void, "tick">(glowView);
+    runCallback([&] {
+      if (NS::View *glowView = weakView.load())
+        objc::msg<void, "tick">(glowView);
+    });
   });
   fields._timer =
       objc::Owned<NS::Timer>::retain(NS::Timer::timerWithTimeInterval(kFrameInterval, true, block));
@@ -175,7 +178,7 @@ bool isOpaque(id, SEL) { return false; }
 // The Metal layer at the view's size in pixels, at the window's scale.
 void fitMetalLayer(id self) {
   QuorGlowViewState &fields = state(self);
-  CA::Transaction::begin();
+  CA::TransactionScope transaction;
   CA::Transaction::setDisableActions(true);
   CGRect bounds = view(self)->bounds();
   fields._metal->setFrame(bounds);
@@ -187,7 +190,6 @@ void fitMetalLayer(id self) {
   CGFloat contentsScale = fields._metal->contentsScale();
   fields._metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),
                                   atLeastOnePixel(bounds.size.height * contentsScale)});
-  CA::Transaction::commit();
 }
 
 std::int32_t failure(id self, SEL) {
