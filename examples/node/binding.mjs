@@ -3,8 +3,9 @@
 //
 //   node binding.mjs LIBDIR ABI_JSON
 //
-// LIBDIR holds libframeglass-platform.so, libframeglass.so and
-// libbuttonbridge.so; ABI_JSON is share/frameglass/abi.json, from which the
+// LIBDIR holds libframeglass.so and libbuttonbridge.so, and the stand-in
+// platform beside them (a build tree) or in its frameglass folder (an
+// installed prefix); ABI_JSON is share/frameglass/abi.json, from which the
 // exports' signatures are declared. The main thread makes the application and
 // a window through the runtime's C API and runs one pass of the run loop from
 // a timer; a worker thread calls the exports, each of which waits for the
@@ -48,7 +49,9 @@ function bindExports(libDir, abi) {
 // looking up its implementation and calling it with the method's own types.
 // (On a Mac a client calls objc_msgSend, cast to each method's types.)
 function runtime(libDir) {
-  const platform = koffi.load(path.join(libDir, 'libframeglass-platform.so'));
+  const installed = path.join(libDir, 'frameglass', 'libframeglass-platform.so.1');
+  const platform = koffi.load(
+    fs.existsSync(installed) ? installed : path.join(libDir, 'libframeglass-platform.so'));
   const objc_getClass = platform.func('void *objc_getClass(const char *name)');
   const sel_registerName = platform.func('void *sel_registerName(const char *name)');
   const objc_msg_lookup = platform.func('void *objc_msg_lookup(void *receiver, void *selector)');
