@@ -7,25 +7,31 @@
 #include <cstdio>
 
 namespace {
-std::string describedException() noexcept {
+// As long as a reason may be.
+struct ExceptionText {
+  char text[512] = "an exception that could not be described";
+};
+
+ExceptionText describedException() noexcept {
+  ExceptionText described;
   try {
-    return objc::currentExceptionText();
+    objc::describeCurrentException(described.text, sizeof described.text);
   } catch (...) {
-    return "an exception that could not be described";
   }
+  return described;
 }
 } // namespace
 
 void reportExportStopped() noexcept {
-  std::string text = describedException();
+  ExceptionText described = describedException();
   std::fprintf(stderr,
                "%s: an export stopped at an exception (%s) and returned its failure value\n",
-               ownImageName(), text.c_str());
-  failBecause("%s", text.c_str());
+               ownImageName(), described.text);
+  failBecause("%s", described.text);
 }
 
 void reportCallbackStopped() noexcept {
-  std::string text = describedException();
+  ExceptionText described = describedException();
   std::fprintf(stderr, "%s: work the platform called back stopped at an exception (%s)\n",
-               ownImageName(), text.c_str());
+               ownImageName(), described.text);
 }
