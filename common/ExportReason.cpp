@@ -25,6 +25,8 @@ ReasonTarget::~ReasonTarget() { target = previous_; }
 
 ExportCall::ExportCall() noexcept : ReasonTarget(emptied(own)) {}
 
+void ExportCall::succeeded() noexcept { emptied(own); }
+
 Reason &reasonOfThisThread() noexcept { return own; }
 
 void failBecause(const char *format, ...) noexcept {

@@ -25,6 +25,9 @@ private:
 class ExportCall : ReasonTarget {
 public:
   ExportCall() noexcept;
+  // The call succeeded: what work it set off wrote on the way (a layout's
+  // kept placement that could not be applied, say) is no reason.
+  void succeeded() noexcept;
 };
 
 // The calling thread's own reason.

@@ -14,9 +14,12 @@ std::int32_t windowCodeExport(void *handle, std::int32_t failure, Work &&work) {
   ExportCall call;
   if (!mayBeObject(handle))
     return failure;
-  return codeExport(failure, [&](std::int32_t &result) {
+  std::int32_t result = codeExport(failure, [&](std::int32_t &answer) {
     auto object = objc::Owned<NS::Object>::retain(objc::as<NS::Object>(handle));
     if (NS::Window *window = windowStoodFor(object.get()))
-      result = work(window);
+      answer = work(window);
   });
+  if (result != failure)
+    call.succeeded();
+  return result;
 }

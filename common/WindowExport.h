@@ -21,5 +21,7 @@ template <class Work> bool windowExport(void *handle, Work &&work) {
   };
   if (!runForCaller(attempt))
     result = false;
+  if (result)
+    call.succeeded();
   return result;
 }
