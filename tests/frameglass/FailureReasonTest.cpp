@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, FailureReason, ::testing::ValuesIn(kCases), 
 
 TEST_F(FailureReasonBehaviour, ASuccessEmptiesItAndEachThreadKeepsItsOwn) {
   auto window = makeWindow();
+  // The main thread's own last call succeeds; what an earlier one said is
+  // gone with it.
+  ASSERT_FALSE(fg().setWindowAppearance(window->handle(), 9));
+  ASSERT_STRNE(fg().frameglassLastError(), "");
+  ASSERT_TRUE(fg().setWindowAppearance(window->handle(), 1));
   auto failOnce = [&] {
     fg().setWindowAppearance(window->handle(), 9);
     return std::string(fg().frameglassLastError());
