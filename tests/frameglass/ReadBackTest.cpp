@@ -1,6 +1,7 @@
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
 
+#include "ViewTrees.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSVisualEffectView.h"
 #include "testing/Defaults.h"
@@ -207,4 +208,38 @@ TEST_F(ReadBack, AGlowWithoutAMetalDeviceHasFailed) {
   ASSERT_TRUE(glowOn(*window));
   runUntilIdle();
   EXPECT_EQ(glowOf(*window), (GlowRead{3, 1}));
+}
+
+// A flipped content view, as web views' hosts often are, gives the same
+// frames: the convention is the page's, whatever the view's.
+TEST_F(ReadBack, AFlippedContentViewGivesTheSameButtonFrames) {
+  auto window = makeWindow();
+  Buttons plain = buttonsOf(window->handle());
+  window->setContentView(makeView<FlippedView>());
+  Buttons flipped = buttonsOf(window->handle());
+  ASSERT_TRUE(flipped.read);
+  EXPECT_EQ(flipped.row, plain.row);
+  EXPECT_EQ(flipped.buttons, plain.buttons);
+}
+
+TEST_F(ReadBack, WhatCannotBeReadSaysWhyAndWritesNothing) {
+  auto window = makeWindow();
+  platform::testing::removeStandardButton(*window, NSWindowZoomButton);
+  Buttons missing = buttonsOf(window->handle());
+  EXPECT_FALSE(missing.read);
+  EXPECT_EQ(missing.row, (Rect{}));
+  EXPECT_EQ(callFromHostThread([&] {
+              fg().getWindowTrafficLights(window->handle(), nullptr, nullptr);
+              return std::string(fg().frameglassLastError());
+            }),
+            "the window has no close, minimise and zoom buttons in a title bar");
+  auto bare = makeWindow();
+  bare->setContentView(nullptr);
+  EXPECT_EQ(callFromHostThread([&] {
+              bool read = fg().getNativeWindowDragRegion(bare->handle(), nullptr, nullptr, nullptr,
+                                                         0, nullptr);
+              return std::string(read ? "read" : fg().frameglassLastError());
+            }),
+            "the window has no content view");
+  EXPECT_EQ(fg().getWindowBackdrop(bare->handle(), nullptr, nullptr, nullptr), -1);
 }
