@@ -1,11 +1,11 @@
 #include "buttonbridge.h"
 
 #include "CodeExport.h"
+#include "ExportReason.h"
+#include "FiniteArguments.h"
 #include "KeptButtonLook.h"
 #include "WindowNumber.h"
 #include "frameworks/AppKit.h"
-
-#include <cmath>
 
 namespace {
 
@@ -16,14 +16,15 @@ constexpr std::int32_t kNotFinite = 3;
 
 // Visible or not, of any class: the first window whose number matches.
 NS::Window *findWindowNumbered(std::int32_t windowId) {
-  if (!NSApp || windowId == kNoWindowNumber)
-    return nullptr;
-  NS::Array *windows = NSApp->windows();
-  for (NSUInteger i = 0, n = windows->count(); i < n; ++i)
-    if (auto *window = windows->objectAtIndex<NS::Window>(i);
-        hasUsableNumber(window->windowNumber()) &&
-        lowWindowNumber(window->windowNumber()) == windowId)
-      return window;
+  if (NSApp && windowId != kNoWindowNumber) {
+    NS::Array *windows = NSApp->windows();
+    for (NSUInteger i = 0, n = windows->count(); i < n; ++i)
+      if (auto *window = windows->objectAtIndex<NS::Window>(i);
+          hasUsableNumber(window->windowNumber()) &&
+          lowWindowNumber(window->windowNumber()) == windowId)
+        return window;
+  }
+  failBecause("window_id %d: no window on screen has that number", windowId);
   return nullptr;
 }
 
@@ -46,8 +47,11 @@ NS::Button *findButton(std::int32_t windowId, std::int32_t index, std::int32_t &
   if (!window)
     return nullptr;
   NS::Button *button = buttonAt(window, index);
-  if (!button)
+  if (!button) {
+    failBecause("button %d: window %d has no such button (0 close, 1 minimise, 2 zoom)", index,
+                windowId);
     result = kNoSuchButton;
+  }
   return button;
 }
 
@@ -61,13 +65,18 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
     NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    // The platform raises for a layer transform that is not finite.
-    if (!std::isfinite(translate_x) || !std::isfinite(translate_y) || !std::isfinite(scale)) {
+    // The platform raises for a layer transform that is not finite, and
+    // draws nothing sensible from an opacity that is no number.
+    if (!areFinite({{"opacity", opacity},
+                    {"translate_x", translate_x},
+                    {"translate_y", translate_y},
+                    {"scale", scale}})) {
       result = kNotFinite;
       return;
     }
     target->setWantsLayer(true);
     if (!target->layer()) {
+      failBecause("button %d of window %d has no layer to draw with", button, window_id);
       result = kNoSuchButton;
       return;
     }

@@ -1,5 +1,6 @@
 #include "KeptButtonLook.h"
 
+#include "ExportFailure.h"
 #include "frameworks/QuartzCore.h"
 
 #include <vector>
@@ -80,7 +81,7 @@ void apply(Look &look) {
   if (!layer)
     return;
   const ButtonTransformLook &t = *look.transform;
-  CA::Transaction::begin();
+  CA::TransactionScope transaction;
   CA::Transaction::setDisableActions(true);
   anchorAtCentre(layer);
   layer->setOpacity(singlePrecisionOpacity(t.opacity));
@@ -88,15 +89,16 @@ void apply(Look &look) {
   CATransform3D moved =
       CATransform3DTranslate(CATransform3DIdentity, t.translateX, t.translateY, 0);
   layer->setTransform(CATransform3DScale(moved, t.scale, t.scale, 1));
-  CA::Transaction::commit();
 }
 
 void observe(NS::Object *kept, Look &look, NS::Window *window, NS::Button *button) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   objc::Weak<NS::Object> weak(kept);
   auto again = objc::makeBlock<void(NS::Notification *)>([weak](NS::Notification *) {
-    if (NS::Object *object = weak.load())
-      apply(*lookOf(object->object()));
+    runCallback([&] {
+      if (NS::Object *object = weak.load())
+        apply(*lookOf(object->object()));
+    });
   });
   auto watch = [&](NS::String *name, NS::Object *object, auto &block) {
     look.observers.push_back(
@@ -112,12 +114,15 @@ void observe(NS::Object *kept, Look &look, NS::Window *window, NS::Button *butto
     watch(name, window, again);
   objc::Weak<NS::Button> weakButton(button);
   auto closing = objc::makeBlock<void(NS::Notification *)>([weak, weakButton](NS::Notification *) {
-    NS::Object *object = weak.load();
-    if (!object)
-      return;
-    stopObserving(*lookOf(object->object()));
-    if (NS::Button *b = weakButton.load())
-      objc_setAssociatedObject(b->object(), lookKey(), nullptr, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    runCallback([&] {
+      NS::Object *object = weak.load();
+      if (!object)
+        return;
+      stopObserving(*lookOf(object->object()));
+      if (NS::Button *b = weakButton.load())
+        objc_setAssociatedObject(b->object(), lookKey(), nullptr,
+                                 OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    });
   });
   watch(NSWindowWillCloseNotification, window, closing);
 }

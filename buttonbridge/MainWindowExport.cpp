@@ -1,6 +1,7 @@
 #include "buttonbridge.h"
 
 #include "CodeExport.h"
+#include "ExportReason.h"
 #include "WindowNumber.h"
 #include "frameworks/AppKit.h"
 
@@ -32,5 +33,7 @@ std::int32_t traffic_lights_main_window_id(void) {
   return codeExport(kNoWindowNumber, [](std::int32_t &result) {
     if (NS::Window *window = findMainWindow())
       result = lowWindowNumber(window->windowNumber());
+    else
+      failBecause(NSApp ? "no window with a close button is on screen" : "no application yet");
   });
 }

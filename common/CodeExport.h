@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ExportFailure.h"
-#include "QuorMainSync.h"
+#include "CallerWork.h"
 
 #include <cstdint>
 
@@ -10,12 +9,10 @@
 // where it has something better to say; work that throws gives the failure
 // value again, the throw reported. Work: void(int32_t &result).
 template <class Work> std::int32_t codeExport(std::int32_t startingValue, Work &&work) {
+  ExportCall call;
   std::int32_t result = startingValue;
   auto attempt = [&] { work(result); };
-  auto closure = [&] {
-    if (!runToEnd(attempt))
-      result = startingValue;
-  };
-  QuorMainSync(closure);
+  if (!runForCaller(attempt))
+    result = startingValue;
   return result;
 }

@@ -1,29 +1,27 @@
 #pragma once
 
-#include "ExportFailure.h"
-#include "QuorMainSync.h"
-#include "frameworks/AppKit.h"
+#include "CallerWork.h"
+#include "WindowHandle.h"
 
-// The frame of every export that takes a window handle: false at once for a
-// null handle; otherwise the work runs on the main thread with the handle
-// held as a strong reference, only if it names a window, and only its
-// success makes the result true; work that throws gives false, the throw
-// reported. Work: bool(NS::Window *).
+// The frame of every export that takes a window handle: false at once, with
+// the reason, for a handle that cannot be an object; otherwise the work runs
+// on the main thread with the handle held as a strong reference, only if it
+// stands for a window, and only its success makes the result true; work that
+// throws gives false, the throw reported. Work that fails says why.
+// Work: bool(NS::Window *).
 template <class Work> bool windowExport(void *handle, Work &&work) {
-  if (!handle)
+  ExportCall call;
+  if (!mayBeObject(handle))
     return false;
   bool result = false;
   auto attempt = [&] {
     auto object = objc::Owned<NS::Object>::retain(objc::as<NS::Object>(handle));
-    if (!object->isKindOfClass(NS::Window::cls()))
-      return;
-    if (work(objc::as<NS::Window>(object.get())))
-      result = true;
+    if (NS::Window *window = windowStoodFor(object.get()))
+      result = work(window);
   };
-  auto closure = [&] {
-    if (!runToEnd(attempt))
-      result = false;
-  };
-  QuorMainSync(closure);
+  if (!runForCaller(attempt))
+    result = false;
+  if (result)
+    call.succeeded();
   return result;
 }

@@ -7,21 +7,30 @@ A runtime calls the exports from a thread of its own while its main thread
 runs the application's event loop; each call then waits until the main thread
 has done the work. Called on the process's main thread, as here, an export
 does its work at once. With no application and no windows, every call below
-gives its failure value, and the version exports the ABI's version.
+gives its failure value and its reason, and the version exports the ABI's
+version. Window handles are bound as a pointer to an opaque type, so that
+ctypes refuses a number or a string where a window belongs.
 """
 
 import ctypes
 import json
 import sys
-from ctypes import POINTER, c_bool, c_char_p, c_double, c_int32, c_void_p
+from ctypes import POINTER, c_bool, c_char_p, c_double, c_int32
+
+
+class NSWindow(ctypes.Structure):
+    """Opaque: an NSWindow, or an NSView in one."""
+
 
 C_TYPES = {
-    "void *": c_void_p,
+    "void *": POINTER(NSWindow),
     "bool": c_bool,
     "double": c_double,
     "int32_t": c_int32,
     "const double *": POINTER(c_double),
     "const char *": c_char_p,
+    "double *": POINTER(c_double),
+    "int32_t *": POINTER(c_int32),
 }
 
 # What a call without a window is given: no handle, no array, window number 1
@@ -32,6 +41,8 @@ NEUTRAL = {
     "double": 0.0,
     "int32_t": 1,
     "const double *": None,
+    "double *": None,
+    "int32_t *": None,
 }
 
 
@@ -55,13 +66,20 @@ def main(frameglass_path, buttonbridge_path, abi_path):
     }
     unexpected = 0
     for export in abi["exports"]:
-        function = getattr(libraries[export["library"]], export["name"])
+        library = libraries[export["library"]]
+        function = getattr(library, export["name"])
+        if export["name"].endswith("LastError"):
+            continue
         result = function(*(NEUTRAL[p["type"]] for p in export["parameters"]))
-        print(f"{export['name']} -> {result!r}")
         if export["result"] == "const char *":
+            print(f"{export['name']} -> {result!r}")
             fine = result == abi["version"].encode()
         else:
+            # Each failure says why, on the thread that called.
+            reason = getattr(library, f"{export['library']}LastError")()
+            print(f"{export['name']} -> {result!r} ({reason.decode()})")
             fine = result in export["failure"] and type(result) is type(export["failure"][0])
+            fine = fine and bool(reason)
         if not fine:
             print(f"  expected one of {export['failure'] or [abi['version']]!r}", file=sys.stderr)
             unexpected += 1

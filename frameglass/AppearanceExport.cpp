@@ -15,6 +15,7 @@ bool setWindowAppearance(void *window, std::int32_t appearance) {
       w->setAppearance(NS::Appearance::appearanceNamed(NSAppearanceNameDarkAqua));
       return true;
     default:
+      failBecause("appearance %d is none of 0 (the system's), 1 (light) and 2 (dark)", appearance);
       return false;
     }
   });

@@ -1,15 +1,19 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
+#include "FiniteArguments.h"
 #include "VantorNativeDragView.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstdio>
 #include <span>
 
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
+constexpr const char *kRectangleParts[] = {"x", "y", "width", "height"};
 
 // Both the class and the identifier must match; only direct subviews count.
 NS::View *findNativeDragView(NS::View *view) {
@@ -25,17 +29,23 @@ NS::View *findNativeDragView(NS::View *view) {
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
   return windowExport(window, [leftInset, height](NS::Window *w) {
-    NS::View *content = w->contentView();
+    if (!areFinite({{"leftInset", leftInset}, {"height", height}}))
+      return false;
+    NS::View *content = contentViewOf(w);
     if (!content)
       return false;
-    // Written as "greater than 0" so that a NaN inset counts as 0 and a NaN
-    // height or width fails.
     CGFloat inset = leftInset > 0 ? leftInset : 0;
     CGRect bounds = content->bounds();
     CGFloat width = bounds.size.width - inset;
-    // A strip of infinite height is no frame the platform takes.
-    if (!(height > 0) || !(width > 0) || !std::isfinite(height))
+    if (!(height > 0)) {
+      failBecause("height %g gives the strip no area", height);
       return false;
+    }
+    if (!(width > 0)) {
+      failBecause("leftInset %g leaves the strip no width in a content view %g points wide", inset,
+                  bounds.size.width);
+      return false;
+    }
     CGFloat y = 0;
     if (!content->isFlipped() && bounds.size.height - height > 0)
       y = bounds.size.height - height;
@@ -58,22 +68,68 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
   });
 }
 
-bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
-  if (count < 0 || count > kMostDragExclusions || (count > 0 && !rects))
+bool getNativeWindowDragRegion(void *window, double *leftInset, double *height, double *rects,
+                               int32_t capacity, int32_t *count) {
+  ExportCall call;
+  if (capacity < 0 || (capacity > 0 && !rects)) {
+    failBecause(capacity < 0 ? "capacity %d is below 0" : "rects is null with a capacity of %d",
+                capacity);
     return false;
+  }
+  return windowExport(window, [&](NS::Window *w) {
+    NS::View *content = contentViewOf(w);
+    if (!content)
+      return false;
+    NS::View *dragView = findNativeDragView(content);
+    if (!dragView) {
+      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
+      return false;
+    }
+    CGRect frame = dragView->frame();
+    if (leftInset)
+      *leftInset = frame.origin.x;
+    if (height)
+      *height = frame.size.height;
+    std::span<const double> holes = dragExclusionNumbers(dragView);
+    std::size_t written = std::min(holes.size(), 4 * static_cast<std::size_t>(capacity));
+    std::copy_n(holes.begin(), written, rects);
+    if (count)
+      *count = static_cast<int32_t>(holes.size() / 4);
+    return true;
+  });
+}
+
+bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
+  ExportCall call;
+  if (count < 0 || count > kMostDragExclusions) {
+    failBecause("count %d is not within 0 to %d", count, kMostDragExclusions);
+    return false;
+  }
+  if (count > 0 && !rects) {
+    failBecause("rects is null with a count of %d", count);
+    return false;
+  }
   std::array<CGRect, kMostDragExclusions> holes;
   for (int32_t i = 0; i < count; ++i) {
     const double *hole = rects + 4 * i;
-    for (int k = 0; k < 4; ++k)
-      if (!std::isfinite(hole[k]))
+    for (int k = 0; k < 4; ++k) {
+      char name[64];
+      std::snprintf(name, sizeof name, "rects[%d] (rectangle %d's %s)", 4 * i + k, i,
+                    kRectangleParts[k]);
+      if (!areFinite({{name, hole[k]}}))
         return false;
+    }
     holes[i] = {{hole[0], hole[1]}, {hole[2], hole[3]}};
   }
   return windowExport(window, [&](NS::Window *w) {
-    NS::View *content = w->contentView();
-    NS::View *dragView = content ? findNativeDragView(content) : nullptr;
-    if (!dragView)
+    NS::View *content = contentViewOf(w);
+    if (!content)
       return false;
+    NS::View *dragView = findNativeDragView(content);
+    if (!dragView) {
+      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
+      return false;
+    }
     setDragExclusions(dragView, std::span(holes.data(), static_cast<std::size_t>(count)));
     return true;
   });

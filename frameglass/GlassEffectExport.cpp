@@ -1,5 +1,7 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
+#include "FiniteArguments.h"
 #include "VibrancyMemory.h"
 #include "VibrancyTint.h"
 #include "VibrancyView.h"
@@ -7,8 +9,6 @@
 #include "WindowCodeExport.h"
 #include "WindowExport.h"
 #include "frameworks/QuartzCore.h"
-
-#include <cmath>
 
 namespace {
 enum GlassResult : std::int32_t {
@@ -20,17 +20,6 @@ enum GlassResult : std::int32_t {
 // Looked up at each call, never kept: the class is there from macOS 26 on.
 Class glassEffectViewClass() {
   return NSClassFromString(NS::String::stringWithUTF8String("NSGlassEffectView"));
-}
-
-// The glass the content view has, if it is of the class wanted now; one of
-// another class goes.
-NS::View *reusableGlassView(NS::View *content, Class wanted) {
-  NS::View *glass = findGlassView(content);
-  if (glass && !glass->isKindOfClass(wanted)) {
-    glass->removeFromSuperview();
-    return nullptr;
-  }
-  return glass;
 }
 
 void shapeGlass(NS::GlassEffectView *glass, NSGlassEffectViewStyle style, CGFloat cornerRadius,
@@ -55,27 +44,22 @@ void shapeBackdrop(NS::VisualEffectView *backdrop, CGFloat cornerRadius, NS::Col
   tintBackdrop(backdrop, tint);
 }
 
-void makeSeeThrough(NS::Window *window) {
-  rememberWindowLook(window);
-  window->setOpaque(false);
-  window->setBackgroundColor(NS::Color::clearColor());
-  window->setTitlebarAppearsTransparent(true);
-  window->setHasShadow(true);
-}
 } // namespace
 
 std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double cornerRadius, double red,
                                   double green, double blue, double alpha) {
   return windowCodeExport(window, kGlassUnchanged, [=](NS::Window *w) -> std::int32_t {
-    if (style != NSGlassEffectViewStyleRegular && style != NSGlassEffectViewStyleClear)
+    if (style != NSGlassEffectViewStyleRegular && style != NSGlassEffectViewStyleClear) {
+      failBecause("style %d is neither 0 (regular) nor 1 (clear)", style);
       return kGlassUnchanged;
-    // A radius that is NaN counts as none; the tint has to be a colour.
-    if (std::isinf(cornerRadius))
+    }
+    if (!areFinite({{"cornerRadius", cornerRadius},
+                    {"red", red},
+                    {"green", green},
+                    {"blue", blue},
+                    {"alpha", alpha}}))
       return kGlassUnchanged;
-    for (double component : {red, green, blue, alpha})
-      if (!std::isfinite(component))
-        return kGlassUnchanged;
-    NS::View *content = w->contentView();
+    NS::View *content = contentViewOf(w);
     if (!content)
       return kGlassUnchanged;
     CGFloat radius = cornerRadius > 0 ? cornerRadius : 0;
@@ -83,11 +67,9 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
     Class glassClass = glassEffectViewClass();
     Class wanted = glassClass ? glassClass : NS::VisualEffectView::cls();
 
-    // Glass and vibrancy exclude each other.
-    if (NS::View *vibrancy = findVibrancyView(content))
-      vibrancy->removeFromSuperview();
-    makeSeeThrough(w);
-    NS::View *glass = reusableGlassView(content, wanted);
+    // The glass of the class wanted now is reused; one of another class goes.
+    NS::View *existing = findGlassView(content);
+    NS::View *glass = existing && existing->isKindOfClass(wanted) ? existing : nullptr;
     objc::Owned<NS::View> created;
     if (!glass) {
       created = NS::makeView<NS::View>(wanted, content->bounds());
@@ -102,6 +84,14 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
       shapeBackdrop(objc::as<NS::VisualEffectView>(glass), radius, tint);
     if (!glass->superview())
       placeBehindContent(content, glass);
+    // Only with the glass in place does the window give up what it had:
+    // what the platform raises before leaves it as it was. Glass and
+    // vibrancy exclude each other.
+    if (existing && existing != glass)
+      existing->removeFromSuperview();
+    if (NS::View *vibrancy = findVibrancyView(content))
+      vibrancy->removeFromSuperview();
+    makeSeeThrough(w);
     w->invalidateShadow();
     return glassClass ? kGlassInPlace : kGlassFellBack;
   });

@@ -1,8 +1,11 @@
 #include "TrafficLightsPlacement.h"
 
+#include "ExportFailure.h"
+#include "ExportReason.h"
 #include "LayoutLength.h"
 #include "frameworks/Dispatch.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,12 +71,14 @@ void applyScheduled(void *context) {
   auto *object = static_cast<NS::Object *>(context);
   Placement &fields = placement(object->object());
   fields.scheduled = false;
-  if (NS::Window *window = fields.window.load(); isKept(object, window)) {
-    apply(fields);
-    if (fields.shadowStale)
-      window->invalidateShadow();
-    fields.shadowStale = false;
-  }
+  runCallback([&] {
+    if (NS::Window *window = fields.window.load(); isKept(object, window)) {
+      apply(fields);
+      if (fields.shadowStale)
+        window->invalidateShadow();
+      fields.shadowStale = false;
+    }
+  });
   object->release();
 }
 
@@ -113,16 +118,23 @@ bool isTitlebarContainer(NS::View *container, NS::Window *window) {
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
-  if (!isLayoutLength(x) || !isLayoutLength(y))
-    return false;
+  for (auto [name, value] : {std::pair{"x", x}, std::pair{"y", y}})
+    if (!isLayoutLength(value)) {
+      failBecause("%s %g is not a finite length within 1e153 points", name, value);
+      return false;
+    }
   NS::Button *close = w->standardWindowButton(NSWindowCloseButton);
   NS::Button *minimise = w->standardWindowButton(NSWindowMiniaturizeButton);
   NS::Button *zoom = w->standardWindowButton(NSWindowZoomButton);
-  if (!close || !minimise || !zoom)
-    return false;
   NS::View *container = titlebarContainer(w);
-  if (!container || !container->isKindOfClass(objc::classNamed<"NSTitlebarContainerView">()))
+  if (!close || !minimise || !zoom || !container) {
+    failBecause("the window has no close, minimise and zoom buttons in a title bar");
     return false;
+  }
+  if (!container->isKindOfClass(objc::classNamed<"NSTitlebarContainerView">())) {
+    failBecause("the buttons' container is not the title bar's own NSTitlebarContainerView");
+    return false;
+  }
 
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
@@ -139,14 +151,19 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   CGFloat buttonY = (containerHeight - h) / 2;
   // Layer-backed views raise for frames that are not finite, which a finite
   // position near the limits of a double can still give.
-  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch))
+  if (!isLayoutLength(containerHeight) || !isLayoutLength(x + 2 * pitch)) {
+    failBecause("x %g, y %g would put the buttons' frames beyond 1e153 points", x, y);
     return false;
+  }
   // In full screen the title bar is in a window of its own, whose top is not
   // this window's.
   if (close->window() != w)
     return true;
-  if (!isTitlebarContainer(container, w))
+  if (!isTitlebarContainer(container, w)) {
+    failBecause(
+        "the title bar's container is not in the window's frame view or not as wide as the window");
     return false;
+  }
   bool changed = false;
   CGRect wanted = {{containerFrame.origin.x, w->frame().size.height - containerHeight},
                    {containerFrame.size.width, containerHeight}};
@@ -187,8 +204,10 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   objc::Weak<NS::Object> weakPlacement(object.get());
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
-    if (NS::Object *kept = weakPlacement.load())
-      layoutMoved(kept);
+    runCallback([&] {
+      if (NS::Object *kept = weakPlacement.load())
+        layoutMoved(kept);
+    });
   });
   NS::View *watched[] = {titlebarContainer(window),
                          window->standardWindowButton(NSWindowCloseButton),
@@ -200,13 +219,15 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
         center->addObserverForName(NSViewFrameDidChangeNotification, view, nullptr, moved)));
   }
   auto closing = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
-    NS::Object *kept = weakPlacement.load();
-    if (!kept)
-      return;
-    stopObserving(placement(kept->object()));
-    if (NS::Window *closed = placement(kept->object()).window.load())
-      objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
-                               OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    runCallback([&] {
+      NS::Object *kept = weakPlacement.load();
+      if (!kept)
+        return;
+      stopObserving(placement(kept->object()));
+      if (NS::Window *closed = placement(kept->object()).window.load())
+        objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
+                                 OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    });
   });
   fields->closing = objc::Owned<NS::Object>::retain(
       center->addObserverForName(NSWindowWillCloseNotification, window, nullptr, closing));

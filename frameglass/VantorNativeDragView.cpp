@@ -124,6 +124,13 @@ void setDragExclusions(NS::View *dragView, std::span<const CGRect> holes) {
   }
 }
 
+std::span<const double> dragExclusionNumbers(NS::View *dragView) {
+  const double *stored = exclusions(dragView->object());
+  if (!stored)
+    return {};
+  return {stored + 1, 4 * static_cast<std::size_t>(stored[0])};
+}
+
 // Registered under its name as the library is loaded, as the compiler's
 // classes are.
 [[maybe_unused]] static const Class VantorNativeDragViewRegistered = VantorNativeDragViewClass();

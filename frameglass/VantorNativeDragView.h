@@ -21,6 +21,10 @@ inline constexpr int kMostDragExclusions = 64;
 // as the superview resizes beneath a strip pinned to its top.
 void setDragExclusions(NS::View *dragView, std::span<const CGRect> holes);
 
+// The strip's holes as setDragExclusions was given them: x, y, width,
+// height of each.
+std::span<const double> dragExclusionNumbers(NS::View *dragView);
+
 // The holes live behind the instance variable of this name as a plain array
 // of doubles: the count, then x, y, width, height of each; null without any.
 // The host reads them from there.

@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowBackdrop.h"
@@ -34,24 +35,23 @@ bool isState(std::int32_t state) {
 }
 
 NS::VisualEffectView *findWindowVibrancyView(NS::Window *window) {
-  NS::View *content = window->contentView();
-  return content ? findVibrancyView(content) : nullptr;
+  NS::View *content = contentViewOf(window);
+  if (!content)
+    return nullptr;
+  NS::VisualEffectView *vibrancy = findVibrancyView(content);
+  if (!vibrancy)
+    failBecause("the window has no backdrop of enableWindowVibrancy");
+  return vibrancy;
 }
 } // namespace
 
 bool enableWindowVibrancy(void *window) {
   return windowExport(window, [](NS::Window *w) {
-    rememberWindowLook(w);
-    w->setOpaque(false);
-    w->setBackgroundColor(NS::Color::clearColor());
-    w->setTitlebarAppearsTransparent(true);
-    w->setHasShadow(true);
-    NS::View *content = w->contentView();
-    if (!content)
+    NS::View *content = contentViewOf(w);
+    if (!content) {
+      makeSeeThrough(w);
       return false;
-    // Vibrancy and glass exclude each other.
-    if (NS::View *glass = findGlassView(content))
-      glass->removeFromSuperview();
+    }
     NS::VisualEffectView *vibrancy = findVibrancyView(content);
     objc::Owned<NS::VisualEffectView> created;
     if (!vibrancy) {
@@ -65,6 +65,12 @@ bool enableWindowVibrancy(void *window) {
     vibrancy->setState(NSVisualEffectStateActive);
     if (!vibrancy->superview())
       placeBehindContent(content, vibrancy);
+    // Only with the backdrop in place does the window give up what it had:
+    // what the platform raises before leaves it as it was. Vibrancy and
+    // glass exclude each other.
+    if (NS::View *glass = findGlassView(content))
+      glass->removeFromSuperview();
+    makeSeeThrough(w);
     w->invalidateShadow();
     return true;
   });
@@ -72,8 +78,14 @@ bool enableWindowVibrancy(void *window) {
 
 bool setWindowVibrancyMaterial(void *window, std::int32_t material, std::int32_t state) {
   return windowExport(window, [material, state](NS::Window *w) {
-    if (!isSemanticMaterial(material) || !isState(state))
+    if (!isSemanticMaterial(material)) {
+      failBecause("material %d is no semantic NSVisualEffectMaterial", material);
       return false;
+    }
+    if (!isState(state)) {
+      failBecause("state %d is none of 0 (follows the window), 1 (active) and 2 (inactive)", state);
+      return false;
+    }
     NS::VisualEffectView *vibrancy = findWindowVibrancyView(w);
     if (!vibrancy)
       return false;

@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ExportReason.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
 #include "frameworks/WebKit.h"
@@ -23,8 +24,10 @@ WK::WebView *findWebView(NS::View *view) {
 bool setWebViewInspectable(void *window, bool inspectable) {
   return windowExport(window, [inspectable](NS::Window *w) {
     WK::WebView *webView = findWebView(w->contentView());
-    if (!webView)
+    if (!webView) {
+      failBecause("no web view in the window's content view");
       return false;
+    }
     // Systems before the property existed leave the web view as it is.
     if (webView->respondsToSelector(objc::selector<"setInspectable:">()))
       webView->setInspectable(inspectable);

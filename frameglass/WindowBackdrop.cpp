@@ -1,5 +1,7 @@
 #include "WindowBackdrop.h"
 
+#include "ContentView.h"
+#include "ExportReason.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 
@@ -11,6 +13,14 @@ NS::View *findGlassView(NS::View *content) {
   return nullptr;
 }
 
+void makeSeeThrough(NS::Window *window) {
+  rememberWindowLook(window);
+  window->setOpaque(false);
+  window->setBackgroundColor(NS::Color::clearColor());
+  window->setTitlebarAppearsTransparent(true);
+  window->setHasShadow(true);
+}
+
 void placeBehindContent(NS::View *content, NS::View *view) {
   NS::Array *subviews = content->subviews();
   if (subviews->count() == 0)
@@ -20,7 +30,7 @@ void placeBehindContent(NS::View *content, NS::View *view) {
 }
 
 bool removeWindowBackdrop(NS::Window *window) {
-  NS::View *content = window->contentView();
+  NS::View *content = contentViewOf(window);
   if (!content)
     return false;
   bool found = false;
@@ -31,8 +41,10 @@ bool removeWindowBackdrop(NS::Window *window) {
       backdrop->removeFromSuperview();
       found = true;
     }
-  if (!found)
+  if (!found) {
+    failBecause("the window has neither a backdrop of enableWindowVibrancy nor glass");
     return false;
+  }
   restoreWindowLook(window);
   window->invalidateShadow();
   return true;

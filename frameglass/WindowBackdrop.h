@@ -9,6 +9,11 @@ inline constexpr char kGlassViewIdentifier[] = "VantorGlassView";
 // for it; nil when there is none.
 NS::View *findGlassView(NS::View *content);
 
+// Keeps the window's look for later (rememberWindowLook) and makes it
+// see-through: not opaque, a clear background, a transparent title bar, the
+// shadow on.
+void makeSeeThrough(NS::Window *window);
+
 // Puts the view behind everything else in the content view.
 void placeBehindContent(NS::View *content, NS::View *view);
 

@@ -1,10 +1,10 @@
 #include "frameglass.h"
 
+#include "ContentView.h"
+#include "FiniteArguments.h"
 #include "WindowExport.h"
 #include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
-
-#include <cmath>
 
 namespace {
 // The new corners reach the screen when this turn's layer changes are
@@ -12,7 +12,7 @@ namespace {
 void invalidateShadowOnTheNextTurn(NS::Window *window) {
   dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
     auto *held = static_cast<NS::Object *>(context);
-    objc::as<NS::Window>(held)->invalidateShadow();
+    runCallback([&] { objc::as<NS::Window>(held)->invalidateShadow(); });
     held->release();
   });
 }
@@ -36,12 +36,14 @@ bool setWindowShadow(void *window, bool on) {
 
 bool setWindowCornerRadius(void *window, double radius) {
   return windowExport(window, [radius](NS::Window *w) {
-    NS::View *content = w->contentView();
+    if (!areFinite({{"radius", radius}}))
+      return false;
+    NS::View *content = contentViewOf(w);
     if (!content)
       return false;
     content->setWantsLayer(true);
     if (CA::Layer *layer = content->layer())
-      layer->setCornerRadius(radius);
+      layer->setCornerRadius(radius > 0 ? radius : 0);
     if (CA::Layer *layer = content->layer())
       layer->setMasksToBounds(true);
     // Systems since macOS 14 clip a view by its own setting as well.
@@ -55,10 +57,9 @@ bool setWindowCornerRadius(void *window, double radius) {
 
 bool setWindowContentMinSize(void *window, double width, double height) {
   return windowExport(window, [width, height](NS::Window *w) {
-    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
-    // No size the platform takes is infinite.
-    if (!std::isfinite(size.width) || !std::isfinite(size.height))
+    if (!areFinite({{"width", width}, {"height", height}}))
       return false;
+    CGSize size{width > 0 ? width : 0, height > 0 ? height : 0};
     w->setContentMinSize(size);
     return true;
   });

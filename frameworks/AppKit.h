@@ -126,6 +126,10 @@ public:
   void setFrameOrigin(CGPoint origin) { objc::msg<void, "setFrameOrigin:">(this, origin); }
   CGRect bounds() const { return objc::msg<CGRect, "bounds">(this); }
   bool isFlipped() const { return objc::msg<bool, "isFlipped">(this); }
+  // nil: from the window's base coordinates.
+  CGRect convertRectFromView(CGRect rect, const View *view) const {
+    return objc::msg<CGRect, "convertRect:fromView:">(this, rect, view);
+  }
 
   // Back to front.
   Array *subviews() const { return objc::msg<Array *, "subviews">(this); }
@@ -190,6 +194,7 @@ public:
   // nil: no tint.
   void setTintColor(Color *color) { objc::msg<void, "setTintColor:">(this, color); }
   void setStyle(NSGlassEffectViewStyle style) { objc::msg<void, "setStyle:">(this, style); }
+  NSGlassEffectViewStyle style() const { return objc::msg<NSGlassEffectViewStyle, "style">(this); }
 };
 
 class Event : public Object {

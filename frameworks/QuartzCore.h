@@ -93,6 +93,16 @@ public:
   }
 };
 
+// Begins a transaction that is committed when the scope is left, also by
+// an exception: one left open would hold back every later change.
+class TransactionScope {
+public:
+  TransactionScope() { Transaction::begin(); }
+  ~TransactionScope() { Transaction::commit(); }
+  TransactionScope(const TransactionScope &) = delete;
+  TransactionScope &operator=(const TransactionScope &) = delete;
+};
+
 class MediaTimingFunction : public NS::Object {
 public:
   static Class cls() { return objc::classNamed<"CAMediaTimingFunction">(); }

@@ -24,5 +24,10 @@ struct FrameglassApi {
   decltype(&::setWindowGlow) setWindowGlow;
   decltype(&::setWindowGlassEffect) setWindowGlassEffect;
   decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
+  decltype(&::getWindowTrafficLights) getWindowTrafficLights;
+  decltype(&::getWindowBackdrop) getWindowBackdrop;
+  decltype(&::getNativeWindowDragRegion) getNativeWindowDragRegion;
+  decltype(&::getWindowGlow) getWindowGlow;
+  decltype(&::frameglassLastError) frameglassLastError;
   decltype(&::frameglassVersion) frameglassVersion;
 };

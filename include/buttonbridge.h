@@ -3,7 +3,9 @@
 
 /* Title-bar buttons of a desktop runtime's macOS windows, one button at a time.
  * Windows are named by their window number, cut to its low 32 bits; `button` is
- * 0 for close, 1 for minimise and 2 for zoom. */
+ * 0 for close, 1 for minimise and 2 for zoom. Every failure value comes with its reason,
+ * from buttonbridgeLastError on the calling thread. A `double` that is NaN or infinite is
+ * refused, and nothing changes. */
 
 #include <stdint.h>
 
@@ -36,11 +38,11 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
  * applied again whenever the system lays the button out afresh, until the window
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
- * 3 when a translation or the scale is not finite (nothing changes then).
+ * 3 when the opacity, a translation or the scale is not finite (nothing changes then).
  * Failure values: 1, 2, 3.
  * Any thread; blocks until the main thread has done the work.
- * `opacity` reaches the layer in single precision, which holds it within 0 to 1: a
- * larger value draws the button opaque, a negative one not at all. Any `button` other
+ * A finite `opacity` reaches the layer in single precision, which holds it within 0 to 1:
+ * a larger value draws the button opaque, a negative one not at all. Any `button` other
  * than 0, 1 or 2 gives 2. Windows not on screen yet or any more (number 0 or less)
  * have no number here, and -1 names no window. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_apply_button(int32_t window_id, int32_t button,
@@ -67,6 +69,16 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_enabled(int32_t window_id,
  * Any non-zero `hidden` counts as 1; any `button` other than 0, 1 or 2 gives 2. */
 BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, int32_t button,
                                                              int32_t hidden);
+
+/* Why the calling thread's last call into this library failed, in one line that names
+ * the argument and what was wrong with it ("window_id 7: no window has that number",
+ * "scale is not finite", "NSRangeException: …" for what the platform raised).
+ * Returns "" when that call succeeded or none was made; the text stays valid until the
+ * thread's next call into the library, and this call changes nothing.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT const char *buttonbridgeLastError(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

@@ -1,8 +1,16 @@
 #ifndef FRAMEGLASS_H
 #define FRAMEGLASS_H
 
-/* Window appearance for a desktop runtime's macOS windows. `window` is the
- * runtime's NSWindow pointer; the runtime keeps the window alive during a call. */
+/* Window appearance for a desktop runtime's macOS windows. One rule holds for every
+ * `double`: NaN and the infinities are refused with the export's failure value, and
+ * nothing changes; what finite values do each export says. `window` is the
+ * runtime's NSWindow pointer, or a pointer to an NSView in the window (its web view,
+ * say), which stands for that window; the runtime keeps the window alive during a
+ * call. A view in no window, an object that is neither, a null pointer and a value
+ * below 4 GiB (where a 64-bit process keeps no object: a window number, say) are
+ * refused with the export's failure value.
+ * Every failure value comes with its reason, from frameglassLastError on the calling
+ * thread. */
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -37,22 +45,20 @@ FRAMEGLASS_EXPORT bool setWindowShadow(void *window, bool on);
  * the content to them (by the view's own clipping as well, where the system has it), then
  * has the shadow recomputed, and again on the main thread's next turn, once the new
  * corners are on screen.
- * Returns true; false for a null handle, an object that is not a window, or a window
- * without a content view (nothing changes then).
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without a content view, or a `radius` that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * `radius` reaches the layer as given: 0 gives square corners, negative or NaN is not
- * rejected. */
+ * 0 gives square corners; a `radius` below 0 counts as 0. */
 FRAMEGLASS_EXPORT bool setWindowCornerRadius(void *window, double radius);
 
 /* Sets the smallest content size, in points, the window can be resized to; the window
  * itself is not resized.
- * Returns true; false for a null handle, an object that is not a window, or an infinite
- * width or height (nothing changes then).
+ * Returns true; false for a null handle, an object that is not a window, or a width or
+ * height that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * A width or height that is not greater than 0, NaN and minus infinity included, counts
- * as 0. */
+ * A width or height below 0 counts as 0. */
 FRAMEGLASS_EXPORT bool setWindowContentMinSize(void *window, double width, double height);
 
 /* Zooms the window as a click on its zoom button would.
@@ -77,11 +83,11 @@ FRAMEGLASS_EXPORT bool enableWindowVibrancy(void *window);
 /* Tints the window's backdrop with an sRGB colour laid over it; alpha decides how much
  * of the backdrop shows through (0 leaves it untinted). Later calls recolour the same tint.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or one on which enableWindowVibrancy has not succeeded (nothing changes
- * then).
+ * a content view, one on which enableWindowVibrancy has not succeeded, or a component
+ * that is not finite (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * Components outside 0 to 1 reach the platform colour as given. */
+ * Finite components outside 0 to 1 reach the platform colour as given. */
 FRAMEGLASS_EXPORT bool setWindowBackgroundColor(void *window, double red, double green, double blue,
                                                 double alpha);
 
@@ -120,11 +126,11 @@ FRAMEGLASS_EXPORT bool disableWindowVibrancy(void *window);
  * replaces a backdrop of enableWindowVibrancy, and enableWindowVibrancy replaces glass.
  * Returns 2 once the glass is in place, 1 once the backdrop stands in for it; 0 for a null
  * handle, an object that is not a window, a window without a content view, another
- * `style`, a `cornerRadius` that is infinite or a tint component that is not finite
- * (nothing changes then).
+ * `style`, or a `cornerRadius` or a tint component that is not finite (nothing changes
+ * then).
  * Failure value: 0.
  * Any thread; blocks until the main thread has done the work.
- * A `cornerRadius` below 0, or NaN, counts as 0; tint components outside 0 to 1 reach the
+ * A `cornerRadius` below 0 counts as 0; tint components outside 0 to 1 reach the
  * platform colour as given, an alpha below 0 counts as 0. */
 FRAMEGLASS_EXPORT int32_t setWindowGlassEffect(void *window, int32_t style, double cornerRadius,
                                                double red, double green, double blue, double alpha);
@@ -187,11 +193,12 @@ FRAMEGLASS_EXPORT bool setWindowTrafficLightsPosition(void *window, double x, do
  * move and resize the same strip; it widens with the window and stays along its top
  * edge, its height kept until the next call.
  * Returns true; false for a null handle, an object that is not a window, a window without
- * a content view, or a strip without area or of infinite height (nothing changes then).
+ * a content view, a `leftInset` or `height` that is not finite, or a strip without area
+ * (nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * A `leftInset` or `height` below 0, or NaN, counts as 0; a finite `height` beyond the
- * content view's is kept, the strip then covering all of it. */
+ * A `leftInset` or `height` below 0 counts as 0; a `height` beyond the content view's is
+ * kept, the strip then covering all of it. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset, double height);
 
 /* Leaves holes in the window's drag strip (the one setNativeWindowDragRegion made): a
@@ -210,6 +217,48 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset,
  * Holes may lie partly or wholly outside the strip; one without area takes nothing. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double *rects,
                                                      int32_t count);
+/* Reads back the title-bar buttons as they are laid out now, on this system: into `row`
+ * (four doubles) the frame of the row they make, the smallest rectangle holding all three,
+ * and into `buttons` (twelve doubles) the close, minimise and zoom buttons' frames, each
+ * x, y, width and height in points from the content view's top-left corner with y
+ * growing downwards, as the drag holes are given (a title bar above the content view
+ * gives negative y). A null pointer is skipped.
+ * Returns true; false for a null handle, an object that is not a window, or a window
+ * without a content view or without the three buttons in a title bar (nothing is written
+ * then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool getWindowTrafficLights(void *window, double *row, double *buttons);
+
+/* Reads back the window's backdrop: 0 none, 1 the backdrop of enableWindowVibrancy, 2 the
+ * system's glass of setWindowGlassEffect, 3 the backdrop standing in for glass on a system
+ * without it. For 1 and 3 the NSVisualEffectMaterial and NSVisualEffectState in use are
+ * written to `material` and `state`; for 2 the glass's style (0 regular, 1 clear) to
+ * `style`; a null pointer is skipped, and what does not apply is left as it was.
+ * Returns the kind; -1 for a null handle, an object that is not a window or a window
+ * without a content view (nothing is written then).
+ * Failure value: -1.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT int32_t getWindowBackdrop(void *window, int32_t *material, int32_t *state,
+                                            int32_t *style);
+
+/* Reads back the window's drag strip (the one setNativeWindowDragRegion made): its left
+ * inset and height in points to `leftInset` and `height`, its holes, as
+ * setNativeWindowDragExclusions was given them, to `rects` (four doubles each, at most
+ * `capacity` of them) and how many holes it has to `count`, which may exceed `capacity`.
+ * A null pointer is skipped.
+ * Returns true; false for a null handle, an object that is not a window, a window without
+ * a content view or without a drag strip, a `capacity` below 0 or a null `rects` with a
+ * `capacity` above 0 (nothing is written then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT bool getNativeWindowDragRegion(void *window, double *leftInset, double *height,
+                                                 double *rects, int32_t capacity,
+                                                 int32_t *count);
+
 /* Switches an animated glowing border around the window on (`enabled` true), changes it,
  * or fades it out and removes it (`enabled` false). The glow is drawn in a transparent,
  * click-through window behind this one that follows it; the four colours (red, green,
@@ -219,10 +268,11 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double 
  * moves at all, and `fadeIn` and `fadeOut` the fade times in seconds (0: 0.32 s).
  * Switching off uses only `fadeOut`.
  * Returns true, also when switching off a window without a glow; false for a null
- * handle or an object that is not a window.
+ * handle, an object that is not a window, or a number that is not finite (only `fadeOut`
+ * counts when switching off; nothing changes then).
  * Failure value: false.
  * Any thread; blocks until the main thread has done the work.
- * Every number is limited silently, NaN to the lower bound: colour components to 0..1,
+ * Every finite number is limited silently: colour components to 0..1,
  * `padding` to 0..360, `scale` to 0.1..4, `radius` to 0..80, `intensity` to 0..1.5,
  * `activity` to 0..1, `speed` to 0..4, `fadeIn` and `fadeOut` to 0..10. */
 FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, double green0,
@@ -233,6 +283,29 @@ FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, do
                                      double radius, double intensity, double activity, double speed,
                                      bool animated, double fadeIn, double fadeOut);
 
+/* Why the calling thread's last call into this library failed, in one line that names
+ * the argument and what was wrong with it ("window 0x1 cannot be an object: …",
+ * "radius is not finite", "NSInvalidArgumentException: …" for what the platform raised).
+ * Returns "" when that call succeeded or none was made; the text stays valid until the
+ * thread's next call into the library, and this call changes nothing.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+FRAMEGLASS_EXPORT const char *frameglassLastError(void);
+
+/* Reads back the window's glow (the one setWindowGlow switched on, whichever copy of this
+ * library did): 0 off (none, or switched off and fading out), 1 drawing, 2 paused, 3
+ * failed. Why is written to `why`: for paused 1 the window is minimised, 2 it or its glow
+ * is hidden or wholly covered, 3 it is in full screen or on its way there or back (the
+ * glow goes on where it stopped once it shows); for failed 1 there is no Metal device, 2
+ * the glow's shader could not be built, 3 the window grew so large that the glow's
+ * drawable would be larger than Metal's textures; 0 otherwise. A null `why` is skipped.
+ * Returns the state; -1 for a null handle or an object that is not a window (nothing is
+ * written then).
+ * Failure value: -1.
+ * Any thread; blocks until the main thread has done the work; changes nothing.
+ * Takes no other arguments. */
+FRAMEGLASS_EXPORT int32_t getWindowGlow(void *window, int32_t *why);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

@@ -3,8 +3,9 @@
 //
 //   node binding.mjs LIBDIR ABI_JSON
 //
-// LIBDIR holds libframeglass-platform.so, libframeglass.so and
-// libbuttonbridge.so; ABI_JSON is share/frameglass/abi.json, from which the
+// LIBDIR holds libframeglass.so and libbuttonbridge.so, and the stand-in
+// platform beside them (a build tree) or in its frameglass folder (an
+// installed prefix); ABI_JSON is share/frameglass/abi.json, from which the
 // exports' signatures are declared. The main thread makes the application and
 // a window through the runtime's C API and runs one pass of the run loop from
 // a timer; a worker thread calls the exports, each of which waits for the
@@ -15,14 +16,21 @@ import path from 'node:path';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import koffi from 'koffi';
 
-// The C types of the ABI description as koffi writes them.
+// The C types of the ABI description as koffi writes them. A window handle is
+// a pointer to an opaque type, so that koffi refuses a string or an object
+// where a window belongs; a number it passes as an address, which the library
+// refuses, with its reason, as no object lives that low.
+koffi.opaque('NSWindow');
 const KOFFI_TYPES = {
-  'void *': 'void *',
+  'void *': 'NSWindow *',
   bool: 'bool',
   double: 'double',
   int32_t: 'int32_t',
   'const double *': 'const double *',
   'const char *': 'const char *',
+  // What a getter writes, passed as a typed array.
+  'double *': 'double *',
+  'int32_t *': 'int32_t *',
 };
 
 function bindExports(libDir, abi) {
@@ -41,7 +49,9 @@ function bindExports(libDir, abi) {
 // looking up its implementation and calling it with the method's own types.
 // (On a Mac a client calls objc_msgSend, cast to each method's types.)
 function runtime(libDir) {
-  const platform = koffi.load(path.join(libDir, 'libframeglass-platform.so'));
+  const installed = path.join(libDir, 'frameglass', 'libframeglass-platform.so.1');
+  const platform = koffi.load(
+    fs.existsSync(installed) ? installed : path.join(libDir, 'libframeglass-platform.so'));
   const objc_getClass = platform.func('void *objc_getClass(const char *name)');
   const sel_registerName = platform.func('void *sel_registerName(const char *name)');
   const objc_msg_lookup = platform.func('void *objc_msg_lookup(void *receiver, void *selector)');
@@ -127,9 +137,26 @@ function mainThread(libDir, abiPath) {
 // main thread's next pass has done its work.
 function workerThread({ libDir, abi, window: address, windowNumber }) {
   const fg = bindExports(libDir, abi);
-  const window = koffi.as(address, 'void *');
+  const window = koffi.as(address, 'NSWindow *');
   const hole = [100, 0, 120, 28];
+  const row = new Float64Array(4);
+  const buttons = new Float64Array(12);
+  const strip = new Float64Array(2);
+  const holes = new Float64Array(4);
+  const count = new Int32Array(1);
+  // Each failure says why, read on the thread that called.
+  const reason = (result) => `${result} (${fg.frameglassLastError()})`;
+  let stringRefused = false;
+  try {
+    fg.setWindowCornerRadius('main', 12);
+  } catch (error) {
+    stringRefused = error instanceof TypeError;
+  }
   parentPort.postMessage([
+    ['a string where the handle belongs, refused by the binding', stringRefused, true],
+    ['a window number where the handle belongs', reason(fg.setWindowCornerRadius(windowNumber, 12)),
+      `false (window 0x${windowNumber.toString(16)} cannot be an object: it is below 64 KiB, ` +
+      'where no object lives (a window number is no handle))'],
     ['frameglassVersion', fg.frameglassVersion(), abi.version],
     ['buttonbridgeVersion', fg.buttonbridgeVersion(), abi.version],
     ['setWindowCornerRadius', fg.setWindowCornerRadius(window, 12), true],
@@ -137,9 +164,23 @@ function workerThread({ libDir, abi, window: address, windowNumber }) {
     ['setWindowShadow off', fg.setWindowShadow(window, false), true],
     ['setNativeWindowDragRegion', fg.setNativeWindowDragRegion(window, 80, 28), true],
     ['setNativeWindowDragExclusions', fg.setNativeWindowDragExclusions(window, hole, 1), true],
-    ['setNativeWindowDragExclusions, 65 holes', fg.setNativeWindowDragExclusions(window, hole, 65), false],
+    ['setNativeWindowDragExclusions, 65 holes', reason(fg.setNativeWindowDragExclusions(window, hole, 65)),
+      'false (count 65 is not within 0 to 64)'],
+    ['setWindowAppearance 7', reason(fg.setWindowAppearance(window, 7)),
+      'false (appearance 7 is none of 0 (the system\'s), 1 (light) and 2 (dark))'],
+    ['frameglassLastError after a success', (fg.setWindowAppearance(window, 2), fg.frameglassLastError()), ''],
+    ['getWindowTrafficLights', fg.getWindowTrafficLights(window, row, buttons), true],
+    // The row from the content view's top-left corner: a page keeps its own
+    // content clear of it.
+    ['the buttons\' row', Array.from(row).join(', '), '7, -22, 54, 16'],
+    ['getNativeWindowDragRegion', fg.getNativeWindowDragRegion(window, strip, strip.subarray(1), holes, 1, count), true],
+    ['the strip and its hole', `${strip[0]} ${strip[1]} [${Array.from(holes)}] ${count[0]}`, '80 28 [100,0,120,28] 1'],
+    ['getWindowBackdrop', fg.getWindowBackdrop(window, null, null, null), 0],
     ['traffic_lights_main_window_id', fg.traffic_lights_main_window_id(), windowNumber],
     ['traffic_lights_apply_button', fg.traffic_lights_apply_button(windowNumber, 0, 0.5, 0, 0, 1), 0],
+    ['traffic_lights_apply_button, no such window',
+      `${fg.traffic_lights_apply_button(7, 0, 1, 0, 0, 1)} (${fg.buttonbridgeLastError()})`,
+      '1 (window_id 7: no window on screen has that number)'],
   ]);
 }
 

@@ -1,8 +1,10 @@
 #include "glow/QuorGlowController.h"
 
+#include "ExportFailure.h"
 #include "frameworks/AppKit.h"
 #include "frameworks/QuartzCore.h"
 #include "glow/QuorClamp.h"
+#include "glow/QuorGlowExtent.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowView.h"
 
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace {
-// The outline lies this far outside the parent's frame.
-constexpr double kOutlineOutset = 2.0;
 
 double QuorGlowFadeDuration() { return 0.32; }
 
@@ -44,8 +44,10 @@ template <objc::FixedString Action>
 objc::Owned<NS::Object> observe(id self, NS::String *name, NS::Window *window) {
   objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
   auto block = objc::makeBlock<void(NS::Notification *)>([weakController](NS::Notification *) {
-    if (NS::Object *controller = weakController.load())
-      objc::msg<void, Action>(controller);
+    runCallback([&] {
+      if (NS::Object *controller = weakController.load())
+        objc::msg<void, Action>(controller);
+    });
   });
   return objc::Owned<NS::Object>::retain(
       NS::NotificationCenter::defaultCenter()->addObserverForName(name, window, nullptr, block));
@@ -135,9 +137,8 @@ void sync(id self, SEL) {
   fields._overlay->setLevel(parent->level());
   double pad = QuorClamp(fields._options.padding, 0, 360);
   CGRect frame = parent->frame();
-  CGRect outline = CGRectInset(frame, -kOutlineOutset, -kOutlineOutset);
-  CGRect overlayFrame = CGRectInset(outline, -pad, -pad);
-  fields._overlay->setFrame(overlayFrame, true);
+  CGRect outline = CGRectInset(frame, -kQuorGlowOutlineOutset, -kQuorGlowOutlineOutset);
+  fields._overlay->setFrame(QuorGlowOverlayFrame(frame, fields._options.padding), true);
   QuorGlowGeometry geometry{
       {{pad, pad}, outline.size}, fields._options.radius, fields._options.scale, CGRectZero};
   objc::msg<void, "setOptions:geometry:">(fields._view.get(), fields._options, geometry);
@@ -163,9 +164,11 @@ void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *c
       });
   objc::Weak<NS::Object> weakController(objc::as<NS::Object>(self));
   auto completionHandler = objc::makeBlock<void()>([done, weakController, fade] {
-    NS::Object *controller = weakController.load();
-    if (controller && state(controller->object())._fades == fade)
-      done();
+    runCallback([&] {
+      NS::Object *controller = weakController.load();
+      if (controller && state(controller->object())._fades == fade)
+        done();
+    });
   });
   NS::AnimationContext::runAnimationGroup(changes, completionHandler);
 }
@@ -188,18 +191,35 @@ bool visible(id self, SEL) { return state(self)._visible; }
 
 NS::Window *parentWindow(id self, SEL) { return state(self)._window.load(); }
 
-// The glow costs nothing while nobody can see it: its parent miniaturized,
-// hidden from view or in full screen, or the glow itself covered.
-void parentVisibilityChanged(id self, SEL) {
+// Why nobody can see the glow, or kQuorGlowSeen: its parent miniaturized, in
+// full screen or on its way there or back, or the parent hidden from view
+// or the glow itself covered.
+std::int32_t pauseReason(id self, SEL) {
   QuorGlowControllerState &fields = state(self);
   NS::Window *parent = fields._window.load();
-  if (!parent || !fields._view)
+  if (!parent || !fields._overlay)
+    return kQuorGlowSeen;
+  if (parent->isMiniaturized())
+    return kQuorGlowPausedMinimised;
+  if ((parent->styleMask() & NSWindowStyleMaskFullScreen) || fields._fullScreenTransition)
+    return kQuorGlowPausedFullScreen;
+  if (!(parent->occlusionState() & NSWindowOcclusionStateVisible) ||
+      !(fields._overlay->occlusionState() & NSWindowOcclusionStateVisible))
+    return kQuorGlowPausedCovered;
+  return kQuorGlowSeen;
+}
+
+// The glow costs nothing while nobody can see it.
+void parentVisibilityChanged(id self, SEL) {
+  QuorGlowControllerState &fields = state(self);
+  if (!fields._window.load() || !fields._view)
     return;
-  bool seen = !parent->isMiniaturized() &&
-              (parent->occlusionState() & NSWindowOcclusionStateVisible) != 0 &&
-              (fields._overlay->occlusionState() & NSWindowOcclusionStateVisible) != 0 &&
-              !(parent->styleMask() & NSWindowStyleMaskFullScreen) && !fields._fullScreenTransition;
-  objc::msg<void, "setPaused:">(fields._view.get(), !seen);
+  objc::msg<void, "setPaused:">(fields._view.get(), pauseReason(self, nullptr) != kQuorGlowSeen);
+}
+
+std::int32_t failure(id self, SEL) {
+  NS::View *view = state(self)._view;
+  return view ? objc::msg<std::int32_t, "failure">(view) : kQuorGlowDraws;
 }
 
 void fullScreenTransitionBegan(id self, SEL) {
@@ -224,6 +244,8 @@ Class QuorGlowControllerClass() {
                                .method("visible", &visible)
                                .method("parentWindow", &parentWindow)
                                .method("parentVisibilityChanged", &parentVisibilityChanged)
+                               .method("pauseReason", &pauseReason)
+                               .method("failure", &failure)
                                .method("fullScreenTransitionBegan", &fullScreenTransitionBegan)
                                .method("fullScreenTransitionEnded", &fullScreenTransitionEnded)
                                .method("setAlpha:duration:completion:", &setAlpha)

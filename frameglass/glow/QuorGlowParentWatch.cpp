@@ -1,5 +1,7 @@
 #include "glow/QuorGlowParentWatch.h"
 
+#include "ExportFailure.h"
+
 namespace {
 
 // The parent carries its watch under this key's address.
@@ -74,8 +76,10 @@ void QuorGlowWatchParent(NS::Window *parent, NS::MutableDictionary *registry, NS
   fields->_controller = objc::Weak<NS::Object>(controller);
   objc::Weak<NS::Object> weakWatch(watch.get());
   auto closing = objc::makeBlock<void(NS::Notification *)>([weakWatch](NS::Notification *) {
-    if (NS::Object *kept = weakWatch.load())
-      retire(*state(kept->object()));
+    runCallback([&] {
+      if (NS::Object *kept = weakWatch.load())
+        retire(*state(kept->object()));
+    });
   });
   fields->_closing =
       objc::Owned<NS::Object>::retain(NS::NotificationCenter::defaultCenter()->addObserverForName(

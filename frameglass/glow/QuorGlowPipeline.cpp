@@ -1,5 +1,7 @@
 #include "glow/QuorGlowPipeline.h"
 
+#include "ExportFailure.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -114,7 +116,7 @@ void finishBuild(void *context) {
                  built->problem.c_str());
   auto waiting = std::move(entry->waiting);
   for (auto &done : waiting)
-    done();
+    runCallback(done);
 }
 
 void startBuild(QuorGlowPipelineEntry &entry) {
@@ -126,12 +128,15 @@ void startBuild(QuorGlowPipelineEntry &entry) {
       [device = entry.device, shaderClass = entry.shaderClass,
        build = entry.build](MTL::Library *library, NS::Error *error) {
         auto *built = new QuorGlowPipelineBuilt{shaderClass, build, nullptr, nullptr, {}};
-        if (library) {
-          built->lattice = makeLatticePipeline(device, library, built->problem);
-          if (built->lattice)
-            built->pipeline = makePipeline(device, library, built->problem);
-        } else
-          built->problem = describe(error, "the shader did not compile");
+        // What stops the build still ends it, without a pipeline.
+        runCallback([&] {
+          if (library) {
+            built->lattice = makeLatticePipeline(device, library, built->problem);
+            if (built->lattice)
+              built->pipeline = makePipeline(device, library, built->problem);
+          } else
+            built->problem = describe(error, "the shader did not compile");
+        });
         dispatch_async_f(dispatch_get_main_queue(), built, &finishBuild);
       });
   entry.device->newLibraryWithSource(source, nullptr, handler.get());
@@ -168,6 +173,11 @@ MTL::ComputePipelineState *QuorGlowLatticePipeline(MTL::Device *device, Class sh
   if (!device)
     return nullptr;
   return requested(device, shaderClass).lattice;
+}
+
+bool QuorGlowPipelineFailed(MTL::Device *device, Class shaderClass) {
+  QuorGlowPipelineEntry *entry = entryFor(shaderClass);
+  return entry && entry->device.get() == device && !entry->building && !entry->pipeline;
 }
 
 bool QuorGlowPipelineWhenBuilt(MTL::Device *device, Class shaderClass, objc::BlockLiteral *done) {

@@ -18,6 +18,10 @@ MTL::RenderPipelineState *QuorGlowPipeline(MTL::Device *device, Class shaderClas
 // is.
 MTL::ComputePipelineState *QuorGlowLatticePipeline(MTL::Device *device, Class shaderClass);
 
+// Whether the build for that device has ended without a pipeline; starts
+// none.
+bool QuorGlowPipelineFailed(MTL::Device *device, Class shaderClass);
+
 // While the pipeline is being built, keeps a copy of done, runs it on the
 // main queue once the build has ended, and answers true; else false.
 bool QuorGlowPipelineWhenBuilt(MTL::Device *device, Class shaderClass, objc::BlockLiteral *done);

@@ -1,7 +1,9 @@
 #include "glow/QuorGlowRenderer.h"
 
+#include "ExportFailure.h"
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowController.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowPipeline.h"
 
@@ -92,10 +94,18 @@ void dealloc(id self, SEL) {
 
 MTL::Device *device(id self, SEL) { return state(self)._device; }
 
+std::int32_t failure(id self, SEL) {
+  MTL::Device *device = state(self)._device;
+  if (!device)
+    return kQuorGlowNoDevice;
+  return QuorGlowPipelineFailed(device, object_getClass(self)) ? kQuorGlowShaderFailed
+                                                               : kQuorGlowDraws;
+}
+
 // Runs a completion the main queue was given, once, and lets go of it.
 void runCompletion(void *context) {
   auto *completion = static_cast<objc::CopiedBlock *>(context);
-  (*completion)();
+  runCallback(*completion);
   delete completion;
 }
 
@@ -104,7 +114,10 @@ void runCompletion(void *context) {
 void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *completion) {
   auto handler = objc::makeBlock<void(MTL::CommandBuffer *)>(
       [copied = objc::CopiedBlock(completion)](MTL::CommandBuffer *) {
-        dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied), &runCompletion);
+        runCallback([&] {
+          dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied),
+                           &runCompletion);
+        });
       });
   commandBuffer->addCompletedHandler(handler);
 }
@@ -213,6 +226,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("failure", &failure)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderLayer:geometry:options:time:completion:", &renderLayer)
           .registerClass();

@@ -10,6 +10,6 @@
 // main queue once the frame is done. Draws nothing and answers NO while the
 // pipeline is being built (whenPipelineBuilt: takes a block to run on the
 // main queue once it is, and answers YES then) and for good when something
-// could not be made. +shader gives the class's shader source, which the
-// pipeline is built from, so a subclass can supply its own.
+// could not be made; failure says why (a QuorGlowFailure). +shader gives the class's shader source,
+// which the pipeline is built from, so a subclass can supply its own.
 Class QuorGlowRendererClass();

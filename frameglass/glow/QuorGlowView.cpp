@@ -1,8 +1,11 @@
 #include "glow/QuorGlowView.h"
 
+#include "ExportFailure.h"
 #include "frameworks/AppKit.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowController.h"
 #include "glow/QuorGlowCover.h"
+#include "glow/QuorGlowExtent.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowRenderer.h"
 
@@ -125,8 +128,10 @@ void updateTimer(id self, SEL) {
   fields._last = CACurrentMediaTime();
   objc::Weak<NS::View> weakView(view(self));
   auto block = objc::makeBlock<void(NS::Timer *)>([weakView](NS::Timer *) {
-    if (NS::View *glowView = weakView.load())
-      objc::msg<void, "tick">(glowView);
+    runCallback([&] {
+      if (NS::View *glowView = weakView.load())
+        objc::msg<void, "tick">(glowView);
+    });
   });
   fields._timer =
       objc::Owned<NS::Timer>::retain(NS::Timer::timerWithTimeInterval(kFrameInterval, true, block));
@@ -173,7 +178,7 @@ bool isOpaque(id, SEL) { return false; }
 // The Metal layer at the view's size in pixels, at the window's scale.
 void fitMetalLayer(id self) {
   QuorGlowViewState &fields = state(self);
-  CA::Transaction::begin();
+  CA::TransactionScope transaction;
   CA::Transaction::setDisableActions(true);
   CGRect bounds = view(self)->bounds();
   fields._metal->setFrame(bounds);
@@ -186,7 +191,13 @@ void fitMetalLayer(id self) {
   CGFloat contentsScale = fields._metal->contentsScale();
   fields._metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),
                                   atLeastOnePixel(bounds.size.height * contentsScale)});
-  CA::Transaction::commit();
+}
+
+std::int32_t failure(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  if (std::int32_t problem = objc::msg<std::int32_t, "failure">(fields._renderer.get()))
+    return problem;
+  return QuorGlowFitsMetal(fields._metal->drawableSize()) ? kQuorGlowDraws : kQuorGlowTooLarge;
 }
 
 void layout(id self, SEL) {
@@ -246,6 +257,7 @@ Class QuorGlowViewClass() {
           .method("tick", &tick)
           .method("render", &render)
           .method("frameDidComplete", &frameDidComplete)
+          .method("failure", &failure)
           .registerClass();
   return cls;
 }

@@ -7,6 +7,6 @@
 // the glow animates, redraws it from a 60 Hz timer. Messages of its own:
 // setOptions:geometry:, setPaused: (stops the animation where it is and
 // draws nothing, for as long as nobody can see it), updateTimer, tick,
-// render, and frameDidComplete, which the renderer's completion sends on
-// the main queue.
+// render, frameDidComplete, which the renderer's completion sends on the
+// main queue, and failure (why it cannot draw, a QuorGlowFailure).
 Class QuorGlowViewClass();

@@ -1,8 +1,10 @@
 #include "frameglass.h"
 
+#include "FiniteArguments.h"
 #include "WindowExport.h"
 #include "glow/QuorClamp.h"
 #include "glow/QuorGlowController.h"
+#include "glow/QuorGlowExtent.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowParentWatch.h"
 
@@ -34,6 +36,16 @@ void retireFaded(NS::Object *controller, NS::Number *key) {
     objc::msg<void, "close">(controller);
   }
 }
+// The sixteen colour components, each named as its parameter.
+bool coloursAreFinite(const double (&colors)[16]) {
+  static const char *const names[16] = {"red0",  "green0", "blue0", "alpha0", "red1",  "green1",
+                                        "blue1", "alpha1", "red2",  "green2", "blue2", "alpha2",
+                                        "red3",  "green3", "blue3", "alpha3"};
+  for (int i = 0; i < 16; ++i)
+    if (!areFinite({{names[i], colors[i]}}))
+      return false;
+  return true;
+}
 } // namespace
 
 bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, double a0,
@@ -43,6 +55,24 @@ bool setWindowGlow(void *window, bool enabled, double r0, double g0, double b0, 
                    bool animated, double fadeIn, double fadeOut) {
   const double colors[16] = {r0, g0, b0, a0, r1, g1, b1, a1, r2, g2, b2, a2, r3, g3, b3, a3};
   return windowExport(window, [&](NS::Window *w) {
+    if (!areFinite({{"fadeOut", fadeOut}}) ||
+        (enabled && !(coloursAreFinite(colors) && areFinite({{"padding", padding},
+                                                             {"scale", scale},
+                                                             {"radius", radius},
+                                                             {"intensity", intensity},
+                                                             {"activity", activity},
+                                                             {"speed", speed},
+                                                             {"fadeIn", fadeIn}}))))
+      return false;
+    // A glow Metal could never draw is refused rather than left blank.
+    if (enabled) {
+      CGSize pixels = QuorGlowDrawablePixels(w, padding);
+      if (!QuorGlowFitsMetal(pixels)) {
+        failBecause("the glow's drawable would be %.0f × %.0f pixels, over Metal's %.0f a side",
+                    pixels.width, pixels.height, kQuorLargestTextureSide);
+        return false;
+      }
+    }
     // Keyed by the window itself, not by its number: a window made with
     // defer has none (0 or less) until it is first shown, and the number of
     // a closed window is handed out again.

@@ -19,6 +19,10 @@ template <> std::int32_t argumentAs<std::int32_t>(const ArgumentValue &value) {
 template <> const double *argumentAs<const double *>(const ArgumentValue &value) {
   return value.numbers;
 }
+template <> double *argumentAs<double *>(const ArgumentValue &value) { return value.numbersOut; }
+template <> std::int32_t *argumentAs<std::int32_t *>(const ArgumentValue &value) {
+  return value.integerOut;
+}
 
 template <class T> constexpr ParameterType typeOf();
 template <> constexpr ParameterType typeOf<void *>() { return ParameterType::Window; }
@@ -26,6 +30,8 @@ template <> constexpr ParameterType typeOf<double>() { return ParameterType::Num
 template <> constexpr ParameterType typeOf<bool>() { return ParameterType::Boolean; }
 template <> constexpr ParameterType typeOf<std::int32_t>() { return ParameterType::Integer; }
 template <> constexpr ParameterType typeOf<const double *>() { return ParameterType::Rectangles; }
+template <> constexpr ParameterType typeOf<double *>() { return ParameterType::NumbersOut; }
+template <> constexpr ParameterType typeOf<std::int32_t *>() { return ParameterType::IntegerOut; }
 
 template <class Signature> struct Binding;
 template <class Result, class... Parameters> struct Binding<Result(Parameters...)> {
@@ -104,6 +110,14 @@ const std::vector<SceneExport> &sceneExports() {
           {"window", "style", "cornerRadius", "red", "green", "blue", "alpha"}),
       sceneExport<decltype(::disableWindowGlassEffect)>("disableWindowGlassEffect", Frameglass,
                                                         {"window"}),
+      sceneExport<decltype(::getWindowTrafficLights)>("getWindowTrafficLights", Frameglass,
+                                                      {"window", "row", "buttons"}),
+      sceneExport<decltype(::getWindowBackdrop)>("getWindowBackdrop", Frameglass,
+                                                 {"window", "material", "state", "style"}),
+      sceneExport<decltype(::getNativeWindowDragRegion)>(
+          "getNativeWindowDragRegion", Frameglass,
+          {"window", "leftInset", "height", "rects", "capacity", "count"}),
+      sceneExport<decltype(::getWindowGlow)>("getWindowGlow", Frameglass, {"window", "why"}),
       sceneExport<decltype(::traffic_lights_main_window_id)>("traffic_lights_main_window_id",
                                                              Buttonbridge, {}),
       sceneExport<decltype(::traffic_lights_apply_button)>(
@@ -128,4 +142,8 @@ const SceneExport *findSceneExport(const std::string &name) {
 
 const char *libraryFileName(SceneLibrary library) {
   return library == SceneLibrary::Frameglass ? "libframeglass.so" : "libbuttonbridge.so";
+}
+
+const char *lastErrorExportName(SceneLibrary library) {
+  return library == SceneLibrary::Frameglass ? "frameglassLastError" : "buttonbridgeLastError";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -21,7 +22,15 @@ enum class ParameterType {
   // An array of numbers, four for each rectangle; the call receives a
   // pointer to the first.
   Rectangles,
+  // What the export writes, numbers or an integer: the scene gives none, the
+  // host has the room and logs what was written.
+  NumbersOut,
+  IntegerOut,
 };
+
+// The room for what a call writes, in numbers: as many rectangles as an
+// export takes.
+inline constexpr std::size_t kMostNumbersOut = 4 * 64;
 
 // One argument as the call receives it.
 struct ArgumentValue {
@@ -30,6 +39,8 @@ struct ArgumentValue {
   bool boolean = false;
   std::int32_t integer = 0;
   const double *numbers = nullptr;
+  double *numbersOut = nullptr;
+  std::int32_t *integerOut = nullptr;
 };
 
 struct SceneExport {
@@ -46,3 +57,5 @@ struct SceneExport {
 // Every export a scene can call; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);
+// The export that says why the calling thread's last call failed.
+const char *lastErrorExportName(SceneLibrary library);

@@ -24,6 +24,7 @@
 #include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +51,8 @@ public:
       try {
         auto &library = load(call->target->library);
         addresses_[call->target->name] = library.bind<void>(call->target->name.c_str());
+        lastErrors_[call->target->library] =
+            library.bind<const char *()>(lastErrorExportName(call->target->library));
       } catch (const std::runtime_error &error) {
         throw SceneError(step.place + ".call: " + error.what());
       }
@@ -57,6 +60,10 @@ public:
   }
 
   void *address(const SceneExport &target) const { return addresses_.at(target.name); }
+  // Read on the thread that made the call.
+  std::string lastError(const SceneExport &target) const {
+    return lastErrors_.at(target.library)();
+  }
 
 private:
   const SharedLibrary &load(SceneLibrary which) {
@@ -68,6 +75,7 @@ private:
 
   std::map<SceneLibrary, std::unique_ptr<SharedLibrary>> libraries_;
   std::map<std::string, void *> addresses_;
+  std::map<SceneLibrary, const char *(*)()> lastErrors_;
 };
 
 std::string point(NSPoint p) {
@@ -151,6 +159,9 @@ private:
   void run(const SceneStep &step, const SceneCall &call) {
     std::vector<ArgumentValue> values;
     std::ostringstream described;
+    // Room for what the export writes, one place per parameter.
+    std::vector<std::vector<double>> numbersOut(call.arguments.size());
+    std::vector<std::int32_t> integersOut(call.arguments.size(), 0);
     for (std::size_t i = 0; i < call.arguments.size(); ++i) {
       auto &[name, type] = call.target->parameters[i];
       ArgumentValue value = call.arguments[i].value;
@@ -164,6 +175,13 @@ private:
         described << value.number;
       } else if (type == ParameterType::Boolean) {
         described << (value.boolean ? "true" : "false");
+      } else if (type == ParameterType::NumbersOut) {
+        numbersOut[i].assign(kMostNumbersOut, 0);
+        value.numbersOut = numbersOut[i].data();
+        described << "(written)";
+      } else if (type == ParameterType::IntegerOut) {
+        value.integerOut = &integersOut[i];
+        described << "(written)";
       } else if (type == ParameterType::Rectangles) {
         auto &numbers = call.arguments[i].numbers;
         value.numbers = numbers.data();
@@ -176,16 +194,60 @@ private:
       }
       values.push_back(value);
     }
-    std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
+    auto [result, reason] = callFromHostThread(*call.target, values);
     settle();
     auto *window = windowOfCall(call, result);
     output_.line(
         step.place + " " + call.target->name + "(" + described.str() + ") -> " +
-        (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) + "  " +
+        (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) +
+        (reason.empty() ? "" : " (" + reason + ")") +
+        (reason.empty() ? describeWritten(call, numbersOut, integersOut) : "") + "  " +
         (window ? describeCall(*call.target, *window, values)
                 : "no window of the scene has that number"));
     if (window && call.target->name == "setWindowGlow" && values[1].boolean)
       checkGlowDraws(*window);
+  }
+
+  // What a getter wrote: its numbers, as many as it writes (four for each
+  // rectangle a count names), and its integers.
+  static std::string describeWritten(const SceneCall &call,
+                                     const std::vector<std::vector<double>> &numbers,
+                                     const std::vector<std::int32_t> &integers) {
+    std::ostringstream text;
+    auto &parameters = call.target->parameters;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+      auto &[name, type] = parameters[i];
+      if (type == ParameterType::IntegerOut) {
+        text << ", " << name << " " << integers[i];
+      } else if (type == ParameterType::NumbersOut) {
+        std::size_t shown = writtenNumbers(call, i, integers);
+        text << ", " << name << " [";
+        for (std::size_t k = 0; k < shown; ++k)
+          text << (k ? ", " : "") << numbers[i][k];
+        text << "]";
+      }
+    }
+    std::string written = text.str();
+    return written.empty() ? "" : "; wrote " + written.substr(2);
+  }
+
+  // How many numbers parameter i holds: four for each rectangle of the
+  // capacity and count that follow it, else as the headers say.
+  static std::size_t writtenNumbers(const SceneCall &call, std::size_t i,
+                                    const std::vector<std::int32_t> &integers) {
+    auto &parameters = call.target->parameters;
+    if (i + 2 < parameters.size() && parameters[i + 1].second == ParameterType::Integer &&
+        parameters[i + 2].second == ParameterType::IntegerOut)
+      return 4 * static_cast<std::size_t>(
+                     std::clamp(integers[i + 2], 0, call.arguments[i + 1].value.integer));
+    // A button row is one rectangle, the buttons three; a strip's inset or
+    // height one number.
+    const std::string &name = parameters[i].first;
+    if (name == "buttons")
+      return 12;
+    if (name == "row")
+      return 4;
+    return 1;
   }
 
   // A glow that cannot draw says why once, on the standard error, and the
@@ -217,17 +279,20 @@ private:
 
   // As the runtime does: the export runs on a thread of the host's own while
   // the main thread keeps its run loop going, and manual time stands still.
-  static std::int64_t callFromHostThread(void *address, const SceneExport &target,
-                                         const std::vector<ArgumentValue> &values) {
+  // Answers the result and, read on the same thread, why it failed.
+  std::pair<std::int64_t, std::string>
+  callFromHostThread(const SceneExport &target, const std::vector<ArgumentValue> &values) const {
     std::int64_t result = 0;
+    std::string reason;
     std::atomic<bool> done{false};
     std::thread host([&] {
-      result = target.call(address, values);
+      result = target.call(exports_.address(target), values);
+      reason = exports_.lastError(target);
       done = true;
     });
     platform::testing::runMainLoopUntil([&] { return done.load(); }, target.name.c_str());
     host.join();
-    return result;
+    return {result, reason};
   }
 
   void run(const SceneStep &, const SceneWait &wait) {

@@ -490,6 +490,12 @@ private:
     }
     SceneCall call{target, {}};
     for (auto &[parameter, type] : target->parameters) {
+      if (type == ParameterType::NumbersOut || type == ParameterType::IntegerOut) {
+        if (args.contains(parameter))
+          fail(argsPlace + "." + parameter, "written by the export: a scene gives none");
+        call.arguments.emplace_back();
+        continue;
+      }
       const json &value = field(args, argsPlace, parameter.c_str());
       call.arguments.push_back(readArgument(value, type, argsPlace + "." + parameter));
     }
@@ -500,12 +506,19 @@ private:
 
   // The count that follows an array of rectangles may not name more of them
   // than the array holds, or the call would read beyond it.
+  // Nor may a capacity name more than the host has room for.
   void checkRectangleCounts(const SceneCall &call, const std::string &place) {
     auto &parameters = call.target->parameters;
     for (std::size_t i = 0; i + 1 < parameters.size(); ++i)
-      if (parameters[i].second == ParameterType::Rectangles &&
-          call.arguments[i + 1].value.integer >
-              static_cast<std::int64_t>(call.arguments[i].numbers.size() / 4))
+      if (parameters[i].second == ParameterType::NumbersOut &&
+          parameters[i + 1].second == ParameterType::Integer &&
+          call.arguments[i + 1].value.integer > static_cast<std::int64_t>(kMostNumbersOut / 4))
+        fail(place + "." + parameters[i + 1].first, "more rectangles than the " +
+                                                        std::to_string(kMostNumbersOut / 4) +
+                                                        " a call has room for");
+      else if (parameters[i].second == ParameterType::Rectangles &&
+               call.arguments[i + 1].value.integer >
+                   static_cast<std::int64_t>(call.arguments[i].numbers.size() / 4))
         fail(place + "." + parameters[i + 1].first,
              "more rectangles than " + place + "." + parameters[i].first + " holds");
   }
@@ -551,6 +564,9 @@ private:
       break;
     case ParameterType::Integer:
       argument.value.integer = integer(value, place);
+      break;
+    case ParameterType::NumbersOut:
+    case ParameterType::IntegerOut:
       break;
     case ParameterType::Rectangles:
       if (!value.is_array() || value.size() % 4 != 0)

@@ -9,6 +9,7 @@
 #include "quartzcore/CATransaction.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
   frame_ = frame;
@@ -293,6 +294,17 @@ bool isDescendantOf(id self, SEL, id view) {
   auto other = platform::objectArgument<NSView>(view);
   return other && platform::selfAs<NSView>(self)->isDescendantOf(*other);
 }
+
+// nil: from the window's base coordinates. Views are not rotated here, so
+// two corners give the rectangle.
+CGRect convertRectFromView(id self, SEL, CGRect rect, id view) {
+  auto from = view ? platform::objectArgument<NSView>(view) : nullptr;
+  auto *to = platform::selfAs<NSView>(self);
+  NSPoint a = to->convertPointFromView(rect.origin, from);
+  NSPoint b = to->convertPointFromView(
+      {rect.origin.x + rect.size.width, rect.origin.y + rect.size.height}, from);
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+}
 } // namespace
 
 NS_IMPLEMENT_CLASS(NSView, NSResponder) {
@@ -311,6 +323,7 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<addSubviewPositioned>(cls, "addSubview:positioned:relativeTo:");
   method<&NSView::removeFromSuperview>(cls, "removeFromSuperview");
   rawMethod<&isDescendantOf>(cls, "isDescendantOf:");
+  rawMethod<&convertRectFromView>(cls, "convertRect:fromView:");
   method<&NSView::isFlipped>(cls, "isFlipped");
   method<&NSView::isOpaque>(cls, "isOpaque");
   method<&NSView::acceptsFirstMouse>(cls, "acceptsFirstMouse:");

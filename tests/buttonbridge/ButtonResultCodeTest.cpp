@@ -121,7 +121,8 @@ TEST_F(ButtonExports, WorkThatRaisesGivesTheFailureValueSaidOnce) {
     EXPECT_EQ(fromHost ? callFromHostThread(call) : call(), 1);
     EXPECT_TRUE(
         std::regex_match(::testing::internal::GetCapturedStderr(),
-                         std::regex("libbuttonbridge[^:/]*: an export stopped at an exception and "
+                         std::regex("libbuttonbridge[^:/]*: an export stopped at an exception "
+                                    "\\(NSInvalidArgumentException: raised for the test\\) and "
                                     "returned its failure value\n")));
   }
   EXPECT_TRUE(zoom->isEnabled());

@@ -168,11 +168,12 @@ TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
   auto &layer = button->layer();
   CATransform3D before = layer->transform();
   struct Case {
-    double x, y, scale;
+    double opacity, x, y, scale;
   };
-  for (auto [x, y, scale] :
-       {Case{kNaN, 0, 1}, Case{0, -kInf, 1}, Case{0, 0, kNaN}, Case{0, 0, kInf}}) {
-    EXPECT_EQ(apply(1, x, y, scale), 3) << x << " " << y << " " << scale;
+  for (auto [opacity, x, y, scale] :
+       {Case{1, kNaN, 0, 1}, Case{1, 0, -kInf, 1}, Case{1, 0, 0, kNaN}, Case{1, 0, 0, kInf},
+        Case{kNaN, 0, 0, 1}, Case{kInf, 0, 0, 1}, Case{-kInf, 0, 0, 1}}) {
+    EXPECT_EQ(apply(opacity, x, y, scale), 3) << opacity << " " << x << " " << y << " " << scale;
     EXPECT_EQ(layer->transform(), before);
     EXPECT_EQ(layer->opacity(), 0.5f);
   }

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"Standard", false, 80, 28, NSMakeRect(80, 572, 720, 28)},
         StripCase{"Flipped", true, 80, 28, NSMakeRect(80, 0, 720, 28)},
         StripCase{"NegativeInset", false, -10, 28, NSMakeRect(0, 572, 800, 28)},
-        StripCase{"NaNInset", false, kNaN, 28, NSMakeRect(0, 572, 800, 28)},
+        StripCase{"NaNInset", false, kNaN, 28, std::nullopt},
         StripCase{"TallerThanContent", false, 0, 700, NSMakeRect(0, 0, 800, 700)},
         StripCase{"AlmostAsTallAsContent", false, 0, 599.5, NSMakeRect(0, 0.5, 800, 599.5)},
         StripCase{"HalfAPointTall", false, 80, 0.5, NSMakeRect(80, 599.5, 720, 0.5)},

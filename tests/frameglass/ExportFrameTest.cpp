@@ -220,11 +220,18 @@ TEST_F(ExportFrameBehaviour, WorkThatRaisesGivesFalseSaidOnceAndTheMainThreadGoe
                 "setWantsLayer:");
   for (bool fromHost : {true, false}) {
     ::testing::internal::CaptureStderr();
-    auto call = [&] { return frameglass().setWindowCornerRadius(window->handle(), 8); };
-    EXPECT_FALSE(fromHost ? callFromHostThread(call) : call());
+    // The reason is read on the thread that called.
+    auto call = [&] {
+      bool result = frameglass().setWindowCornerRadius(window->handle(), 8);
+      return std::pair{result, std::string(frameglass().frameglassLastError())};
+    };
+    auto [result, reason] = fromHost ? callFromHostThread(call) : call();
+    EXPECT_FALSE(result);
+    EXPECT_EQ(reason, "NSInvalidArgumentException: raised for the test");
     EXPECT_TRUE(
         std::regex_match(::testing::internal::GetCapturedStderr(),
-                         std::regex("libframeglass[^:/]*: an export stopped at an exception and "
+                         std::regex("libframeglass[^:/]*: an export stopped at an exception "
+                                    "\\(NSInvalidArgumentException: raised for the test\\) and "
                                     "returned its failure value\n")));
   }
   EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 0);
@@ -245,7 +252,8 @@ TEST_F(ExportFrameBehaviour, WorkThatThrowsAStandardExceptionSaysWhichAndGivesFa
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(
       callFromHostThread([&] { return frameglass().setWindowCornerRadius(window->handle(), 8); }));
-  EXPECT_TRUE(std::regex_match(::testing::internal::GetCapturedStderr(),
-                               std::regex("libframeglass[^:/]*: an export stopped at an exception: "
-                                          "std::bad_alloc and returned its failure value\n")));
+  EXPECT_TRUE(
+      std::regex_match(::testing::internal::GetCapturedStderr(),
+                       std::regex("libframeglass[^:/]*: an export stopped at an exception "
+                                  "\\(std::bad_alloc\\) and returned its failure value\n")));
 }

@@ -152,9 +152,7 @@ TEST_F(GlassEffect, ASecondCallChangesTheSameGlassAndAnAlphaOfZeroTakesTheTintAw
   EXPECT_EQ(first->style(), NSGlassEffectViewStyleRegular);
   EXPECT_EQ(first->cornerRadius(), 0);
   EXPECT_EQ(first->tintColor(), nullptr);
-  // NaN is no radius either; a fraction of a point is one.
-  EXPECT_EQ(set({.cornerRadius = kNaN}), 2);
-  EXPECT_EQ(first->cornerRadius(), 0);
+  // A fraction of a point is a radius.
   EXPECT_EQ(set({.cornerRadius = 0.5}), 2);
   EXPECT_EQ(first->cornerRadius(), 0.5);
 }
@@ -164,7 +162,7 @@ TEST_F(GlassEffect, ASecondCallChangesTheSameStandInAndAnAlphaOfZeroTakesTheTint
   ASSERT_EQ(set({.cornerRadius = 14}), 1);
   auto first = standIn();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(set({.style = 1, .cornerRadius = kNaN, .alpha = 0}), 1);
+  EXPECT_EQ(set({.style = 1, .cornerRadius = 0, .alpha = 0}), 1);
   EXPECT_EQ(standIn(), first);
   expectStandInBackdrop(*first, 0);
   EXPECT_EQ(backdropTint(*first), nullptr);
@@ -189,6 +187,7 @@ void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
 const RefusedCase kRefused[] = {
     {"StyleTwo", {.style = 2}},
     {"NegativeStyle", {.style = -1}},
+    {"NaNRadius", {.cornerRadius = kNaN}},
     {"InfiniteRadius", {.cornerRadius = kInf}},
     {"NegativeInfiniteRadius", {.cornerRadius = -kInf}},
     {"NaNRed", {.red = kNaN}},

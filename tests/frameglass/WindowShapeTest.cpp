@@ -35,7 +35,7 @@ TEST_F(WindowShape, CornerRadiusRoundsAndClipsALayerBackedContentViewAndRecomput
       EXPECT_TRUE(content->wantsLayer());
       auto &layer = content->layer();
       ASSERT_NE(layer, nullptr);
-      EXPECT_EQ(layer->cornerRadius(), radius);
+      EXPECT_EQ(layer->cornerRadius(), radius > 0 ? radius : 0);
       EXPECT_TRUE(layer->masksToBounds());
       EXPECT_TRUE(content->clipsToBounds());
       // Once now, once the new corners are committed.
@@ -58,11 +58,18 @@ TEST_F(WindowShape, CornerRadiusRecomputesTheShadowAgainOnTheNextTurnOfTheMainQu
   EXPECT_TRUE(gone.expired());
 }
 
-TEST_F(WindowShape, CornerRadiusNaNReachesTheLayerUnchanged) {
+TEST_F(WindowShape, ACornerRadiusThatIsNotFiniteIsRefusedAndANegativeOneIsSquare) {
   auto window = makeWindow();
-  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(),
-                                                 std::numeric_limits<double>::quiet_NaN()));
-  EXPECT_TRUE(std::isnan(window->contentView()->layer()->cornerRadius()));
+  ASSERT_TRUE(frameglass().setWindowCornerRadius(window->handle(), 6));
+  for (double radius :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(callFromHostThread(
+        [&] { return frameglass().setWindowCornerRadius(window->handle(), radius); }));
+    EXPECT_EQ(window->contentView()->layer()->cornerRadius(), 6) << radius;
+  }
+  EXPECT_TRUE(frameglass().setWindowCornerRadius(window->handle(), -4));
+  EXPECT_EQ(window->contentView()->layer()->cornerRadius(), 0);
 }
 
 TEST_F(WindowShape, CornerRadiusWithoutAContentViewChangesNothing) {
@@ -94,24 +101,22 @@ TEST_P(ContentMinSize, IsClampedBelowAtZeroAndDoesNotResizeTheWindow) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(Sizes, ContentMinSize,
                          ::testing::Values(MinSizeCase{-10, 300, {0, 300}},
-                                           MinSizeCase{kNaN, kNaN, {0, 0}},
                                            MinSizeCase{640, 480, {640, 480}},
                                            MinSizeCase{0, -0.5, {0, 0}},
                                            MinSizeCase{0.5, 0.25, {0.5, 0.25}}));
 
-TEST_F(WindowShape, AnInfiniteContentMinSizeIsRefusedAndMinusInfinityCountsAsZero) {
+TEST_F(WindowShape, AContentMinSizeThatIsNotFiniteIsRefused) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   auto window = makeWindow(NSMakeRect(0, 0, 200, 100));
   ASSERT_TRUE(frameglass().setWindowContentMinSize(window->handle(), 120, 80));
-  for (auto size : {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf}}) {
+  for (auto size : {std::pair{kInf, 10.0}, std::pair{10.0, kInf}, std::pair{kInf, kInf},
+                    std::pair{-kInf, 10.0}, std::pair{10.0, kNaN}}) {
     EXPECT_FALSE(callFromHostThread([&] {
       return frameglass().setWindowContentMinSize(window->handle(), size.first, size.second);
     }));
     EXPECT_FALSE(frameglass().setWindowContentMinSize(window->handle(), size.first, size.second));
     EXPECT_EQ(window->contentMinSize(), NSMakeSize(120, 80));
   }
-  EXPECT_TRUE(frameglass().setWindowContentMinSize(window->handle(), -kInf, 30));
-  EXPECT_EQ(window->contentMinSize(), NSMakeSize(0, 30));
 }
 
 TEST_F(WindowShape, ZoomTogglesTheFrameAndReportsTrueEvenWhenNothingChanges) {

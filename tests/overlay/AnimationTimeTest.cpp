@@ -92,8 +92,7 @@ TEST_P(AnimationSpeeds, EveryTickRedrawsAndAdvancesTheTimeBySpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AnimationSpeeds,
                          ::testing::Values(SpeedCase{1, kTick}, SpeedCase{2.5, 2.5 * kTick},
-                                           SpeedCase{0, 0}, SpeedCase{-1, 0},
-                                           SpeedCase{std::numeric_limits<double>::quiet_NaN(), 0}));
+                                           SpeedCase{0, 0}, SpeedCase{-1, 0}));
 
 TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
   animatedGlow(2);

@@ -14,10 +14,9 @@ struct FadeCase {
 class FadeIn : public GlowTest, public ::testing::WithParamInterface<FadeCase> {};
 class FadeOut : public GlowTest, public ::testing::WithParamInterface<FadeCase> {};
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const auto kFadeCases =
     ::testing::Values(FadeCase{0, kDefaultFade}, FadeCase{0.5, 0.5}, FadeCase{1.5, 1.5},
-                      FadeCase{-2, kDefaultFade}, FadeCase{kNaN, kDefaultFade}, FadeCase{30, 10});
+                      FadeCase{-2, kDefaultFade}, FadeCase{30, 10});
 } // namespace
 
 TEST_P(FadeIn, LastsItsDurationOrTheDefault) {

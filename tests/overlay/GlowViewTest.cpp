@@ -274,16 +274,26 @@ TEST_F(GlowView, ItsTimerNeverKeepsItAlive) {
 // The parent is clamped to the stand-in's largest frame; its glow, twice that
 // in pixels, is beyond the largest texture, so its layer has no drawable and
 // every frame is skipped, with nothing thrown through the export.
+// Refused at first, as Metal could never draw it; a parent that grows too
+// large later keeps its glow, which draws nothing until it fits again.
 TEST_F(GlowView, AParentTooLargeForATextureGlowsWithoutDrawing) {
   auto parent = makeParent(NSMakeRect(0, 0, 20000, 20000));
   EXPECT_EQ(parent->frame().size, NSMakeSize(kMaxWindowSide, kMaxWindowSide));
   GlowArgs args;
   args.animated = true;
+  EXPECT_FALSE(glowOn(*parent, args));
+  EXPECT_EQ(metalLayerOf(*parent), nullptr);
+
+  parent->setFrame(NSMakeRect(0, 0, 400, 300), true);
   ASSERT_TRUE(glowOn(*parent, args));
   advanceTime(0.1);
   auto metal = metalLayerOf(*parent);
   ASSERT_NE(metal, nullptr);
+  parent->setFrame(NSMakeRect(0, 0, 20000, 20000), true);
+  advanceTime(0.1);
+  int shown = lastPresentedPixels(*metal).presentCount;
+  advanceTime(0.1);
   EXPECT_GT(metal->drawableSize().width, 16384);
-  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, 0);
+  EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
   EXPECT_TRUE(glowOff(*parent));
 }

@@ -55,11 +55,17 @@ TEST_F(GlowProblem, IsNothingWhileTheWindowIsCoveredAndItsGlowWaits) {
       << describeGlow(*window);
 }
 
+// A glow Metal could never draw is refused, with its reason.
 TEST_F(GlowProblem, IsToldWhenItsDrawableWouldBeLargerThanMetalsTextures) {
   setBackingScaleFactor(*NSScreen::mainScreen(), 4);
   auto window = makeWindow(NSMakeRect(0, 0, 5000, 3000));
   window->orderFront(nullptr);
-  ASSERT_TRUE(glowOn(*window));
-  EXPECT_EQ(glowProblem(*window), "its drawable of 20176 × 12288 pixels is larger than Metal's "
-                                  "textures (16384 pixels a side at most)");
+  auto reason = callFromHostThread([&] {
+    bool on =
+        frameglass().setWindowGlow(window->handle(), true, 1, 0.5, 0.2, 1, 1, 0.5, 0.2, 1, 1, 0.5,
+                                   0.2, 1, 1, 0.5, 0.2, 1, 20, 1, 12, 1, 0.5, 1, true, 0.3, 0.3);
+    return std::string(on ? "on" : frameglass().frameglassLastError());
+  });
+  EXPECT_EQ(reason, "the glow's drawable would be 20176 × 12288 pixels, over Metal's 16384 a side");
+  EXPECT_EQ(glowProblem(*window), "");
 }

@@ -20,7 +20,9 @@ ParameterType sceneTypeOf(const std::string &cType, const std::string &name) {
       {"double", ParameterType::Number},
       {"bool", ParameterType::Boolean},
       {"int32_t", ParameterType::Integer},
-      {"const double *", ParameterType::Rectangles}};
+      {"const double *", ParameterType::Rectangles},
+      {"double *", ParameterType::NumbersOut},
+      {"int32_t *", ParameterType::IntegerOut}};
   if (cType == "int32_t" && name == "window_id")
     return ParameterType::WindowNumber;
   return kTypes.at(cType);

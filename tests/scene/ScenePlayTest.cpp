@@ -20,6 +20,39 @@ std::string head(const fs::path &file, std::size_t bytes) {
 
 using ScenePlay = SceneFolder;
 
+// A scene reads the state back as a runtime would, and sees what failed and
+// why.
+TEST_F(ScenePlay, ReadsTheStateBackAndSaysWhyACallFailed) {
+  auto scene = writeScene(R"({
+    "windows": {"main": {"frame": [200, 200, 480, 320]}},
+    "timeline": [
+      {"call": "setNativeWindowDragExclusions",
+       "args": {"window": "main", "rects": [0, 0, 10, 10], "count": 1}},
+      {"call": "setNativeWindowDragRegion", "args": {"window": "main", "leftInset": 80,
+                                                      "height": 28}},
+      {"call": "setNativeWindowDragExclusions",
+       "args": {"window": "main", "rects": [100, 0, 50, 28, 300, 2, 20, 20], "count": 2}},
+      {"call": "getNativeWindowDragRegion", "args": {"window": "main", "capacity": 1}},
+      {"call": "getWindowTrafficLights", "args": {"window": "main"}},
+      {"call": "enableWindowVibrancy", "args": {"window": "main"}},
+      {"call": "getWindowBackdrop", "args": {"window": "main"}}
+    ]})");
+  auto run = runHost("--scene '" + scene.string() + "' --out '" + (folder_ / "out").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char *line :
+       {"timeline[0] setNativeWindowDragExclusions(window: main, rects: [0, 0, 10, 10], count: 1) "
+        "-> false (no drag strip in this window (setNativeWindowDragRegion makes it))",
+        "timeline[3] getNativeWindowDragRegion(window: main, leftInset: (written), height: "
+        "(written), rects: (written), capacity: 1, count: (written)) -> true; wrote leftInset "
+        "[80], height [28], rects [100, 0, 50, 28], count 2",
+        "timeline[4] getWindowTrafficLights(window: main, row: (written), buttons: (written)) -> "
+        "true; wrote row [7, -22, 54, 16], buttons [7, -22, 14, 16, 27, -22, 14, 16, 47, -22, 14, "
+        "16]",
+        "timeline[6] getWindowBackdrop(window: main, material: (written), state: (written), "
+        "style: (written)) -> 1; wrote material 5, state 1, style 0"})
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+}
+
 TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
   auto scene = writeScene(R"({
     "windows": {"main": {"frame": [200, 200, 480, 320]}},
@@ -42,7 +75,8 @@ TEST_F(ScenePlay, WritesItsPicturesAndTellsEachCall) {
         "timeline[1] traffic_lights_apply_button(window_id: main, button: 0, opacity: 0.5, "
         "translate_x: 0, translate_y: 0, scale: 1) -> 0",
         "timeline[2] traffic_lights_apply_button(window_id: 7, button: 0, opacity: 1, "
-        "translate_x: 0, translate_y: 0, scale: 1) -> 1  no window of the scene has that number",
+        "translate_x: 0, translate_y: 0, scale: 1) -> 1 (window_id 7: no window on screen has that "
+        "number)  no window of the scene has that number",
         "still.webp: frame 2 of 2"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   // What it tells, it also keeps in the out folder.

@@ -19,14 +19,21 @@ using namespace platform::testing;
 namespace {
 
 // Finite numbers whose squares, sums or products a platform computation may
-// take past the largest double, and the smallest number above 0.
+// take past the largest double, the smallest number above 0, a negative
+// one, and the numbers that are none, which every export refuses.
 constexpr double kHugeValues[] = {1e154,
                                   1e200,
                                   1e307,
                                   -1e307,
                                   std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::denorm_min()};
-const char *const kHugeValueNames[] = {"1e154", "1e200", "1e307", "Minus1e307", "Max", "Subnormal"};
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -3,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+const char *const kHugeValueNames[] = {"1e154",    "1e200",        "1e307",  "Minus1e307",
+                                       "Max",      "Subnormal",    "Minus3", "NaN",
+                                       "Infinity", "MinusInfinity"};
 
 // One numeric parameter of one export: the call with v in that parameter and
 // plain values in the others, and what the export documents for v.
@@ -34,10 +41,14 @@ struct NumericParameter {
   const char *name;
   std::function<std::int32_t(NSWindow &, double v)> call;
   std::function<std::int32_t(double v)> documented;
+  // What the call needs first, done before the window's look is taken.
+  std::function<bool(void *window)> prepare = nullptr;
+  // libbuttonbridge refuses with a code other than 0, libframeglass with 0.
+  bool fromButtonbridge = false;
 };
 
-std::int32_t succeeds(double) { return true; }
-std::int32_t buttonDone(double) { return 0; }
+std::int32_t succeeds(double v) { return std::isfinite(v); }
+std::int32_t buttonDone(double v) { return std::isfinite(v) ? 0 : 3; }
 // A row whose frames would reach beyond 1e153 points is refused.
 std::int32_t buttonsWithinLayout(double v) { return std::abs(v) <= 1e153 / 2; }
 
@@ -87,12 +98,12 @@ std::vector<NumericParameter> numericParameters() {
        [](NSWindow &w, double v) {
          return std::int32_t{frameglass().setNativeWindowDragRegion(w.handle(), v, 28)};
        },
-       [](double v) { return std::int32_t{v < 200}; }},
+       [](double v) { return std::int32_t{std::isfinite(v) && v < 200}; }},
       {"StripHeight",
        [](NSWindow &w, double v) {
          return std::int32_t{frameglass().setNativeWindowDragRegion(w.handle(), 80, v)};
        },
-       [](double v) { return std::int32_t{v > 0}; }},
+       [](double v) { return std::int32_t{std::isfinite(v) && v > 0}; }},
   };
   const char *const tint[] = {"TintRed", "TintGreen", "TintBlue", "TintAlpha"};
   for (int i = 0; i < 4; ++i)
@@ -100,23 +111,21 @@ std::vector<NumericParameter> numericParameters() {
                           [i](NSWindow &w, double v) {
                             double c[4] = {0.2, 0.4, 0.6, 0.5};
                             c[i] = v;
-                            return std::int32_t{frameglass().enableWindowVibrancy(w.handle()) &&
-                                                frameglass().setWindowBackgroundColor(
-                                                    w.handle(), c[0], c[1], c[2], c[3])};
+                            return std::int32_t{frameglass().setWindowBackgroundColor(
+                                w.handle(), c[0], c[1], c[2], c[3])};
                           },
-                          succeeds});
+                          succeeds, [](void *w) { return frameglass().enableWindowVibrancy(w); }});
   // A hole in a drag strip, in page coordinates.
   const char *const hole[] = {"HoleX", "HoleY", "HoleWidth", "HoleHeight"};
   for (int i = 0; i < 4; ++i)
-    parameters.push_back({hole[i],
-                          [i](NSWindow &w, double v) {
-                            double rect[4] = {10, 4, 60, 20};
-                            rect[i] = v;
-                            return std::int32_t{
-                                frameglass().setNativeWindowDragRegion(w.handle(), 0, 28) &&
-                                frameglass().setNativeWindowDragExclusions(w.handle(), rect, 1)};
-                          },
-                          succeeds});
+    parameters.push_back(
+        {hole[i],
+         [i](NSWindow &w, double v) {
+           double rect[4] = {10, 4, 60, 20};
+           rect[i] = v;
+           return std::int32_t{frameglass().setNativeWindowDragExclusions(w.handle(), rect, 1)};
+         },
+         succeeds, [](void *w) { return frameglass().setNativeWindowDragRegion(w, 0, 28); }});
   // Glass of the system's own, which the stand-in's default system has.
   const char *const glass[] = {"GlassCornerRadius", "GlassRed", "GlassGreen", "GlassBlue",
                                "GlassAlpha"};
@@ -128,7 +137,7 @@ std::vector<NumericParameter> numericParameters() {
                             return frameglass().setWindowGlassEffect(w.handle(), 0, a[0], a[1],
                                                                      a[2], a[3], a[4]);
                           },
-                          [](double) { return 2; }});
+                          [](double v) { return std::isfinite(v) ? 2 : 0; }});
   static const std::vector<std::string> glowNames = [] {
     std::vector<std::string> names;
     for (int colour = 0; colour < 4; ++colour)
@@ -151,7 +160,7 @@ std::vector<NumericParameter> numericParameters() {
                             return buttonbridge().traffic_lights_apply_button(
                                 numberOf(w), NSWindowZoomButton, a[0], a[1], a[2], a[3]);
                           },
-                          buttonDone});
+                          buttonDone, nullptr, true});
   return parameters;
 }
 
@@ -187,19 +196,29 @@ protected:
 
 } // namespace
 
-// The result the export documents, nothing changed when it refuses, and a
-// window that still resizes, zooms, goes full screen and back and is drawn.
+// The result the export documents, nothing changed and the reason given
+// when it refuses, no reason when it does not, and a window that still
+// resizes, zooms, goes full screen and back and is drawn.
 TEST_P(HugeArgument, GivesTheDocumentedResultAndTheWindowLivesOn) {
   // A small screen: the glow is drawn on the CPU at every step, full
   // screen included.
   setScreens({{CGRectMake(0, 0, 480, 320), 1}});
   auto window = makeWindow(NSMakeRect(40, 60, 200, 150));
   window->makeKeyAndOrderFront(nullptr);
+  if (parameter().prepare) {
+    ASSERT_TRUE(parameter().prepare(window->handle()));
+  }
   WindowLook before = lookOf(*window);
-  std::int32_t result = callFromHostThread([&] { return parameter().call(*window, value()); });
+  bool fromButtonbridge = parameter().fromButtonbridge;
+  auto [result, reason] = callFromHostThread([&] {
+    std::int32_t answer = parameter().call(*window, value());
+    return std::pair{answer, std::string(fromButtonbridge ? buttonbridge().buttonbridgeLastError()
+                                                          : frameglass().frameglassLastError())};
+  });
   EXPECT_EQ(result, parameter().documented(value()));
-  // Every refusal here is libframeglass's false.
-  if (result == 0 && !std::string(parameter().name).starts_with("Button")) {
+  bool refused = fromButtonbridge ? result != 0 : result == 0;
+  EXPECT_EQ(reason.empty(), !refused) << reason;
+  if (refused) {
     EXPECT_TRUE(lookOf(*window) == before) << "a refusal changed the window";
   }
   runUntilIdle();

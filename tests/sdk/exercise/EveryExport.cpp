@@ -58,6 +58,10 @@ void everyExportOn(NSWindow &window) {
   expect(callFromHostThread(
              [&] { return fg.setWindowGlassEffect(handle, 1, 12, 0.2, 0.4, 0.9, 0.3); }) == 2,
          "setWindowGlassEffect");
+  std::int32_t material = 0, state = 0, style = 0;
+  expect(callFromHostThread(
+             [&] { return fg.getWindowBackdrop(handle, &material, &state, &style); }) == 2,
+         "getWindowBackdrop of glass");
   // Where the system has no glass, the backdrop stands in.
   setSystemVersion(15, 5);
   expect(callFromHostThread(
@@ -68,6 +72,12 @@ void everyExportOn(NSWindow &window) {
          "disableWindowGlassEffect");
   expect(callFromHostThread([&] { return fg.enableWindowVibrancy(handle); }),
          "enableWindowVibrancy again");
+  expect(callFromHostThread(
+             [&] { return fg.getWindowBackdrop(handle, &material, &state, &style); }) == 1,
+         "getWindowBackdrop of vibrancy");
+  double row[4], buttons[12];
+  expect(callFromHostThread([&] { return fg.getWindowTrafficLights(handle, row, buttons); }),
+         "getWindowTrafficLights");
   expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 2); }),
          "setWindowAppearance dark");
   expect(callFromHostThread([&] { return fg.setWindowAppearance(handle, 0); }),
@@ -97,6 +107,13 @@ void everyExportOn(NSWindow &window) {
   const double hole[] = {60, 0, 40, 24};
   expect(callFromHostThread([&] { return fg.setNativeWindowDragExclusions(handle, hole, 1); }),
          "setNativeWindowDragExclusions");
+  double read[4];
+  std::int32_t holes = 0;
+  expect(callFromHostThread([&] {
+           return fg.getNativeWindowDragRegion(handle, nullptr, nullptr, read, 1, &holes);
+         }) &&
+             holes == 1,
+         "getNativeWindowDragRegion");
   expect(std::string(fg.frameglassVersion()) == bb.buttonbridgeVersion(), "the versions agree");
 
   auto windowId = static_cast<std::int32_t>(window.windowNumber());
@@ -204,7 +221,9 @@ int main() {
     everyExportOn(*window);
     dragTheStrip(*window);
     animateTheGlow(*window);
-    everyExportRefuses(page->handle());
+    // A view stands for its window; one in no window stands for none.
+    auto loose = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 10, 10));
+    everyExportRefuses(loose->handle());
     // An export on the main thread does its work at once.
     expect(frameglass().setWindowCornerRadius(window->handle(), 10), "on the main thread");
 

@@ -1,7 +1,8 @@
 #pragma once
 
 /* The Objective-C runtime's C API, as far as the projection calls it: its
- * object types and the functions that look up selectors and classes, make
+ * object types and the functions that look up selectors and classes (and
+ * name them and their superclasses), make
  * classes at run time, keep associated objects and weak references.
  * Declared after the runtime's public reference for the cross build; on a Mac
  * the SDK's own header is used. */
@@ -34,6 +35,8 @@ SEL sel_registerName(const char *name);
 
 Class objc_lookUpClass(const char *name);
 Class object_getClass(id object);
+const char *object_getClassName(id object);
+Class class_getSuperclass(Class cls);
 
 Class objc_allocateClassPair(Class superclass, const char *name, size_t extraBytes);
 void objc_registerClassPair(Class cls);

@@ -1,0 +1,5 @@
+#include "buttonbridge.h"
+
+#include "ExportReason.h"
+
+const char *buttonbridgeLastError(void) { return lastReason(); }

@@ -1,0 +1,5 @@
+#include "frameglass.h"
+
+#include "ExportReason.h"
+
+const char *frameglassLastError(void) { return lastReason(); }
