@@ -61,8 +61,10 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
     NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    // The platform raises for a layer transform that is not finite.
-    if (!std::isfinite(translate_x) || !std::isfinite(translate_y) || !std::isfinite(scale)) {
+    // The platform raises for a layer transform that is not finite; a NaN
+    // opacity has no place in the layer's range to be held to.
+    if (std::isnan(opacity) || !std::isfinite(translate_x) || !std::isfinite(translate_y) ||
+        !std::isfinite(scale)) {
       result = kNotFinite;
       return;
     }

@@ -51,7 +51,7 @@ void anchorAtCentre(CA::Layer *layer) {
 
 // The layer holds its opacity within 0 to 1; held there first, a double
 // beyond the range of a float, whose conversion is undefined, never reaches
-// the conversion. NaN goes on as NaN.
+// the conversion. NaN is refused before it gets here.
 float singlePrecisionOpacity(double opacity) {
   if (opacity > 1)
     return 1;

@@ -34,7 +34,8 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
  * applied again whenever the system lays the button out afresh, until the window
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
- * 3 when a translation or the scale is not finite (nothing changes then).
+ * 3 when the opacity is NaN or a translation or the scale is not finite (nothing
+ * changes then).
  * Failure values: 1, 2, 3.
  * Any thread; blocks until the main thread has done the work.
  * `opacity` reaches the layer in single precision, which holds it within 0 to 1: a

@@ -160,8 +160,9 @@ TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
   EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
 }
 
-// The layer would raise for such a transform: the export refuses it first.
-TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
+// The layer would raise for such a transform, and a NaN opacity has no
+// place in its range: the export refuses them first.
+TEST_F(ButtonTransform, ATransformThatIsNotFiniteOrANaNOpacityChangesNothing) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   ASSERT_EQ(apply(0.5, 3, 4, 2), 0);
@@ -176,4 +177,7 @@ TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
     EXPECT_EQ(layer->transform(), before);
     EXPECT_EQ(layer->opacity(), 0.5f);
   }
+  EXPECT_EQ(apply(kNaN, 0, 0, 1), 3);
+  EXPECT_EQ(layer->transform(), before);
+  EXPECT_EQ(layer->opacity(), 0.5f);
 }
