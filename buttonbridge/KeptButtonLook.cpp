@@ -6,32 +6,56 @@
 
 namespace {
 
-// The button carries its look under this selector, the same for every copy
-// of the library in the process, so a later copy's call replaces it too.
-const void *lookKey() { return sel_registerName("VantorKeptButtonLook"); }
+// The window carries the look of each of its buttons under these
+// selectors, the same for every copy of the library in the process, so a
+// later copy's call replaces it too. The window, not the button: AppKit
+// makes new buttons on some changes of style, and the look goes over to them.
+const void *lookKey(NSWindowButton kind) {
+  static const void *const keys[] = {sel_registerName("VantorKeptCloseButtonLook"),
+                                     sel_registerName("VantorKeptMiniaturizeButtonLook"),
+                                     sel_registerName("VantorKeptZoomButtonLook")};
+  return keys[kind];
+}
 
 struct Look {
+  NSWindowButton kind = NSWindowCloseButton;
+  objc::Weak<NS::Window> window;
   objc::Weak<NS::Button> button;
   std::optional<ButtonTransformLook> transform;
   std::optional<bool> hidden;
   bool disabled = false;
+  objc::Owned<NS::Object> buttonMoved;
   std::vector<objc::Owned<NS::Object>> observers;
+  bool watchingStyle = false;
+  void keyValueChanged(NS::Object *owner);
   ~Look();
 };
 
 Look *lookOf(id self) { return NS::stateOf<Look>(self); }
 
-void stopObserving(Look &look) {
+NS::String *styleMaskKey() { return NS::String::stringWithUTF8String("styleMask"); }
+
+void stopWatchingButton(Look &look) {
+  if (look.buttonMoved)
+    NS::NotificationCenter::defaultCenter()->removeObserver(look.buttonMoved);
+  look.buttonMoved = nullptr;
+}
+
+void stopObserving(Look &look, NS::Object *owner) {
+  stopWatchingButton(look);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   for (objc::Owned<NS::Object> &token : look.observers)
     center->removeObserver(token);
   look.observers.clear();
+  if (NS::Window *window = look.window.load(); window && owner && look.watchingStyle)
+    window->removeObserverForKeyPath(owner, styleMaskKey(), nullptr);
+  look.watchingStyle = false;
 }
 
-Look::~Look() { stopObserving(*this); }
+Look::~Look() { stopObserving(*this, nullptr); }
 
 Class lookClass() {
-  static const Class cls = NS::stateOwningClass<Look>("VantorKeptButtonLook");
+  static const Class cls = NS::observingStateOwningClass<Look>("VantorKeptButtonLook");
   return cls;
 }
 
@@ -86,68 +110,102 @@ void apply(Look &look) {
   CA::Transaction::commit();
 }
 
-void observe(NS::Object *kept, Look &look, NS::Window *window, NS::Button *button) {
-  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+auto reapplying(NS::Object *kept) {
   objc::Weak<NS::Object> weak(kept);
-  auto again = objc::makeBlock<void(NS::Notification *)>([weak](NS::Notification *) {
+  return objc::makeBlock<void(NS::Notification *)>([weak](NS::Notification *) {
     if (NS::Object *object = weak.load())
       apply(*lookOf(object->object()));
   });
-  auto watch = [&](NS::String *name, NS::Object *object, auto &block) {
-    look.observers.push_back(
-        objc::Owned<NS::Object>::retain(center->addObserverForName(name, object, nullptr, block)));
-  };
+}
+
+void watchButton(NS::Object *kept, Look &look, NS::Button *button) {
+  stopWatchingButton(look);
+  look.button = objc::Weak<NS::Button>(button);
+  if (!button)
+    return;
   button->setPostsFrameChangedNotifications(true);
-  watch(NSViewFrameDidChangeNotification, button, again);
+  look.buttonMoved =
+      objc::Owned<NS::Object>::retain(NS::NotificationCenter::defaultCenter()->addObserverForName(
+          NSViewFrameDidChangeNotification, button, nullptr, reapplying(kept)));
+}
+
+void observe(NS::Object *kept, Look &look, NS::Window *window) {
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  auto again = reapplying(kept);
+  auto watch = [&](NS::String *name, auto &block) {
+    look.observers.push_back(
+        objc::Owned<NS::Object>::retain(center->addObserverForName(name, window, nullptr, block)));
+  };
   for (NS::String *name :
        {NSWindowDidResizeNotification, NSWindowDidBecomeKeyNotification,
         NSWindowDidResignKeyNotification, NSWindowDidBecomeMainNotification,
         NSWindowDidResignMainNotification, NSWindowDidEnterFullScreenNotification,
         NSWindowDidExitFullScreenNotification})
-    watch(name, window, again);
-  objc::Weak<NS::Button> weakButton(button);
-  auto closing = objc::makeBlock<void(NS::Notification *)>([weak, weakButton](NS::Notification *) {
+    watch(name, again);
+  objc::Weak<NS::Object> weak(kept);
+  NSWindowButton kind = look.kind;
+  auto closing = objc::makeBlock<void(NS::Notification *)>([weak, kind](NS::Notification *) {
     NS::Object *object = weak.load();
     if (!object)
       return;
-    stopObserving(*lookOf(object->object()));
-    if (NS::Button *b = weakButton.load())
-      objc_setAssociatedObject(b->object(), lookKey(), nullptr, OBJC_ASSOCIATION_RETAIN_NONATOMIC);
+    Look &closed = *lookOf(object->object());
+    stopObserving(closed, object);
+    if (NS::Window *w = closed.window.load())
+      objc_setAssociatedObject(w->object(), lookKey(kind), nullptr,
+                               OBJC_ASSOCIATION_RETAIN_NONATOMIC);
   });
-  watch(NSWindowWillCloseNotification, window, closing);
+  watch(NSWindowWillCloseNotification, closing);
+  window->addObserverForKeyPath(kept, styleMaskKey(), 0, nullptr);
+  look.watchingStyle = true;
 }
 
-// The button's look, made on first use.
-Look &keptLook(NS::Window *window, NS::Button *button) {
-  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(button->object(), lookKey())))
+// The look of the window's button of that kind, made on first use.
+Look &keptLook(NS::Window *window, NSWindowButton kind) {
+  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(window->object(), lookKey(kind))))
     if (Look *look = lookOf(kept->object()))
       return *look;
   auto *look = new Look;
   auto object = NS::makeStateOwner(lookClass(), look);
-  look->button = objc::Weak<NS::Button>(button);
-  observe(object.get(), *look, window, button);
-  objc_setAssociatedObject(button->object(), lookKey(), object->object(),
+  look->kind = kind;
+  look->window = objc::Weak<NS::Window>(window);
+  watchButton(object.get(), *look, window->standardWindowButton(kind));
+  observe(object.get(), *look, window);
+  objc_setAssociatedObject(window->object(), lookKey(kind), object->object(),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);
   return *look;
 }
 
 } // namespace
 
-void keepButtonTransform(NS::Window *window, NS::Button *button, const ButtonTransformLook &look) {
-  Look &kept = keptLook(window, button);
+// A new style may have brought a new button of this kind, or taken it away:
+// the look goes over to what the window has now.
+void Look::keyValueChanged(NS::Object *owner) {
+  NS::Window *w = window.load();
+  if (!w)
+    return;
+  NS::Button *now = w->standardWindowButton(kind);
+  if (now == button.load())
+    return;
+  watchButton(owner, *this, now);
+  apply(*this);
+}
+
+void keepButtonTransform(NS::Window *window, NSWindowButton kind, const ButtonTransformLook &look) {
+  Look &kept = keptLook(window, kind);
   kept.transform = look;
   apply(kept);
 }
 
-void keepButtonHidden(NS::Window *window, NS::Button *button, bool hidden) {
-  Look &kept = keptLook(window, button);
+void keepButtonHidden(NS::Window *window, NSWindowButton kind, bool hidden) {
+  Look &kept = keptLook(window, kind);
   kept.hidden = hidden;
   apply(kept);
 }
 
-void keepButtonEnabled(NS::Window *window, NS::Button *button, bool enabled) {
-  Look &kept = keptLook(window, button);
+void keepButtonEnabled(NS::Window *window, NSWindowButton kind, bool enabled) {
+  Look &kept = keptLook(window, kind);
   kept.disabled = !enabled;
-  button->setEnabled(enabled);
+  if (NS::Button *button = kept.button.load())
+    button->setEnabled(enabled);
   apply(kept);
 }
