@@ -114,6 +114,13 @@ struct SceneSystemVersion {
   std::string text;
 };
 
+// The window given that style, as a runtime changes it; a window in full
+// screen stays there.
+struct SceneStyle {
+  std::size_t window;
+  NSUInteger style;
+};
+
 // by ordered directly over window.
 struct SceneCover {
   std::size_t window;
@@ -152,7 +159,7 @@ struct SceneStep {
   std::string place;
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
-               SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
+               SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover, SceneStyle,
                SceneScreenScale, SceneState, SceneDrawable>
       action;
 };
