@@ -2,6 +2,7 @@
 
 #include "frameworks/QuartzCore.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,8 +26,15 @@ struct Look {
   std::optional<bool> hidden;
   bool disabled = false;
   objc::Owned<NS::Object> buttonMoved;
+  // AppKit syncs the layer from the view again and again (a frame change,
+  // the commit at the end of each pass of the run loop): the look is put
+  // back as each property is reset.
+  objc::Owned<CA::Layer> watchedLayer;
   std::vector<objc::Owned<NS::Object>> observers;
   bool watchingStyle = false;
+  bool applying = false;
+  // The object that owns this look, and observes for it.
+  NS::Object *owner = nullptr;
   void keyValueChanged(NS::Object *owner);
   ~Look();
 };
@@ -35,7 +43,23 @@ Look *lookOf(id self) { return NS::stateOf<Look>(self); }
 
 NS::String *styleMaskKey() { return NS::String::stringWithUTF8String("styleMask"); }
 
+const char *const kSyncedKeys[] = {"anchorPoint", "position", "transform", "opacity"};
+
+void watchLayer(Look &look, CA::Layer *layer) {
+  if (look.watchedLayer.get() == layer)
+    return;
+  if (look.watchedLayer)
+    for (const char *key : kSyncedKeys)
+      look.watchedLayer->removeObserverForKeyPath(look.owner, NS::String::stringWithUTF8String(key),
+                                                  nullptr);
+  look.watchedLayer = objc::Owned<CA::Layer>::retain(layer);
+  if (layer)
+    for (const char *key : kSyncedKeys)
+      layer->addObserverForKeyPath(look.owner, NS::String::stringWithUTF8String(key), 0, nullptr);
+}
+
 void stopWatchingButton(Look &look) {
+  watchLayer(look, nullptr);
   if (look.buttonMoved)
     NS::NotificationCenter::defaultCenter()->removeObserver(look.buttonMoved);
   look.buttonMoved = nullptr;
@@ -59,18 +83,15 @@ Class lookClass() {
   return cls;
 }
 
-// Moves the anchor of the button's layer to its centre, shifting the position
-// by as much, so the button stays where it is drawn; AppKit puts the anchor
-// back at the origin whenever it moves the button.
-void anchorAtCentre(CA::Layer *layer) {
-  CGPoint anchor = layer->anchorPoint();
-  if (anchor.x == 0.5 && anchor.y == 0.5)
-    return;
-  CGPoint position = layer->position();
+// Puts the anchor of the button's layer at its centre and the layer where
+// the button is. The position comes from the button's frame, not from the
+// layer, which AppKit may be part-way through syncing, its anchor reset and
+// its position not yet.
+void anchorAtCentre(NS::Button *button, CA::Layer *layer) {
+  CGRect frame = button->frame();
   CGSize size = layer->bounds().size;
   layer->setAnchorPoint({0.5, 0.5});
-  layer->setPosition(
-      {position.x + (0.5 - anchor.x) * size.width, position.y + (0.5 - anchor.y) * size.height});
+  layer->setPosition({frame.origin.x + 0.5 * size.width, frame.origin.y + 0.5 * size.height});
 }
 
 // The layer holds its opacity within 0 to 1; held there first, a double
@@ -84,7 +105,7 @@ float singlePrecisionOpacity(double opacity) {
   return static_cast<float>(opacity);
 }
 
-void apply(Look &look) {
+void applyOnce(Look &look) {
   NS::Button *button = look.button.load();
   if (!button)
     return;
@@ -96,18 +117,27 @@ void apply(Look &look) {
     return;
   button->setWantsLayer(true);
   CA::Layer *layer = button->layer();
+  watchLayer(look, layer);
   if (!layer)
     return;
   const ButtonTransformLook &t = *look.transform;
   CA::Transaction::begin();
   CA::Transaction::setDisableActions(true);
-  anchorAtCentre(layer);
+  anchorAtCentre(button, layer);
   layer->setOpacity(singlePrecisionOpacity(t.opacity));
   // Translating first keeps the translation unscaled.
   CATransform3D moved =
       CATransform3DTranslate(CATransform3DIdentity, t.translateX, t.translateY, 0);
   layer->setTransform(CATransform3DScale(moved, t.scale, t.scale, 1));
   CA::Transaction::commit();
+}
+
+// What applying sets is heard again as it is set, and is not applied again.
+void apply(Look &look) {
+  if (std::exchange(look.applying, true))
+    return;
+  applyOnce(look);
+  look.applying = false;
 }
 
 auto reapplying(NS::Object *kept) {
@@ -167,6 +197,7 @@ Look &keptLook(NS::Window *window, NSWindowButton kind) {
   auto *look = new Look;
   auto object = NS::makeStateOwner(lookClass(), look);
   look->kind = kind;
+  look->owner = object.get();
   look->window = objc::Weak<NS::Window>(window);
   watchButton(object.get(), *look, window->standardWindowButton(kind));
   observe(object.get(), *look, window);
@@ -177,16 +208,14 @@ Look &keptLook(NS::Window *window, NSWindowButton kind) {
 
 } // namespace
 
-// A new style may have brought a new button of this kind, or taken it away:
-// the look goes over to what the window has now.
-void Look::keyValueChanged(NS::Object *owner) {
+// AppKit synced the layer, or a new style brought a new button of this
+// kind or took it away: the look goes over to what the window has now.
+void Look::keyValueChanged(NS::Object *self) {
   NS::Window *w = window.load();
   if (!w)
     return;
-  NS::Button *now = w->standardWindowButton(kind);
-  if (now == button.load())
-    return;
-  watchButton(owner, *this, now);
+  if (NS::Button *now = w->standardWindowButton(kind); now != button.load())
+    watchButton(self, *this, now);
   apply(*this);
 }
 

@@ -31,7 +31,8 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
 /* Draws one button with the given opacity, scaled by `scale` about its centre and
  * moved by (`translate_x`, `translate_y`) points; each call replaces the last one's
  * opacity and transform. The button's frame does not change. The look is kept and
- * applied again whenever the system lays the button out afresh, until the window
+ * applied again whenever the system lays the button out afresh or syncs its layer,
+ * and goes over to the new button when a change of style makes one, until the window
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when the opacity is NaN or a translation or the scale is not finite (nothing
