@@ -76,6 +76,7 @@ struct Faults {
   bool webViewsLackInspectable = false;
   testing::ReplacedAnimationCompletion replacedAnimationCompletion =
       testing::ReplacedAnimationCompletion::AtOwnEnd;
+  bool transparentWindowsOccluded = false;
 };
 
 // The user's system-wide preferences.

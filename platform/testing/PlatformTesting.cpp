@@ -5,6 +5,7 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowOcclusion.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
@@ -182,6 +183,12 @@ void setSystemAppearanceDark(bool dark) {
 
 void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {
   state().faults.replacedAnimationCompletion = model;
+}
+
+void setTransparentWindowsOccluded(bool occluded) {
+  requireMainThread("platform::testing::setTransparentWindowsOccluded");
+  state().faults.transparentWindowsOccluded = occluded;
+  platform::windowGeometryChanged();
 }
 
 void registerClass(Class cls) {
