@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyTint.h"
 #include "VibrancyView.h"
@@ -102,7 +103,7 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
       shapeBackdrop(objc::as<NS::VisualEffectView>(glass), radius, tint);
     if (!glass->superview())
       placeBehindContent(content, glass);
-    w->invalidateShadow();
+    invalidateShadowNowAndOnTheNextTurn(w);
     return glassClass ? kGlassInPlace : kGlassFellBack;
   });
 }

@@ -1,5 +1,6 @@
 #include "frameglass.h"
 
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowBackdrop.h"
@@ -65,7 +66,7 @@ bool enableWindowVibrancy(void *window) {
     vibrancy->setState(NSVisualEffectStateActive);
     if (!vibrancy->superview())
       placeBehindContent(content, vibrancy);
-    w->invalidateShadow();
+    invalidateShadowNowAndOnTheNextTurn(w);
     return true;
   });
 }

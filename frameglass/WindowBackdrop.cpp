@@ -1,5 +1,6 @@
 #include "WindowBackdrop.h"
 
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 
@@ -34,6 +35,6 @@ bool removeWindowBackdrop(NS::Window *window) {
   if (!found)
     return false;
   restoreWindowLook(window);
-  window->invalidateShadow();
+  invalidateShadowNowAndOnTheNextTurn(window);
   return true;
 }

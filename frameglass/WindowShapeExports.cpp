@@ -1,22 +1,10 @@
 #include "frameglass.h"
 
+#include "ShadowInvalidation.h"
 #include "WindowExport.h"
-#include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
 
 #include <cmath>
-
-namespace {
-// The new corners reach the screen when this turn's layer changes are
-// committed; the shadow computed now is still the old shape's.
-void invalidateShadowOnTheNextTurn(NS::Window *window) {
-  dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
-    auto *held = static_cast<NS::Object *>(context);
-    objc::as<NS::Window>(held)->invalidateShadow();
-    held->release();
-  });
-}
-} // namespace
 
 bool ensureWindowShadow(void *window) {
   return windowExport(window, [](NS::Window *w) {
@@ -47,8 +35,7 @@ bool setWindowCornerRadius(void *window, double radius) {
     // Systems since macOS 14 clip a view by its own setting as well.
     if (content->respondsToSelector(objc::selector<"setClipsToBounds:">()))
       content->setClipsToBounds(true);
-    w->invalidateShadow();
-    invalidateShadowOnTheNextTurn(w);
+    invalidateShadowNowAndOnTheNextTurn(w);
     return true;
   });
 }

@@ -244,7 +244,19 @@ void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, 
 
 void NSWindow::setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
 
-void NSWindow::invalidateShadow() { ++shadowInvalidations_; }
+namespace {
+platform::ShadowRecorder shadowRecorder = nullptr;
+} // namespace
+
+void platform::setShadowRecorder(ShadowRecorder recorder) { shadowRecorder = recorder; }
+
+// The window server makes the shadow from the window's shape now, not when
+// it next composites.
+void NSWindow::invalidateShadow() {
+  ++shadowInvalidations_;
+  if (shadowRecorder && windowNumber_ > 0)
+    shadowRecorder(*this);
+}
 
 void NSWindow::setOpaque(bool opaque) {
   opaque_ = opaque;

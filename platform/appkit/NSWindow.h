@@ -51,6 +51,10 @@ void updateOcclusionStates();
 // What AppKit does on resize, key and main changes and full screen: each
 // standard button enabled for what the window can do now.
 void updateStandardButtonsEnabled(NSWindow &window);
+// The window server, where there is one, hears each invalidateShadow as it
+// is sent.
+using ShadowRecorder = void (*)(const NSWindow &window);
+void setShadowRecorder(ShadowRecorder recorder);
 } // namespace platform
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);

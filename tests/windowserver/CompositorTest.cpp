@@ -378,6 +378,25 @@ TEST_F(CompositorTest, ShadowKeepsItsShapeUntilInvalidatedOrResized) {
   EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow, 6));
 }
 
+// The window server makes the shadow as it is invalidated, from the shape the
+// window has then; a later change of shape alone leaves it as it was made.
+TEST_F(CompositorTest, ShadowIsMadeFromTheShapeAtTheInvalidation) {
+  auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  NSPoint corner{306, 296};
+  Pixel squareShadow = screen().pixelAt(corner);
+  auto layer = window->contentView();
+  layer->setWantsLayer(true);
+  layer->layer()->setMasksToBounds(true);
+  layer->layer()->setCornerRadius(40);
+  window->invalidateShadow();
+  layer->layer()->setCornerRadius(0);
+  Pixel shadow = screen().pixelAt(corner);
+  EXPECT_GT(brightness(shadow), brightness(squareShadow) + 20) << "the rounded shape " << shadow;
+  window->invalidateShadow();
+  EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow));
+}
+
 TEST_F(CompositorTest, AWindowGivenAClosedOnesNumberCastsItsOwnShadow) {
   auto rounded = clearWindow(NSMakeRect(300, 300, 400, 300));
   fillContent(*rounded, CGColorCreateSRGB(1, 1, 1, 1));
