@@ -65,18 +65,18 @@ void stopWatchingButton(Look &look) {
   look.buttonMoved = nullptr;
 }
 
-void stopObserving(Look &look, NS::Object *owner) {
+void stopObserving(Look &look) {
   stopWatchingButton(look);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   for (objc::Owned<NS::Object> &token : look.observers)
     center->removeObserver(token);
   look.observers.clear();
-  if (NS::Window *window = look.window.load(); window && owner && look.watchingStyle)
-    window->removeObserverForKeyPath(owner, styleMaskKey(), nullptr);
+  if (NS::Window *window = look.window.load(); window && look.watchingStyle)
+    window->removeObserverForKeyPath(look.owner, styleMaskKey(), nullptr);
   look.watchingStyle = false;
 }
 
-Look::~Look() { stopObserving(*this, nullptr); }
+Look::~Look() { stopObserving(*this); }
 
 Class lookClass() {
   static const Class cls = NS::observingStateOwningClass<Look>("VantorKeptButtonLook");
@@ -132,10 +132,19 @@ void applyOnce(Look &look) {
   CA::Transaction::commit();
 }
 
+// Whether the window still carries this look: one replaced by another copy's,
+// which may not be deallocated yet, does nothing more.
+bool isKept(const Look &look) {
+  NS::Window *window = look.window.load();
+  return window && objc_getAssociatedObject(window->object(), lookKey(look.kind)) ==
+                       static_cast<id>(look.owner->object());
+}
+
 // What applying sets is heard again as it is set, and is not applied again.
 void apply(Look &look) {
-  if (std::exchange(look.applying, true))
+  if (look.applying || !isKept(look))
     return;
+  look.applying = true;
   applyOnce(look);
   look.applying = false;
 }
@@ -179,7 +188,7 @@ void observe(NS::Object *kept, Look &look, NS::Window *window) {
     if (!object)
       return;
     Look &closed = *lookOf(object->object());
-    stopObserving(closed, object);
+    stopObserving(closed);
     if (NS::Window *w = closed.window.load())
       objc_setAssociatedObject(w->object(), lookKey(kind), nullptr,
                                OBJC_ASSOCIATION_RETAIN_NONATOMIC);
@@ -189,9 +198,12 @@ void observe(NS::Object *kept, Look &look, NS::Window *window) {
   look.watchingStyle = true;
 }
 
-// The look of the window's button of that kind, made on first use.
+// The look of the window's button of that kind, made on first use. Another
+// copy's look, of another version, is replaced unread: it stops itself as it
+// is deallocated.
 Look &keptLook(NS::Window *window, NSWindowButton kind) {
-  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(window->object(), lookKey(kind))))
+  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(window->object(), lookKey(kind)));
+      kept && object_getClass(kept->object()) == lookClass())
     if (Look *look = lookOf(kept->object()))
       return *look;
   auto *look = new Look;

@@ -23,6 +23,8 @@ struct Placement {
   objc::Weak<NS::Button> watchedClose;
   bool watchingStyle = false;
   objc::Owned<NS::Object> closing;
+  // The object that owns this placement, and observes for it.
+  NS::Object *owner = nullptr;
   bool scheduled = false;
   bool applying = false;
   // Frames moved since the shadow was last recomputed.
@@ -42,18 +44,18 @@ void stopWatchingFrames(Placement &fields) {
   fields.framesMoved.clear();
 }
 
-void stopObserving(Placement &fields, NS::Object *owner) {
+void stopObserving(Placement &fields) {
   stopWatchingFrames(fields);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
-  if (NS::Window *window = fields.window.load(); window && owner && fields.watchingStyle)
-    window->removeObserverForKeyPath(owner, styleMaskKey(), nullptr);
+  if (NS::Window *window = fields.window.load(); window && fields.watchingStyle)
+    window->removeObserverForKeyPath(fields.owner, styleMaskKey(), nullptr);
   fields.watchingStyle = false;
   if (fields.closing)
     center->removeObserver(fields.closing);
   fields.closing = nullptr;
 }
 
-Placement::~Placement() { stopObserving(*this, nullptr); }
+Placement::~Placement() { stopObserving(*this); }
 
 Class placementClass() {
   static const Class cls = NS::observingStateOwningClass<Placement>("VantorTrafficLightsPlacement");
@@ -213,6 +215,7 @@ void Placement::keyValueChanged(NS::Object *owner) {
 void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   auto *fields = new Placement;
   auto object = NS::makeStateOwner(placementClass(), fields);
+  fields->owner = object.get();
   fields->x = x;
   fields->y = y;
   fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
@@ -228,7 +231,7 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
     NS::Object *kept = weakPlacement.load();
     if (!kept)
       return;
-    stopObserving(placement(kept->object()), kept);
+    stopObserving(placement(kept->object()));
     if (NS::Window *closed = placement(kept->object()).window.load())
       objc_setAssociatedObject(closed->object(), placementKey(), nullptr,
                                OBJC_ASSOCIATION_RETAIN_NONATOMIC);
@@ -236,10 +239,13 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   fields->closing = objc::Owned<NS::Object>::retain(
       center->addObserverForName(NSWindowWillCloseNotification, window, nullptr, closing));
 
-  // Replaces what the window kept before, observers and all.
+  // Replaces what the window kept before, observers and all. Another copy's
+  // placement, of another version, is let go of unread: it stops itself as
+  // it is deallocated.
   if (auto *previous =
-          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), placementKey())))
-    stopObserving(placement(previous->object()), previous);
+          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), placementKey()));
+      previous && object_getClass(previous->object()) == placementClass())
+    stopObserving(placement(previous->object()));
   objc_setAssociatedObject(window->object(), placementKey(), object->object(),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);
 }
