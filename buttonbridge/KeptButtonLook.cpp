@@ -35,7 +35,7 @@ struct Look {
   bool applying = false;
   // The object that owns this look, and observes for it.
   NS::Object *owner = nullptr;
-  void keyValueChanged(NS::Object *owner);
+  void keyValueChanged(NS::Object *self);
   ~Look();
 };
 

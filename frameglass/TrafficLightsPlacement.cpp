@@ -29,7 +29,7 @@ struct Placement {
   bool applying = false;
   // Frames moved since the shadow was last recomputed.
   bool shadowStale = false;
-  void keyValueChanged(NS::Object *owner);
+  void keyValueChanged(NS::Object *self);
   ~Placement();
 };
 
@@ -202,14 +202,14 @@ void watchTitlebar(Placement &fields, NS::Object *owner, NS::Window *window) {
 } // namespace
 
 // A new style may have brought new buttons: those are watched and placed.
-void Placement::keyValueChanged(NS::Object *owner) {
+void Placement::keyValueChanged(NS::Object *self) {
   NS::Window *w = window.load();
-  if (!w || !isKept(owner, w))
+  if (!w || !isKept(self, w))
     return;
   if (w->standardWindowButton(NSWindowCloseButton) == watchedClose.load())
     return;
-  watchTitlebar(*this, owner, w);
-  layoutMoved(owner);
+  watchTitlebar(*this, self, w);
+  layoutMoved(self);
 }
 
 void keepTrafficLightsAt(NS::Window *window, double x, double y) {
