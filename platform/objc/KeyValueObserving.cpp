@@ -19,9 +19,10 @@ constexpr std::uint64_t kObservingOptionInitial = 4;
 constexpr NSInteger kChangeSetting = 1;
 
 // The observer is not retained, as on the platform: it must remove itself
-// before it goes.
+// before it goes. The weak reference only tells that it has gone.
 struct Registration {
   id observer;
+  std::weak_ptr<NSObject> alive;
   std::string key;
   void *context;
 };
@@ -42,32 +43,33 @@ std::string keyOf(id keyPath) {
   return platform::stringFromObject(keyPath);
 }
 
-void tell(id observer, const std::string &key, id object, void *context) {
+void tell(const Registration &r, id object) {
   // The platform sends to freed memory here; the stand-in says so instead.
-  if (!NSObject::fromObject(observer)) {
+  if (r.alive.expired()) {
     std::fprintf(stderr,
                  "objc: an observer of %s's \"%s\" was deallocated while it was registered\n",
-                 object_getClassName(object), key.c_str());
+                 object_getClassName(object), r.key.c_str());
     std::abort();
   }
   auto change = alloc<NSMutableDictionary>();
   change->setObjectForKey(NSNumber::numberWithInteger(kChangeSetting),
                           NSString::stringWithUTF8String("kind"));
-  platform::sendMessage(observer, "observeValueForKeyPath:ofObject:change:context:",
-                        platform::objectFromString(key), object, change->objcObject(), context);
+  platform::sendMessage(r.observer, "observeValueForKeyPath:ofObject:change:context:",
+                        platform::objectFromString(r.key), object, change->objcObject(), r.context);
 }
 
 void addObserver(id self, SEL, id observer, id keyPath, std::uint64_t options, void *context) {
   std::string key = keyOf(keyPath);
   if (!observer)
     return;
+  Registration made{observer, NSObject::fromObject(observer), key, context};
   {
     auto &table = registrations();
     std::lock_guard lock(table.mutex);
-    table.byObject[self].push_back({observer, key, context});
+    table.byObject[self].push_back(made);
   }
   if (options & kObservingOptionInitial)
-    tell(observer, key, self, context);
+    tell(made, self);
 }
 
 // The newest matching registration goes; none raises, as on the platform.
@@ -123,7 +125,7 @@ void didChangeValueForKey(id object, const char *key) {
         heard.push_back(r);
   }
   for (const Registration &r : heard)
-    tell(r.observer, r.key, object, r.context);
+    tell(r, object);
 }
 
 void removeKeyValueObservers(id object) {
