@@ -80,7 +80,8 @@ std::int32_t traffic_lights_apply_button(std::int32_t window_id, std::int32_t bu
       result = kNoSuchButton;
       return;
     }
-    keepButtonTransform(window, target, {opacity, translate_x, translate_y, scale});
+    keepButtonTransform(window, static_cast<NSWindowButton>(button),
+                        {opacity, translate_x, translate_y, scale});
     result = kDone;
   });
 }
@@ -92,7 +93,7 @@ std::int32_t traffic_lights_set_button_enabled(std::int32_t window_id, std::int3
     NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    keepButtonEnabled(window, target, enabled != 0);
+    keepButtonEnabled(window, static_cast<NSWindowButton>(button), enabled != 0);
     result = kDone;
   });
 }
@@ -104,7 +105,7 @@ std::int32_t traffic_lights_set_button_hidden(std::int32_t window_id, std::int32
     NS::Button *target = findButton(window_id, button, result, window);
     if (!target)
       return;
-    keepButtonHidden(window, target, hidden != 0);
+    keepButtonHidden(window, static_cast<NSWindowButton>(button), hidden != 0);
     result = kDone;
   });
 }

@@ -3,56 +3,101 @@
 #include "ExportFailure.h"
 #include "frameworks/QuartzCore.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The button carries its look under this selector, the same for every copy
-// of the library in the process, so a later copy's call replaces it too.
-const void *lookKey() { return sel_registerName("VantorKeptButtonLook"); }
+// The window carries the look of each of its buttons under these
+// selectors, the same for every copy of the library in the process, so a
+// later copy's call replaces it too. The window, not the button: AppKit
+// makes new buttons on some changes of style, and the look goes over to them.
+const void *lookKey(NSWindowButton kind) {
+  static const void *const keys[] = {sel_registerName("VantorKeptCloseButtonLook"),
+                                     sel_registerName("VantorKeptMiniaturizeButtonLook"),
+                                     sel_registerName("VantorKeptZoomButtonLook")};
+  return keys[kind];
+}
 
 struct Look {
+  NSWindowButton kind = NSWindowCloseButton;
+  objc::Weak<NS::Window> window;
   objc::Weak<NS::Button> button;
   std::optional<ButtonTransformLook> transform;
   std::optional<bool> hidden;
   bool disabled = false;
+  objc::Owned<NS::Object> buttonMoved;
+  // AppKit syncs the layer from the view again and again (a frame change,
+  // the commit at the end of each pass of the run loop): the look is put
+  // back as each property is reset.
+  objc::Owned<CA::Layer> watchedLayer;
   std::vector<objc::Owned<NS::Object>> observers;
+  bool watchingStyle = false;
+  bool applying = false;
+  // The object that owns this look, and observes for it.
+  NS::Object *owner = nullptr;
+  void keyValueChanged(NS::Object *self);
   ~Look();
 };
 
 Look *lookOf(id self) { return NS::stateOf<Look>(self); }
 
+NS::String *styleMaskKey() { return NS::String::stringWithUTF8String("styleMask"); }
+
+const char *const kSyncedKeys[] = {"anchorPoint", "position", "transform", "opacity"};
+
+void watchLayer(Look &look, CA::Layer *layer) {
+  if (look.watchedLayer.get() == layer)
+    return;
+  if (look.watchedLayer)
+    for (const char *key : kSyncedKeys)
+      look.watchedLayer->removeObserverForKeyPath(look.owner, NS::String::stringWithUTF8String(key),
+                                                  nullptr);
+  look.watchedLayer = objc::Owned<CA::Layer>::retain(layer);
+  if (layer)
+    for (const char *key : kSyncedKeys)
+      layer->addObserverForKeyPath(look.owner, NS::String::stringWithUTF8String(key), 0, nullptr);
+}
+
+void stopWatchingButton(Look &look) {
+  watchLayer(look, nullptr);
+  if (look.buttonMoved)
+    NS::NotificationCenter::defaultCenter()->removeObserver(look.buttonMoved);
+  look.buttonMoved = nullptr;
+}
+
 void stopObserving(Look &look) {
+  stopWatchingButton(look);
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   for (objc::Owned<NS::Object> &token : look.observers)
     center->removeObserver(token);
   look.observers.clear();
+  if (NS::Window *window = look.window.load(); window && look.watchingStyle)
+    window->removeObserverForKeyPath(look.owner, styleMaskKey(), nullptr);
+  look.watchingStyle = false;
 }
 
 Look::~Look() { stopObserving(*this); }
 
 Class lookClass() {
-  static const Class cls = NS::stateOwningClass<Look>("VantorKeptButtonLook");
+  static const Class cls = NS::observingStateOwningClass<Look>("VantorKeptButtonLook");
   return cls;
 }
 
-// Moves the anchor of the button's layer to its centre, shifting the position
-// by as much, so the button stays where it is drawn; AppKit puts the anchor
-// back at the origin whenever it moves the button.
-void anchorAtCentre(CA::Layer *layer) {
-  CGPoint anchor = layer->anchorPoint();
-  if (anchor.x == 0.5 && anchor.y == 0.5)
-    return;
-  CGPoint position = layer->position();
+// Puts the anchor of the button's layer at its centre and the layer where
+// the button is. The position comes from the button's frame, not from the
+// layer, which AppKit may be part-way through syncing, its anchor reset and
+// its position not yet.
+void anchorAtCentre(NS::Button *button, CA::Layer *layer) {
+  CGRect frame = button->frame();
   CGSize size = layer->bounds().size;
   layer->setAnchorPoint({0.5, 0.5});
-  layer->setPosition(
-      {position.x + (0.5 - anchor.x) * size.width, position.y + (0.5 - anchor.y) * size.height});
+  layer->setPosition({frame.origin.x + 0.5 * size.width, frame.origin.y + 0.5 * size.height});
 }
 
 // The layer holds its opacity within 0 to 1; held there first, a double
 // beyond the range of a float, whose conversion is undefined, never reaches
-// the conversion. NaN goes on as NaN.
+// the conversion. NaN is refused before it gets here.
 float singlePrecisionOpacity(double opacity) {
   if (opacity > 1)
     return 1;
@@ -61,7 +106,7 @@ float singlePrecisionOpacity(double opacity) {
   return static_cast<float>(opacity);
 }
 
-void apply(Look &look) {
+void applyOnce(Look &look) {
   NS::Button *button = look.button.load();
   if (!button)
     return;
@@ -78,12 +123,13 @@ void apply(Look &look) {
     return;
   button->setWantsLayer(true);
   CA::Layer *layer = button->layer();
+  watchLayer(look, layer);
   if (!layer)
     return;
   const ButtonTransformLook &t = *look.transform;
   CA::TransactionScope transaction;
   CA::Transaction::setDisableActions(true);
-  anchorAtCentre(layer);
+  anchorAtCentre(button, layer);
   layer->setOpacity(singlePrecisionOpacity(t.opacity));
   // Translating first keeps the translation unscaled.
   CATransform3D moved =
@@ -91,73 +137,127 @@ void apply(Look &look) {
   layer->setTransform(CATransform3DScale(moved, t.scale, t.scale, 1));
 }
 
-void observe(NS::Object *kept, Look &look, NS::Window *window, NS::Button *button) {
-  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+// Whether the window still carries this look: one replaced by another copy's,
+// which may not be deallocated yet, does nothing more.
+bool isKept(const Look &look) {
+  NS::Window *window = look.window.load();
+  return window && objc_getAssociatedObject(window->object(), lookKey(look.kind)) ==
+                       static_cast<id>(look.owner->object());
+}
+
+// What applying sets is heard again as it is set, and is not applied again.
+void apply(Look &look) {
+  if (look.applying || !isKept(look))
+    return;
+  look.applying = true;
+  applyOnce(look);
+  look.applying = false;
+}
+
+auto reapplying(NS::Object *kept) {
   objc::Weak<NS::Object> weak(kept);
-  auto again = objc::makeBlock<void(NS::Notification *)>([weak](NS::Notification *) {
+  return objc::makeBlock<void(NS::Notification *)>([weak](NS::Notification *) {
     runCallback([&] {
       if (NS::Object *object = weak.load())
         apply(*lookOf(object->object()));
     });
   });
-  auto watch = [&](NS::String *name, NS::Object *object, auto &block) {
-    look.observers.push_back(
-        objc::Owned<NS::Object>::retain(center->addObserverForName(name, object, nullptr, block)));
-  };
+}
+
+void watchButton(NS::Object *kept, Look &look, NS::Button *button) {
+  stopWatchingButton(look);
+  look.button = objc::Weak<NS::Button>(button);
+  if (!button)
+    return;
   button->setPostsFrameChangedNotifications(true);
-  watch(NSViewFrameDidChangeNotification, button, again);
+  look.buttonMoved =
+      objc::Owned<NS::Object>::retain(NS::NotificationCenter::defaultCenter()->addObserverForName(
+          NSViewFrameDidChangeNotification, button, nullptr, reapplying(kept)));
+}
+
+void observe(NS::Object *kept, Look &look, NS::Window *window) {
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  auto again = reapplying(kept);
+  auto watch = [&](NS::String *name, auto &block) {
+    look.observers.push_back(
+        objc::Owned<NS::Object>::retain(center->addObserverForName(name, window, nullptr, block)));
+  };
   for (NS::String *name :
        {NSWindowDidResizeNotification, NSWindowDidBecomeKeyNotification,
         NSWindowDidResignKeyNotification, NSWindowDidBecomeMainNotification,
         NSWindowDidResignMainNotification, NSWindowDidEnterFullScreenNotification,
         NSWindowDidExitFullScreenNotification})
-    watch(name, window, again);
-  objc::Weak<NS::Button> weakButton(button);
-  auto closing = objc::makeBlock<void(NS::Notification *)>([weak, weakButton](NS::Notification *) {
+    watch(name, again);
+  objc::Weak<NS::Object> weak(kept);
+  NSWindowButton kind = look.kind;
+  auto closing = objc::makeBlock<void(NS::Notification *)>([weak, kind](NS::Notification *) {
     runCallback([&] {
       NS::Object *object = weak.load();
       if (!object)
         return;
-      stopObserving(*lookOf(object->object()));
-      if (NS::Button *b = weakButton.load())
-        objc_setAssociatedObject(b->object(), lookKey(), nullptr,
+      Look &closed = *lookOf(object->object());
+      stopObserving(closed);
+      if (NS::Window *w = closed.window.load())
+        objc_setAssociatedObject(w->object(), lookKey(kind), nullptr,
                                  OBJC_ASSOCIATION_RETAIN_NONATOMIC);
     });
   });
-  watch(NSWindowWillCloseNotification, window, closing);
+  watch(NSWindowWillCloseNotification, closing);
+  window->addObserverForKeyPath(kept, styleMaskKey(), 0, nullptr);
+  look.watchingStyle = true;
 }
 
-// The button's look, made on first use.
-Look &keptLook(NS::Window *window, NS::Button *button) {
-  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(button->object(), lookKey())))
+// The look of the window's button of that kind, made on first use. Another
+// copy's look, of another version, is replaced unread: it stops itself as it
+// is deallocated.
+Look &keptLook(NS::Window *window, NSWindowButton kind) {
+  if (auto *kept = objc::as<NS::Object>(objc_getAssociatedObject(window->object(), lookKey(kind)));
+      kept && object_getClass(kept->object()) == lookClass())
     if (Look *look = lookOf(kept->object()))
       return *look;
   auto *look = new Look;
   auto object = NS::makeStateOwner(lookClass(), look);
-  look->button = objc::Weak<NS::Button>(button);
-  observe(object.get(), *look, window, button);
-  objc_setAssociatedObject(button->object(), lookKey(), object->object(),
+  look->kind = kind;
+  look->owner = object.get();
+  look->window = objc::Weak<NS::Window>(window);
+  watchButton(object.get(), *look, window->standardWindowButton(kind));
+  observe(object.get(), *look, window);
+  objc_setAssociatedObject(window->object(), lookKey(kind), object->object(),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);
   return *look;
 }
 
 } // namespace
 
-void keepButtonTransform(NS::Window *window, NS::Button *button, const ButtonTransformLook &look) {
-  Look &kept = keptLook(window, button);
+// AppKit synced the layer, or a new style brought a new button of this
+// kind or took it away: the look goes over to what the window has now.
+void Look::keyValueChanged(NS::Object *self) {
+  runCallback([&] {
+    NS::Window *w = window.load();
+    if (!w)
+      return;
+    if (NS::Button *now = w->standardWindowButton(kind); now != button.load())
+      watchButton(self, *this, now);
+    apply(*this);
+  });
+}
+
+void keepButtonTransform(NS::Window *window, NSWindowButton kind, const ButtonTransformLook &look) {
+  Look &kept = keptLook(window, kind);
   kept.transform = look;
   apply(kept);
 }
 
-void keepButtonHidden(NS::Window *window, NS::Button *button, bool hidden) {
-  Look &kept = keptLook(window, button);
+void keepButtonHidden(NS::Window *window, NSWindowButton kind, bool hidden) {
+  Look &kept = keptLook(window, kind);
   kept.hidden = hidden;
   apply(kept);
 }
 
-void keepButtonEnabled(NS::Window *window, NS::Button *button, bool enabled) {
-  Look &kept = keptLook(window, button);
+void keepButtonEnabled(NS::Window *window, NSWindowButton kind, bool enabled) {
+  Look &kept = keptLook(window, kind);
   kept.disabled = !enabled;
-  button->setEnabled(enabled);
+  if (NS::Button *button = kept.button.load())
+    button->setEnabled(enabled);
   apply(kept);
 }

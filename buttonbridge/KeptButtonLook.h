@@ -7,8 +7,9 @@
 // What the exports did to a standard button, kept and done again whenever
 // AppKit undoes it: a layout that moves the button resets its layer's anchor,
 // position and transform, and AppKit enables its buttons anew on resize,
-// key and main changes and full screen. Kept until the window closes; a
-// later call replaces what an earlier one set.
+// key and main changes and full screen, and makes new buttons on some
+// changes of style, which take the look over. Kept until the window closes;
+// a later call replaces what an earlier one set.
 struct ButtonTransformLook {
   double opacity;
   double translateX;
@@ -16,7 +17,7 @@ struct ButtonTransformLook {
   double scale;
 };
 
-void keepButtonTransform(NS::Window *window, NS::Button *button, const ButtonTransformLook &look);
-void keepButtonHidden(NS::Window *window, NS::Button *button, bool hidden);
+void keepButtonTransform(NS::Window *window, NSWindowButton kind, const ButtonTransformLook &look);
+void keepButtonHidden(NS::Window *window, NSWindowButton kind, bool hidden);
 // A button disabled stays so until it is enabled again here.
-void keepButtonEnabled(NS::Window *window, NS::Button *button, bool enabled);
+void keepButtonEnabled(NS::Window *window, NSWindowButton kind, bool enabled);

@@ -25,6 +25,24 @@ NS::View *findNativeDragView(NS::View *view) {
       return subview;
   return nullptr;
 }
+// A strip another copy of the library, of another version, put there: its
+// class is not this copy's but one a copy made, and it goes before this
+// copy's is made.
+bool isOtherCopiesStrip(NS::View *view) {
+  auto *cls = reinterpret_cast<id>(object_getClass(view->object()));
+  return !view->isKindOfClass(VantorNativeDragViewClass()) &&
+         hasIdentifier(view, kNativeDragViewIdentifier) &&
+         objc::msg<bool, "respondsToSelector:">(cls, sel_registerName("ownClassesVersion"));
+}
+
+void removeOtherCopiesStrip(NS::View *view) {
+  NS::Array *subviews = view->subviews();
+  for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
+    if (NS::View *subview = subviewAt(subviews, i); isOtherCopiesStrip(subview)) {
+      subview->removeFromSuperview();
+      return;
+    }
+}
 } // namespace
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
@@ -53,6 +71,7 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
     NS::View *dragView = findNativeDragView(content);
     objc::Owned<NS::View> created;
     if (!dragView) {
+      removeOtherCopiesStrip(content);
       created = NS::makeView<NS::View>(VantorNativeDragViewClass(), CGRectZero);
       dragView = created.get();
       dragView->setIdentifier(NS::String::stringWithUTF8String(kNativeDragViewIdentifier));

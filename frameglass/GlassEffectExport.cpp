@@ -2,6 +2,7 @@
 
 #include "ContentView.h"
 #include "FiniteArguments.h"
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyTint.h"
 #include "VibrancyView.h"
@@ -92,7 +93,7 @@ std::int32_t setWindowGlassEffect(void *window, std::int32_t style, double corne
     if (NS::View *vibrancy = findVibrancyView(content))
       vibrancy->removeFromSuperview();
     makeSeeThrough(w);
-    w->invalidateShadow();
+    invalidateShadowNowAndOnTheNextTurn(w);
     return glassClass ? kGlassInPlace : kGlassFellBack;
   });
 }

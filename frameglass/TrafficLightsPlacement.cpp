@@ -21,21 +21,38 @@ struct Placement {
   objc::Weak<NS::Window> window;
   // One observer for the container's frame and one for each button's.
   std::vector<objc::Owned<NS::Object>> framesMoved;
+  // The close button watched: AppKit makes new buttons on some changes of
+  // style, which the placement follows.
+  objc::Weak<NS::Button> watchedClose;
+  bool watchingStyle = false;
   objc::Owned<NS::Object> closing;
+  // The object that owns this placement, and observes for it.
+  NS::Object *owner = nullptr;
   bool scheduled = false;
   bool applying = false;
   // Frames moved since the shadow was last recomputed.
   bool shadowStale = false;
+  void keyValueChanged(NS::Object *self);
   ~Placement();
 };
 
 Placement &placement(id self) { return *NS::stateOf<Placement>(self); }
 
-void stopObserving(Placement &fields) {
+NS::String *styleMaskKey() { return NS::String::stringWithUTF8String("styleMask"); }
+
+void stopWatchingFrames(Placement &fields) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   for (objc::Owned<NS::Object> &token : fields.framesMoved)
     center->removeObserver(token);
   fields.framesMoved.clear();
+}
+
+void stopObserving(Placement &fields) {
+  stopWatchingFrames(fields);
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  if (NS::Window *window = fields.window.load(); window && fields.watchingStyle)
+    window->removeObserverForKeyPath(fields.owner, styleMaskKey(), nullptr);
+  fields.watchingStyle = false;
   if (fields.closing)
     center->removeObserver(fields.closing);
   fields.closing = nullptr;
@@ -44,7 +61,7 @@ void stopObserving(Placement &fields) {
 Placement::~Placement() { stopObserving(*this); }
 
 Class placementClass() {
-  static const Class cls = NS::stateOwningClass<Placement>("VantorTrafficLightsPlacement");
+  static const Class cls = NS::observingStateOwningClass<Placement>("VantorTrafficLightsPlacement");
   return cls;
 }
 
@@ -189,35 +206,65 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   return true;
 }
 
-void keepTrafficLightsAt(NS::Window *window, double x, double y) {
-  auto *fields = new Placement;
-  auto object = NS::makeStateOwner(placementClass(), fields);
-  fields->x = x;
-  fields->y = y;
-  fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
-                  window->standardWindowButton(NSWindowCloseButton)->frame().origin.x;
-  fields->window = objc::Weak<NS::Window>(window);
+namespace {
 
-  // The title bar going back to its own layout moves the container, the
-  // buttons or both: a placement whose container has the title bar's own
-  // frame leaves only the buttons to move back.
-  objc::Weak<NS::Object> weakPlacement(object.get());
-  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+// The title bar going back to its own layout moves the container, the
+// buttons or both: a placement whose container has the title bar's own
+// frame leaves only the buttons to move back.
+void watchTitlebar(Placement &fields, NS::Object *owner, NS::Window *window) {
+  stopWatchingFrames(fields);
+  NS::Button *close = window->standardWindowButton(NSWindowCloseButton);
+  fields.watchedClose = objc::Weak<NS::Button>(close);
+  objc::Weak<NS::Object> weakPlacement(owner);
   auto moved = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
     runCallback([&] {
       if (NS::Object *kept = weakPlacement.load())
         layoutMoved(kept);
     });
   });
-  NS::View *watched[] = {titlebarContainer(window),
-                         window->standardWindowButton(NSWindowCloseButton),
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
+  NS::View *watched[] = {titlebarContainer(window), close,
                          window->standardWindowButton(NSWindowMiniaturizeButton),
                          window->standardWindowButton(NSWindowZoomButton)};
   for (NS::View *view : watched) {
+    if (!view)
+      continue;
     view->setPostsFrameChangedNotifications(true);
-    fields->framesMoved.push_back(objc::Owned<NS::Object>::retain(
+    fields.framesMoved.push_back(objc::Owned<NS::Object>::retain(
         center->addObserverForName(NSViewFrameDidChangeNotification, view, nullptr, moved)));
   }
+}
+
+} // namespace
+
+// A new style may have brought new buttons: those are watched and placed.
+void Placement::keyValueChanged(NS::Object *self) {
+  runCallback([&] {
+    NS::Window *w = window.load();
+    if (!w || !isKept(self, w))
+      return;
+    if (w->standardWindowButton(NSWindowCloseButton) == watchedClose.load())
+      return;
+    watchTitlebar(*this, self, w);
+    layoutMoved(self);
+  });
+}
+
+void keepTrafficLightsAt(NS::Window *window, double x, double y) {
+  auto *fields = new Placement;
+  auto object = NS::makeStateOwner(placementClass(), fields);
+  fields->owner = object.get();
+  fields->x = x;
+  fields->y = y;
+  fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
+                  window->standardWindowButton(NSWindowCloseButton)->frame().origin.x;
+  fields->window = objc::Weak<NS::Window>(window);
+  watchTitlebar(*fields, object.get(), window);
+  window->addObserverForKeyPath(object.get(), styleMaskKey(), 0, nullptr);
+  fields->watchingStyle = true;
+
+  objc::Weak<NS::Object> weakPlacement(object.get());
+  NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
   auto closing = objc::makeBlock<void(NS::Notification *)>([weakPlacement](NS::Notification *) {
     runCallback([&] {
       NS::Object *kept = weakPlacement.load();
@@ -232,9 +279,12 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   fields->closing = objc::Owned<NS::Object>::retain(
       center->addObserverForName(NSWindowWillCloseNotification, window, nullptr, closing));
 
-  // Replaces what the window kept before, observers and all.
+  // Replaces what the window kept before, observers and all. Another copy's
+  // placement, of another version, is let go of unread: it stops itself as
+  // it is deallocated.
   if (auto *previous =
-          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), placementKey())))
+          objc::as<NS::Object>(objc_getAssociatedObject(window->object(), placementKey()));
+      previous && object_getClass(previous->object()) == placementClass())
     stopObserving(placement(previous->object()));
   objc_setAssociatedObject(window->object(), placementKey(), object->object(),
                            OBJC_ASSOCIATION_RETAIN_NONATOMIC);

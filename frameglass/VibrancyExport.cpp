@@ -1,6 +1,7 @@
 #include "frameglass.h"
 
 #include "ContentView.h"
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 #include "WindowBackdrop.h"
@@ -71,7 +72,7 @@ bool enableWindowVibrancy(void *window) {
     if (NS::View *glass = findGlassView(content))
       glass->removeFromSuperview();
     makeSeeThrough(w);
-    w->invalidateShadow();
+    invalidateShadowNowAndOnTheNextTurn(w);
     return true;
   });
 }

@@ -2,6 +2,7 @@
 
 #include "ContentView.h"
 #include "ExportReason.h"
+#include "ShadowInvalidation.h"
 #include "VibrancyMemory.h"
 #include "VibrancyView.h"
 
@@ -46,6 +47,6 @@ bool removeWindowBackdrop(NS::Window *window) {
     return false;
   }
   restoreWindowLook(window);
-  window->invalidateShadow();
+  invalidateShadowNowAndOnTheNextTurn(window);
   return true;
 }

@@ -2,21 +2,11 @@
 
 #include "ContentView.h"
 #include "FiniteArguments.h"
+#include "ShadowInvalidation.h"
 #include "WindowExport.h"
-#include "frameworks/Dispatch.h"
 #include "frameworks/QuartzCore.h"
 
-namespace {
-// The new corners reach the screen when this turn's layer changes are
-// committed; the shadow computed now is still the old shape's.
-void invalidateShadowOnTheNextTurn(NS::Window *window) {
-  dispatch_async_f(dispatch_get_main_queue(), window->retain(), [](void *context) {
-    auto *held = static_cast<NS::Object *>(context);
-    runCallback([&] { objc::as<NS::Window>(held)->invalidateShadow(); });
-    held->release();
-  });
-}
-} // namespace
+#include <cmath>
 
 bool ensureWindowShadow(void *window) {
   return windowExport(window, [](NS::Window *w) {
@@ -49,8 +39,7 @@ bool setWindowCornerRadius(void *window, double radius) {
     // Systems since macOS 14 clip a view by its own setting as well.
     if (content->respondsToSelector(objc::selector<"setClipsToBounds:">()))
       content->setClipsToBounds(true);
-    w->invalidateShadow();
-    invalidateShadowOnTheNextTurn(w);
+    invalidateShadowNowAndOnTheNextTurn(w);
     return true;
   });
 }

@@ -6,7 +6,17 @@
 #include "Messaging.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <utility>
+
+// The version of the C++ state behind the classes a library makes: a
+// library's build gives its own.
+#ifndef OWN_CLASSES_VERSION
+#define OWN_CLASSES_VERSION "0"
+#endif
 
 namespace objc {
 
@@ -107,13 +117,26 @@ private:
 
 // Makes a class at run time: methods written as plain functions taking the
 // receiver and the selector first, their type encodings worked out from
-// their C++ signatures.
+// their C++ signatures. A class of the name made by another copy of the
+// library, of this version, is taken as it is; one of another version, or
+// of an older copy that does not say, is left alone and this one is made
+// under the name with the version appended, so that no copy runs another's
+// methods over its own state.
 class ClassBuilder {
 public:
-  ClassBuilder(const char *name, Class superclass)
-      : cls_(objc_allocateClassPair(superclass, name, 0)), name_(name) {}
+  ClassBuilder(const char *name, Class superclass) : name_(name) {
+    cls_ = objc_allocateClassPair(superclass, name, 0);
+    if (!cls_ && !isOfThisVersion(objc_lookUpClass(name))) {
+      name_ += "_";
+      name_ += OWN_CLASSES_VERSION;
+      cls_ = objc_allocateClassPair(superclass, name_.c_str(), 0);
+    }
+    if (cls_)
+      classMethod("ownClassesVersion", &version);
+  }
 
-  // False when a class of that name exists already (then nothing is made).
+  // False when a class of that name and version exists already (then
+  // nothing is made).
   bool isNew() const { return cls_ != nullptr; }
 
   template <class R, class... A>
@@ -133,23 +156,39 @@ public:
     class_addIvar(cls_, ivarName, sizeof(void *), alignof(void *) == 8 ? 3 : 2, "^v");
     return *this;
   }
-  // The registered class; the existing one when the name was taken.
+  // The registered class; the existing one of this version when the name
+  // was taken.
   Class registerClass() {
     if (!cls_)
-      return objc_lookUpClass(name_);
+      return objc_lookUpClass(name_.c_str());
     objc_registerClassPair(cls_);
     return cls_;
   }
 
 private:
+  static const char *version(id, SEL) { return OWN_CLASSES_VERSION; }
+
+  static bool isOfThisVersion(Class existing) {
+    auto *cls = reinterpret_cast<id>(existing);
+    return existing &&
+           msg<bool, "respondsToSelector:">(cls, sel_registerName("ownClassesVersion")) &&
+           std::strcmp(msg<const char *, "ownClassesVersion">(cls), OWN_CLASSES_VERSION) == 0;
+  }
+
   Class cls_;
-  const char *name_;
+  std::string name_;
 };
 
 // The C++ state a run-time class keeps behind one pointer-sized instance
 // variable.
+// A class without it (another copy's) would give offset 0, the object's
+// isa: that ends the process rather than write there.
 template <class State> State *&instanceState(id self, const char *ivarName) {
   Ivar ivar = class_getInstanceVariable(object_getClass(self), ivarName);
+  if (!ivar) {
+    std::fprintf(stderr, "an object of another class has no instance variable %s\n", ivarName);
+    std::abort();
+  }
   return *reinterpret_cast<State **>(reinterpret_cast<char *>(self) + ivar_getOffset(ivar));
 }
 

@@ -35,7 +35,8 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_main_window_id(void);
  * opacity and transform. The button's frame does not change, and with it neither where
  * the button takes clicks nor the title bar's hover area: a moved or scaled look moves
  * the drawing only, and the glyphs show while the mouse is over the frames. The look is kept and
- * applied again whenever the system lays the button out afresh, until the window
+ * applied again whenever the system lays the button out afresh or syncs its layer,
+ * and goes over to the new button when a change of style makes one, until the window
  * closes.
  * Returns 0; 1 when no window has that number; 2 when the window has no such button;
  * 3 when the opacity, a translation or the scale is not finite (nothing changes then).

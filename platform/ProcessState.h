@@ -23,6 +23,7 @@ class NSNotificationCenter;
 class NSRunLoop;
 class NSScreen;
 class NSUserDefaults;
+class NSView;
 class NSWindow;
 
 namespace platform {
@@ -76,6 +77,7 @@ struct Faults {
   bool nilStructResultPoisoned = true;
   testing::ReplacedAnimationCompletion replacedAnimationCompletion =
       testing::ReplacedAnimationCompletion::AtOwnEnd;
+  bool transparentWindowsOccluded = false;
 };
 
 // The user's system-wide preferences.
@@ -98,6 +100,9 @@ struct ProcessState {
   WindowList windows;
   // The open CATransactions, innermost last: whether each disables actions.
   std::vector<bool> transactions;
+  // Views whose layers AppKit brings up to date at the implicit
+  // transaction's commit, at the end of this pass of the run loop.
+  std::vector<std::weak_ptr<NSView>> layersToSync;
   std::mutex notificationCenterMutex;
   std::shared_ptr<NSNotificationCenter> notificationCenter;
   // Running animator animations and the stack of animation contexts.

@@ -114,6 +114,13 @@ struct SceneSystemVersion {
   std::string text;
 };
 
+// The window given that style, as a runtime changes it; a window in full
+// screen stays there.
+struct SceneStyle {
+  std::size_t window;
+  NSUInteger style;
+};
+
 // by ordered directly over window.
 struct SceneCover {
   std::size_t window;
@@ -159,7 +166,7 @@ struct SceneStep {
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
                SceneHover, SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
-               SceneScreenScale, SceneState, SceneDrawable>
+               SceneStyle, SceneScreenScale, SceneState, SceneDrawable>
       action;
 };
 

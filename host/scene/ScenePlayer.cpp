@@ -528,6 +528,15 @@ private:
     output_.line(step.place + " system version " + version.text);
   }
 
+  void run(const SceneStep &step, const SceneStyle &change) {
+    auto &window = windowAt(change.window);
+    auto before = snapshotOf(window);
+    window.setStyleMask(change.style | (window.styleMask() & NSWindowStyleMaskFullScreen));
+    settle();
+    output_.line(step.place + " style " + nameOf(change.window) + ": " +
+                 changesOf(change.window, before));
+  }
+
   void run(const SceneStep &step, const SceneCover &cover) {
     auto &window = windowAt(cover.window);
     auto before = snapshotOf(window), coverBefore = snapshotOf(windowAt(cover.by));

@@ -102,6 +102,8 @@ public:
     limits_.emplace(scene_.screens);
     readWindows(field(document, "scene", "windows"));
     closedAt_.resize(scene_.windows.size());
+    for (const SceneWindow &window : scene_.windows)
+      styles_.push_back(window.style);
     const json &timeline = field(document, "scene", "timeline");
     if (!timeline.is_array())
       fail("timeline", "expected an array");
@@ -311,7 +313,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[16];
+  static const std::pair<const char *, StepReader> kWindowSteps[17];
 
   void checkTime(double seconds, const std::string &place) {
     if (auto problem = limits_->timePasses(seconds); !problem.empty())
@@ -335,7 +337,7 @@ private:
   std::size_t actedOn(const json &step, const std::string &place, const char *key,
                       NSUInteger needs = 0, const char *needsName = nullptr) {
     std::size_t index = openWindowNamed(step[key], place + "." + key);
-    if ((scene_.windows[index].style & needs) != needs)
+    if ((styles_[index] & needs) != needs)
       fail(place + "." + key, windowLabel(index) + " is not " + needsName);
     return index;
   }
@@ -396,6 +398,7 @@ private:
     if (!closedAt_[window])
       fail(place + ".reopen", windowLabel(window) + " is open here");
     closedAt_[window].reset();
+    styles_[window] = scene_.windows[window].style;
     return SceneReopen{window};
   }
 
@@ -441,6 +444,14 @@ private:
   Action readActivate(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"activate"});
     return SceneActivate{flag(step, place, "activate")};
+  }
+
+  Action readStyleChange(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"style", "set"});
+    std::size_t window = actedOn(step, place, "style");
+    NSUInteger style = readStyle(field(step, place, "set"), place + ".set");
+    styles_[window] = style;
+    return SceneStyle{window, style};
   }
 
   Action readCover(const json &step, const std::string &place) {
@@ -536,8 +547,7 @@ private:
   }
 
   NSSize frameSizeOf(std::size_t window, NSSize contentSize) const {
-    return NSWindow::frameRectForContentRect({{0, 0}, contentSize}, scene_.windows[window].style)
-        .size;
+    return NSWindow::frameRectForContentRect({{0, 0}, contentSize}, styles_[window]).size;
   }
 
   SceneArgument readArgument(const json &value, ParameterType type, const std::string &place) {
@@ -632,6 +642,8 @@ private:
   std::set<std::string> outputs_;
   // Per window, the step that closed it while it is closed.
   std::vector<std::optional<std::string>> closedAt_;
+  // Per window, its style at this point of the timeline.
+  std::vector<NSUInteger> styles_;
 };
 
 const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
@@ -648,6 +660,7 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"systemAppearance", &Reader::readSystemAppearance},
     {"systemVersion", &Reader::readSystemVersion},
     {"cover", &Reader::readCover},
+    {"style", &Reader::readStyleChange},
     {"screenScale", &Reader::readScreenScale},
     {"state", &Reader::readState},
     {"drawable", &Reader::readDrawable},

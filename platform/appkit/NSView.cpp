@@ -1,5 +1,7 @@
 #include "appkit/NSView.h"
 
+#include "ProcessState.h"
+
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSString.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::shared_ptr<NSView> NSView::initWithFrame(NSRect frame) {
   frame_ = frame;
@@ -24,6 +27,7 @@ void NSView::setFrame(NSRect frame) {
   bounds_.size = frame.size;
   if (oldFrame != frame)
     updateLayerGeometry();
+  needsLayerSync();
   if (oldSize != frame.size) {
     if (autoresizesSubviews_)
       resizeSubviewsWithOldSize(oldSize);
@@ -173,6 +177,32 @@ void NSView::updateBackingLayer() {
 void NSView::setBoundsOrigin(NSPoint origin) {
   bounds_.origin = origin;
   updateLayerGeometry();
+  needsLayerSync();
+}
+
+void NSView::setAlphaValue(CGFloat alpha) {
+  alphaValue_ = alpha;
+  if (layer_)
+    layer_->setOpacity(static_cast<float>(std::clamp<CGFloat>(alpha, 0, 1)));
+  needsLayerSync();
+}
+
+void NSView::needsLayerSync() {
+  auto &views = platform::state().layersToSync;
+  if (layer_ && (views.empty() || views.back().lock().get() != this))
+    views.push_back(weakSelf<NSView>());
+}
+
+void platform::commitViewLayers() {
+  auto views = std::exchange(platform::state().layersToSync, {});
+  for (auto &weak : views)
+    if (auto view = weak.lock(); view && view->layer_) {
+      view->updateLayerGeometry();
+      CATransaction::begin();
+      CATransaction::setDisableActions(true);
+      view->layer_->setOpacity(static_cast<float>(std::clamp<CGFloat>(view->alphaValue_, 0, 1)));
+      CATransaction::commit();
+    }
 }
 
 std::shared_ptr<CALayer> NSView::makeBackingLayer() { return CALayer::layer(); }
@@ -345,6 +375,8 @@ NS_IMPLEMENT_CLASS(NSView, NSResponder) {
   method<&NSView::resizeWithOldSuperviewSize>(cls, "resizeWithOldSuperviewSize:");
   method<&NSView::isHidden>(cls, "isHidden");
   method<&NSView::setHidden>(cls, "setHidden:");
+  method<&NSView::alphaValue>(cls, "alphaValue");
+  method<&NSView::setAlphaValue>(cls, "setAlphaValue:");
   method<&NSView::postsFrameChangedNotifications>(cls, "postsFrameChangedNotifications");
   method<&NSView::setPostsFrameChangedNotifications>(cls, "setPostsFrameChangedNotifications:");
   method<&NSView::hitTest>(cls, "hitTest:");

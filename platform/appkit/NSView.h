@@ -16,6 +16,11 @@ namespace platform {
 extern const std::string NSViewFrameDidChangeNotification;
 // The view and every view below it, parents before their subviews.
 std::vector<std::shared_ptr<NSView>> viewTree(const std::shared_ptr<NSView> &root);
+// The implicit transaction's commit at the end of a pass of the run loop:
+// AppKit syncs the layer of every view whose frame or bounds was set, or
+// whose alpha value changed, during the pass (geometry as on a frame change,
+// opacity from alphaValue), whatever was set on the layer since.
+void commitViewLayers();
 } // namespace platform
 
 using NSAutoresizingMaskOptions = NSUInteger;
@@ -97,6 +102,10 @@ public:
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden) { hidden_ = hidden; }
 
+  // The backing layer's opacity follows it.
+  CGFloat alphaValue() const { return alphaValue_; }
+  void setAlphaValue(CGFloat alpha);
+
   // On by default: every change of the frame posts
   // NSViewFrameDidChangeNotification with the view.
   bool postsFrameChangedNotifications() const { return postsFrameChangedNotifications_; }
@@ -139,12 +148,15 @@ protected:
 
 private:
   friend class NSWindow;
+  friend void platform::commitViewLayers();
   void setWindowRecursively(const std::shared_ptr<NSWindow> &window);
   // Makes the backing layer, or lets it go, for whether the view wants one
   // or is in a window now.
   void updateBackingLayer();
   // Runs when the frame changes and when the layer is made.
   void updateLayerGeometry();
+  // For the commit at the end of this pass.
+  void needsLayerSync();
   NSPoint pointToSuperview(NSPoint point) const;
 
   NSRect frame_{};
@@ -159,6 +171,7 @@ private:
   NSAutoresizingMaskOptions autoresizingMask_ = NSViewNotSizable;
   bool autoresizesSubviews_ = true;
   bool hidden_ = false;
+  CGFloat alphaValue_ = 1;
   bool postsFrameChangedNotifications_ = true;
   bool needsLayout_ = false;
 };

@@ -31,8 +31,7 @@ enum NSVisualEffectState : NSInteger {
   NSVisualEffectStateInactive = 2,
 };
 
-// A view that shows a blurred material. The stand-in keeps the settings for
-// tests to read; it draws nothing.
+// A view that shows a blurred material; the window server draws it.
 class NSVisualEffectView : public NSView {
   NS_CLASS(NSVisualEffectView, NSView)
 

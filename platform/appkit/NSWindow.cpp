@@ -13,6 +13,7 @@
 #include "appkit/WindowStyles.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
+#include "objc/KeyValueObserving.h"
 #include "objc/Methods.h"
 #include "testing/Defaults.h"
 
@@ -139,11 +140,18 @@ std::shared_ptr<NSWindow> NSWindow::initWithContentRect(NSRect contentRect, NSWi
 void NSWindow::setStyleMask(NSWindowStyleMask style) {
   NSWindowStyleMask old = styleMask_;
   styleMask_ = style;
-  if (isTitled(style) && !isTitled(old))
-    installTitlebar();
-  else if (!isTitled(style) && isTitled(old))
+  // AppKit makes the title bar anew, new buttons and all, when the window
+  // becomes titled and when its content goes under the title bar or comes
+  // out from under it.
+  constexpr NSWindowStyleMask kRebuilt =
+      NSWindowStyleMaskTitled | NSWindowStyleMaskFullSizeContentView;
+  bool rebuilt = (old ^ style) & kRebuilt;
+  if (isTitled(old) && rebuilt)
     removeTitlebar();
-  if ((style & NSWindowStyleMaskFullScreen) && !(old & NSWindowStyleMaskFullScreen))
+  if (isTitled(style) && rebuilt)
+    installTitlebar();
+  bool titlebarInWindow = titlebarContainer_ && !toolbarWindow_;
+  if ((style & NSWindowStyleMaskFullScreen) && titlebarInWindow)
     moveTitlebarToToolbarWindow();
   else if (!(style & NSWindowStyleMaskFullScreen) && (old & NSWindowStyleMaskFullScreen))
     moveTitlebarBack();
@@ -151,6 +159,7 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
   fitContentView();
   rootView_->setNeedsLayout(true);
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "styleMask");
 }
 
 void NSWindow::setTitle(std::string title) {
@@ -235,7 +244,19 @@ void NSWindow::setFrameOrigin(NSPoint origin) { setFrame({origin, frame_.size}, 
 
 void NSWindow::setHasShadow(bool hasShadow) { hasShadow_ = hasShadow; }
 
-void NSWindow::invalidateShadow() { ++shadowInvalidations_; }
+namespace {
+platform::ShadowRecorder shadowRecorder = nullptr;
+} // namespace
+
+void platform::setShadowRecorder(ShadowRecorder recorder) { shadowRecorder = recorder; }
+
+// The window server makes the shadow from the window's shape now, not when
+// it next composites.
+void NSWindow::invalidateShadow() {
+  ++shadowInvalidations_;
+  if (shadowRecorder && windowNumber_ > 0)
+    shadowRecorder(*this);
+}
 
 void NSWindow::setOpaque(bool opaque) {
   opaque_ = opaque;

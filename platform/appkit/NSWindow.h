@@ -51,6 +51,10 @@ void updateOcclusionStates();
 // What AppKit does on resize, key and main changes and full screen: each
 // standard button enabled for what the window can do now.
 void updateStandardButtonsEnabled(NSWindow &window);
+// The window server, where there is one, hears each invalidateShadow as it
+// is sent.
+using ShadowRecorder = void (*)(const NSWindow &window);
+void setShadowRecorder(ShadowRecorder recorder);
 } // namespace platform
 namespace platform::testing {
 int shadowInvalidationCount(const NSWindow &window);
@@ -94,9 +98,11 @@ enum NSWindowButton : NSUInteger {
 
 using NSWindowCollectionBehavior = NSUInteger;
 inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorDefault = 0;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorCanJoinAllSpaces = 1 << 0;
 inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorTransient = 1 << 3;
 inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorIgnoresCycle = 1 << 6;
 inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreenAuxiliary = 1 << 8;
+inline constexpr NSWindowCollectionBehavior NSWindowCollectionBehaviorFullScreenNone = 1 << 9;
 
 using NSWindowLevel = NSInteger;
 inline constexpr NSWindowLevel NSNormalWindowLevel = 0;
@@ -340,6 +346,9 @@ private:
   // The green button: full screen for a plain click of a window that can go
   // there, a zoom with Option.
   void zoomButtonClicked(NSEventModifierFlags modifiers);
+  // Titled, resizable and not kept out of full screen by its collection
+  // behaviour.
+  bool canGoFullScreen() const;
   // The user's choice for a double-click on the title bar.
   void titlebarDoubleClicked();
   void leaveParentOnOrderingOut();

@@ -38,10 +38,14 @@ void post(const NSNotificationName &name, const std::shared_ptr<NSWindow> &windo
 }
 } // namespace
 
+bool NSWindow::canGoFullScreen() const {
+  return (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable) &&
+         !(collectionBehavior_ & NSWindowCollectionBehaviorFullScreenNone);
+}
+
 void NSWindow::toggleFullScreen(const NSObjectRef &) {
-  bool capable =
-      (styleMask_ & NSWindowStyleMaskTitled) && (styleMask_ & NSWindowStyleMaskResizable);
-  if (!capable || inTransition_ || !isVisible())
+  bool leaving = styleMask_ & NSWindowStyleMaskFullScreen;
+  if ((!canGoFullScreen() && !leaving) || inTransition_ || !isVisible())
     return;
   auto keep = self<NSWindow>();
   inTransition_ = true;

@@ -20,13 +20,26 @@ bool isFullScreen(const NSWindow &window) {
   return window.styleMask() & NSWindowStyleMaskFullScreen;
 }
 
-// The window itself or one of its child windows, at any depth.
-bool isOfFamily(const NSWindow &window, const NSWindow &head) {
+// Whether the window may show on another window's full-screen Space.
+bool joinsFullScreen(const NSWindow &window) {
+  return window.collectionBehavior() & (NSWindowCollectionBehaviorFullScreenAuxiliary |
+                                        NSWindowCollectionBehaviorCanJoinAllSpaces);
+}
+
+// The window itself, or one of its child windows at any depth that goes
+// along onto its full-screen Space: every window from it up to the head
+// says it may. The others stay on the desktop's Space.
+bool isOnSpaceOf(const NSWindow &window, const NSWindow &head) {
   if (&window == &head)
     return true;
-  for (auto parent = window.parentWindow(); parent; parent = parent->parentWindow())
+  if (!joinsFullScreen(window))
+    return false;
+  for (auto parent = window.parentWindow(); parent; parent = parent->parentWindow()) {
     if (parent.get() == &head)
       return true;
+    if (!joinsFullScreen(*parent))
+      return false;
+  }
   return false;
 }
 
@@ -40,13 +53,15 @@ bool hidesWhatIsBehind(const NSWindow &window) {
 // front of it that hide what lies behind them cover.
 std::unordered_set<const NSWindow *> windowsShowing() {
   std::unordered_set<const NSWindow *> showing;
+  bool transparentOccluded = state().faults.transparentWindowsOccluded;
   CoveredArea hidden;
   for (auto &screen : NSScreen::screens()) {
     AreaBox screenBox = AreaBox::of(screen->frame());
     hidden.clear();
     for (auto &window : windowsShownOn(*screen)) {
       AreaBox shown = AreaBox::of(window->frame()).within(screenBox);
-      if (!shown.hasArea() || hidden.covers(shown))
+      if (!shown.hasArea() || hidden.covers(shown) ||
+          (transparentOccluded && window->alphaValue() <= 0))
         continue;
       showing.insert(window.get());
       if (hidesWhatIsBehind(*window))
@@ -94,7 +109,7 @@ std::vector<std::shared_ptr<NSWindow>> windowsShownOn(const NSScreen &screen) {
   if (fullScreen == ordered.end())
     return ordered;
   auto head = *fullScreen;
-  std::erase_if(ordered, [&](auto &w) { return !isOfFamily(*w, *head); });
+  std::erase_if(ordered, [&](auto &w) { return !isOnSpaceOf(*w, *head); });
   return ordered;
 }
 

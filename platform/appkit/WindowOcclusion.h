@@ -18,7 +18,8 @@ void windowGeometryChanged();
 void updateOcclusionStates();
 
 // The on-screen windows a screen shows, front to back: a full-screen window
-// has the screen to itself and its child windows.
+// has the screen, its Space, to itself and those of its child windows that
+// join full screen (FullScreenAuxiliary, or CanJoinAllSpaces).
 std::vector<std::shared_ptr<NSWindow>> windowsShownOn(const NSScreen &screen);
 
 } // namespace platform

@@ -116,8 +116,8 @@ void platform::testing::removeStandardButton(NSWindow &window, int button) {
 }
 
 void NSWindow::zoomButtonClicked(NSEventModifierFlags modifiers) {
-  bool canGoFullScreen = isTitled(styleMask_) && (styleMask_ & NSWindowStyleMaskResizable);
-  if (canGoFullScreen && !(modifiers & NSEventModifierFlagOption))
+  bool inFullScreen = styleMask_ & NSWindowStyleMaskFullScreen;
+  if ((canGoFullScreen() || inFullScreen) && !(modifiers & NSEventModifierFlagOption))
     toggleFullScreen(nullptr);
   else
     performZoom(nullptr);

@@ -1,15 +1,31 @@
 #include "foundation/NSProcessInfo.h"
 
 #include "ProcessState.h"
+#include "foundation/NSString.h"
 #include "objc/Methods.h"
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
 
 std::shared_ptr<NSProcessInfo> NSProcessInfo::processInfo() {
   // Made once and kept for the process, as the platform's is.
   static auto *const info = new std::shared_ptr<NSProcessInfo>(alloc<NSProcessInfo>());
   return *info;
+}
+
+std::shared_ptr<NSString> NSProcessInfo::operatingSystemVersionString() const {
+  NSOperatingSystemVersion v = operatingSystemVersion();
+  std::string text =
+      "Version " + std::to_string(v.majorVersion) + "." + std::to_string(v.minorVersion);
+  if (v.patchVersion != 0)
+    text += "." + std::to_string(v.patchVersion);
+  // Darwin's major number: 20 for macOS 11 up to 24 for 15, 25 for 26.
+  NSInteger darwin = v.majorVersion >= 26 ? v.majorVersion - 1 : v.majorVersion + 9;
+  char update = static_cast<char>('A' + std::clamp<NSInteger>(v.minorVersion, 0, 25));
+  text += " (Build " + std::to_string(darwin) + update + "1)";
+  return NSString::stringWithUTF8String(text.c_str());
 }
 
 // Class lookups hide the classes newer than the system, so the version is
@@ -30,4 +46,5 @@ NS_IMPLEMENT_CLASS(NSProcessInfo, NSObject) {
   using namespace platform;
   classMethod<&NSProcessInfo::processInfo>(cls, "processInfo");
   method<&NSProcessInfo::operatingSystemVersion>(cls, "operatingSystemVersion");
+  method<&NSProcessInfo::operatingSystemVersionString>(cls, "operatingSystemVersionString");
 }

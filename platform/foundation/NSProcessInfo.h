@@ -3,6 +3,8 @@
 #include "foundation/NSOperatingSystemVersion.h"
 #include "objc/NSObject.h"
 
+class NSString;
+
 #include <memory>
 
 class NSProcessInfo : public NSObject {
@@ -13,4 +15,7 @@ public:
   static std::shared_ptr<NSProcessInfo> processInfo();
 
   NSOperatingSystemVersion operatingSystemVersion() const { return platform::systemVersion(); }
+  // For people, not for parsing: "Version 15.5 (Build 24F1)", the patch left
+  // out when 0. The build is the stand-in's own, after the platform's scheme.
+  std::shared_ptr<NSString> operatingSystemVersionString() const;
 };

@@ -1,6 +1,7 @@
 #include "foundation/NSRunLoop.h"
 
 #include "ProcessState.h"
+#include "appkit/NSView.h"
 #include "foundation/NSString.h"
 #include "foundation/NSThread.h"
 #include "foundation/NSTimer.h"
@@ -167,6 +168,7 @@ bool NSRunLoop::runOnePass(const NSRunLoopMode &mode) {
   bool handled = drainsMainQueue(mode) && s.mainQueue.drain() > 0;
   handled = fireDueTimers(mode) || handled;
   runObservers(mode);
+  platform::commitViewLayers();
   modeStack_.pop_back();
   return handled;
 }

@@ -3,6 +3,7 @@
 #include "appkit/Animations.h"
 #include "appkit/NSAnimationContext.h"
 #include "foundation/NSThread.h"
+#include "objc/KeyValueObserving.h"
 #include "objc/Methods.h"
 #include "objc/NSException.h"
 #include "quartzcore/CATransaction.h"
@@ -78,17 +79,20 @@ void CALayer::setBounds(CGRect bounds) {
   propertyWillChange("-[CALayer setBounds:]");
   requireFinite("bounds", bounds);
   bounds_ = bounds;
+  platform::didChangeValueForKey(objcObject(), "bounds");
 }
 
 void CALayer::setPosition(CGPoint position) {
   propertyWillChange("-[CALayer setPosition:]");
   requireFinite("position", {position.x, position.y}, 2);
   position_ = position;
+  platform::didChangeValueForKey(objcObject(), "position");
 }
 
 void CALayer::setAnchorPoint(CGPoint anchorPoint) {
   propertyWillChange("-[CALayer setAnchorPoint:]");
   anchorPoint_ = anchorPoint;
+  platform::didChangeValueForKey(objcObject(), "anchorPoint");
 }
 
 CGRect CALayer::frame() const {
@@ -124,6 +128,7 @@ void CALayer::setBackgroundColor(CGColorRef color) {
 void CALayer::setOpacity(float opacity) {
   propertyWillChange("-[CALayer setOpacity:]");
   opacity_ = std::clamp(opacity, 0.0f, 1.0f);
+  platform::didChangeValueForKey(objcObject(), "opacity");
 }
 
 void CALayer::setTransform(const CATransform3D &transform) {
@@ -134,6 +139,7 @@ void CALayer::setTransform(const CATransform3D &transform) {
                  t.m41, t.m42, t.m43, t.m44},
                 4);
   transform_ = transform;
+  platform::didChangeValueForKey(objcObject(), "transform");
 }
 
 void CALayer::setContentsScale(CGFloat scale) {

@@ -5,6 +5,7 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowOcclusion.h"
 #include "foundation/NSNotificationCenter.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
@@ -34,6 +35,7 @@ void reset() {
   platform::forgetApplication();
   s.screens.clear();
   s.transactions.clear();
+  s.layersToSync.clear();
   {
     std::lock_guard lock(s.notificationCenterMutex);
     s.notificationCenter.reset();
@@ -185,6 +187,12 @@ void setSystemAppearanceDark(bool dark) {
 
 void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {
   state().faults.replacedAnimationCompletion = model;
+}
+
+void setTransparentWindowsOccluded(bool occluded) {
+  requireMainThread("platform::testing::setTransparentWindowsOccluded");
+  state().faults.transparentWindowsOccluded = occluded;
+  platform::windowGeometryChanged();
 }
 
 void registerClass(Class cls) {

@@ -122,6 +122,10 @@ void setSystemVersion(std::int64_t major, std::int64_t minor, std::int64_t patch
 enum class ReplacedAnimationCompletion { AtOwnEnd, WhenReplaced };
 void setReplacedAnimationCompletion(ReplacedAnimationCompletion model);
 
+// Whether the window server counts a window at alpha 0 as occluded, as it
+// may; off after a reset.
+void setTransparentWindowsOccluded(bool occluded);
+
 // Registers a class a test made with objc_allocateClassPair; reset forgets
 // it again.
 void registerClass(Class cls);

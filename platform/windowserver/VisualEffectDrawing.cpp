@@ -1,4 +1,5 @@
 #include "appkit/NSVisualEffectView.h"
+#include "appkit/NSWindow.h"
 #include "windowserver/BackdropDrawing.h"
 #include "windowserver/DrawnKinds.h"
 
@@ -33,17 +34,31 @@ MaterialColors materialColors(NSVisualEffectMaterial material) {
   }
 }
 
+// Whether the material is drawn live: always when active, and when it follows
+// the window, while the window is key.
+bool drawsActive(const NSVisualEffectView &effect, const NSWindow &window) {
+  switch (effect.state()) {
+  case NSVisualEffectStateActive:
+    return true;
+  case NSVisualEffectStateFollowsWindowActiveState:
+    return window.isKeyWindow();
+  default:
+    return false;
+  }
+}
+
 } // namespace
 
 // Behind-window blending shows what lies behind the window, blurred, under
 // the material's colour; within the window the stand-in shows the colour
-// alone. For the window's shape the view is solid.
+// alone, and so does an inactive material, flat, as AppKit draws it in a
+// window that is not key. For the window's shape the view is solid.
 void drawVisualEffectView(const DrawingContext &context, const NSView &view) {
   auto &effect = static_cast<const NSVisualEffectView &>(view);
   NSRect bounds = view.bounds();
   MaterialColors colors = materialColors(effect.material());
   auto [red, green, blue, alpha] = drawsDark(context) ? colors.dark : colors.light;
-  if (!context.behind)
+  if (!context.behind || !drawsActive(effect, context.window))
     alpha = 1;
   else if (effect.blendingMode() == NSVisualEffectBlendingModeBehindWindow)
     drawBlurredBackdrop(context, view, bounds, kBackdropBlurRadius, 0);

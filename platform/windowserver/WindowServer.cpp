@@ -18,10 +18,8 @@ ScreenImage compositeScreen(const NSScreen &screen) {
 
 ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) {
   NS_REQUIRES_MAIN_THREAD("compositeScreen");
-  auto &shadows = state().windowShadows;
-  if (!shadows)
-    shadows = std::make_shared<WindowShadows>();
-  shadows->dropClosedWindows();
+  WindowShadows &shadows = WindowShadows::ofProcess();
+  shadows.dropClosedWindows();
   auto &backdrops = state().backdropBlurs;
   if (!backdrops)
     backdrops = std::make_shared<BackdropBlurs>();
@@ -46,7 +44,7 @@ ScreenImage compositeScreen(const NSScreen &screen, CGRect area, CGFloat scale) 
   auto windows = windowsShownOn(screen);
   for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
     cairo_t *cr = screenSpace();
-    drawWindow(cr, **window, image.surface(), *shadows);
+    drawWindow(cr, **window, image.surface(), shadows);
     cairo_destroy(cr);
   }
   backdrops->compositeEnded();

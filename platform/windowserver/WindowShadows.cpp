@@ -50,6 +50,23 @@ const WindowShadows::Shadow &WindowShadows::currentShadow(const NSWindow &window
   return found->second;
 }
 
+WindowShadows &WindowShadows::ofProcess() {
+  auto &shadows = state().windowShadows;
+  if (!shadows)
+    shadows = std::make_shared<WindowShadows>();
+  return *shadows;
+}
+
+void WindowShadows::record(const NSWindow &window) {
+  shadows_.insert_or_assign(window.windowNumber(), makeShadow(window));
+}
+
+// Linked in with the window server, which then hears every invalidation.
+[[maybe_unused]] const bool recording = [] {
+  setShadowRecorder([](const NSWindow &window) { WindowShadows::ofProcess().record(window); });
+  return true;
+}();
+
 CGRect WindowShadows::shadowExtent(const NSWindow &window) {
   const Shadow &shadow = currentShadow(window);
   double s = shadow.scale;

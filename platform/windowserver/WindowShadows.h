@@ -14,18 +14,25 @@ namespace platform {
 
 // The window server's shadows, one per window, each made from the window's
 // shape. As on the platform, a shadow is made again only when the window
-// invalidated it or changed its size; until then it keeps the shape it was
-// made from.
+// invalidates it, from the shape it has then, or changes its size (made
+// again when next composited); until then it keeps the shape it was made
+// from.
 class WindowShadows {
 public:
   WindowShadows() = default;
   WindowShadows(const WindowShadows &) = delete;
   WindowShadows &operator=(const WindowShadows &) = delete;
 
+  // The shadows of the process's window server, made on first use.
+  static WindowShadows &ofProcess();
+
   // User space: the window's coordinates (points, origin bottom left).
   void drawShadow(cairo_t *cr, const NSWindow &window);
   // Where drawShadow may darken, in the window's coordinates.
   CGRect shadowExtent(const NSWindow &window);
+  // Makes the window's shadow from its shape now, as invalidateShadow has the
+  // window server do.
+  void record(const NSWindow &window);
   // Forgets the shadows of windows that no longer exist.
   void dropClosedWindows();
 

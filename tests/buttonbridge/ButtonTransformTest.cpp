@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using platform::testing::implicitAnimationCount;
@@ -134,13 +135,39 @@ INSTANTIATE_TEST_SUITE_P(Anchors, ButtonTransformAnchor,
                                            CGPoint{0, 0.5}, CGPoint{1, 0.5}, CGPoint{0.5, 1},
                                            CGPoint{0.25, 0.75}));
 
-TEST_F(ButtonTransform, LayerAlreadyAnchoredAtItsCentreKeepsItsPosition) {
+// The layer goes where the button is, wherever it had been put: AppKit may
+// be part-way through syncing it.
+TEST_F(ButtonTransform, LayerIsCentredOnTheButtonWhereverItWasPut) {
   button->setWantsLayer(true);
   auto &layer = button->layer();
   layer->setAnchorPoint({0.5, 0.5});
   layer->setPosition({50, 60});
   ASSERT_EQ(apply(1, 0, 0, 2), 0);
-  EXPECT_EQ(layer->position(), CGPointMake(50, 60));
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+}
+
+// AppKit syncs the layers of the views it moved, and of those whose alpha
+// value changed, again at the commit at the end of the pass of the run loop;
+// the look is back before anything is drawn.
+TEST_F(ButtonTransform, TheLookHoldsThroughTheSyncAtTheEndOfEachPass) {
+  window->orderFront(nullptr);
+  ASSERT_EQ(apply(0.4, 3, 0, 0.5), 0);
+  const std::function<void()> syncs[] = {
+      [&] {
+        button->setFrameOrigin({40, 6});
+      },
+      [&] { button->setFrame(button->frame()); },
+      [&] { button->setAlphaValue(1); },
+      [&] { window->setContentSize(NSMakeSize(500, 400)); },
+  };
+  for (auto &sync : syncs) {
+    sync();
+    platform::testing::runUntilIdle();
+    auto &layer = button->layer();
+    NSRect frame = button->frame();
+    EXPECT_EQ(layer->opacity(), 0.4f);
+    EXPECT_EQ(drawnFrame(*layer), CGRectMake(frame.origin.x + 3 + 3.5, frame.origin.y + 4, 7, 8));
+  }
 }
 
 TEST_F(ButtonTransform, OpacityReachesTheLayerInSinglePrecisionWithinItsRange) {
@@ -160,8 +187,9 @@ TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
   EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
 }
 
-// The layer would raise for such a transform: the export refuses it first.
-TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
+// The layer would raise for such a transform, and a NaN opacity has no
+// place in its range: the export refuses them first.
+TEST_F(ButtonTransform, ATransformThatIsNotFiniteOrANaNOpacityChangesNothing) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInf = std::numeric_limits<double>::infinity();
   ASSERT_EQ(apply(0.5, 3, 4, 2), 0);
@@ -177,4 +205,7 @@ TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
     EXPECT_EQ(layer->transform(), before);
     EXPECT_EQ(layer->opacity(), 0.5f);
   }
+  EXPECT_EQ(apply(kNaN, 0, 0, 1), 3);
+  EXPECT_EQ(layer->transform(), before);
+  EXPECT_EQ(layer->opacity(), 0.5f);
 }

@@ -126,7 +126,7 @@ TEST_F(GlassEffect, OnMacOS26PutsTheSystemsGlassBehindTheContentFillingIt) {
   // The content stays where it was, in front of the glass.
   EXPECT_EQ(view->contentView(), nullptr);
   expectSeeThroughWindow(*window_);
-  EXPECT_EQ(shadowInvalidationCount(*window_), 1);
+  EXPECT_EQ(shadowInvalidationCount(*window_), 2) << "now and on the next turn";
 }
 
 TEST_F(GlassEffect, BeforeMacOS26TheWindowBackgroundBackdropStandsInWithTheSameCornersAndTint) {
@@ -141,7 +141,7 @@ TEST_F(GlassEffect, BeforeMacOS26TheWindowBackgroundBackdropStandsInWithTheSameC
   ASSERT_NE(tint, nullptr);
   EXPECT_EQ(*tint, *CGColorCreateSRGB(0.2, 0.4, 0.9, 0.3));
   expectSeeThroughWindow(*window_);
-  EXPECT_EQ(shadowInvalidationCount(*window_), 1);
+  EXPECT_EQ(shadowInvalidationCount(*window_), 2) << "now and on the next turn";
 }
 
 TEST_F(GlassEffect, ASecondCallChangesTheSameGlassAndAnAlphaOfZeroTakesTheTintAway) {
@@ -300,7 +300,8 @@ TEST_P(GlassOnEachSystem, EitherRemovalTakesEitherOutAndGivesTheLookBeforeTheFir
     EXPECT_TRUE((this->*remove)());
     EXPECT_EQ(window_->contentView()->subviews(), std::vector<std::shared_ptr<NSView>>{webView_});
     EXPECT_EQ(window_->backgroundColor(), before);
-    EXPECT_EQ(shadowInvalidationCount(*window_), shadows + 1);
+    platform::testing::runUntilIdle();
+    EXPECT_EQ(shadowInvalidationCount(*window_), shadows + 2) << "now and on the next turn";
   }
 }
 

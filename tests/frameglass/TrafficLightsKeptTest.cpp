@@ -176,3 +176,28 @@ TEST_F(TrafficLightsKept, AWindowLetGoWithoutClosingTakesItsPlacementAlong) {
   runUntilIdle();
   EXPECT_EQ(notificationObserverCount(), observers);
 }
+
+// AppKit makes new buttons on some changes of style: the placement follows
+// them, and lets go of the old ones.
+TEST_F(TrafficLightsKept, FollowsTheButtonsAStyleChangeMakesAnew) {
+  constexpr NSWindowStyleMask kFullSize = kStandardStyle | NSWindowStyleMaskFullSizeContentView;
+  const std::vector<NSWindowStyleMask> changes[] = {
+      {NSWindowStyleMaskBorderless, kStandardStyle}, {kFullSize}, {kFullSize, kStandardStyle}};
+  for (const auto &styles : changes) {
+    auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+    window->makeKeyAndOrderFront(nullptr);
+    ASSERT_TRUE(placeFromHost(*window, 30, 20));
+    std::size_t observers = notificationObserverCount();
+    auto old = buttonsOf(*window);
+    for (NSWindowStyleMask style : styles)
+      window->setStyleMask(style);
+    runUntilIdle();
+    ASSERT_NE(buttonsOf(*window)[0], old[0]);
+    expectPlacedAt(*window, 30, 20);
+    EXPECT_EQ(notificationObserverCount(), observers);
+    window->setContentSize(NSMakeSize(640, 480));
+    runUntilIdle();
+    expectPlacedAt(*window, 30, 20);
+    window->close();
+  }
+}

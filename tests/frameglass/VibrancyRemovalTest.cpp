@@ -107,7 +107,8 @@ TEST_P(LookBeforeVibrancy, ComesBackWithTheBackdropAndTintTakenOut) {
   EXPECT_EQ(backdrop->window(), nullptr);
   EXPECT_EQ(tint->window(), nullptr);
   expectLook(*window, before);
-  EXPECT_EQ(shadowInvalidationCount(*window), shadows + 1);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shadowInvalidationCount(*window), shadows + 2) << "now and on the next turn";
 }
 
 TEST_P(LookBeforeVibrancy, EnablingAfterwardsWorksAsTheFirstTimeAndIsUndoneAgain) {
@@ -178,7 +179,8 @@ TEST_F(VibrancyRemoval, ABackdropWithNothingRememberedGivesTheTitledWindowsDefau
   EXPECT_TRUE(disable(*window));
   EXPECT_TRUE(content->subviews().empty());
   expectTitledDefaults(*window);
-  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  platform::testing::runUntilIdle();
+  EXPECT_EQ(shadowInvalidationCount(*window), 2) << "now and on the next turn";
 }
 
 TEST_F(VibrancyRemoval, WithoutTheBackdropGivesFalseAndChangesNothing) {

@@ -57,7 +57,7 @@ TEST_F(Vibrancy, FirstCallPutsTheBackdropBehindTheWebViewFillingTheContentView) 
   EXPECT_TRUE(backdrop->subviews().empty());
   expectBackdropSettings(*backdrop);
   expectSeeThroughWindow(*window);
-  EXPECT_EQ(shadowInvalidationCount(*window), 1);
+  EXPECT_EQ(shadowInvalidationCount(*window), 2) << "now and on the next turn";
 }
 
 TEST_F(Vibrancy, OnAnEmptyContentViewTheBackdropIsItsOnlySubview) {
@@ -87,7 +87,7 @@ TEST_F(Vibrancy, SecondCallReusesTheBackdropWhereItIsAndAppliesItsSettingsAgain)
   EXPECT_EQ(content->subviews()[1], backdrop);
   EXPECT_EQ(backdrop->frame(), NSMakeRect(5, 5, 100, 100));
   expectBackdropSettings(*backdrop);
-  EXPECT_EQ(shadowInvalidationCount(*window), 2);
+  EXPECT_EQ(shadowInvalidationCount(*window), 4) << "now and on the next turn, each time";
 }
 
 TEST_F(Vibrancy, LookAlikesDoNotCountAndStayBehindTheNewBackdropInFront) {

@@ -167,6 +167,7 @@ TEST_F(WindowShape, ASeeThroughWindowsShadowGoesOffAndOnAgain) {
   auto window = makeWindow();
   ASSERT_TRUE(frameglass().enableWindowVibrancy(window->handle()));
   ASSERT_TRUE(window->hasShadow());
+  platform::testing::runUntilIdle();
   int before = shadowInvalidationCount(*window);
   EXPECT_TRUE(
       callFromHostThread([&] { return frameglass().setWindowShadow(window->handle(), false); }));

@@ -328,3 +328,22 @@ TEST_F(AnimationTime, AGlowAroundACoveredParentDrawsNothingWhenRefitted) {
   advanceTime(1);
   EXPECT_TRUE(frames.newTimes().empty());
 }
+
+// Where the window server counts a window at alpha 0 as occluded, the
+// overlay is so as it is made; its fade-in shows it, and the glow starts.
+TEST_F(AnimationTime, AGlowWhoseOverlayIsOccludedAtAlphaZeroStartsAsItFadesIn) {
+  setTransparentWindowsOccluded(true);
+  auto parent = makeParent(NSMakeRect(100, 100, 60, 40));
+  args.animated = true;
+  args.padding = 8;
+  args.fadeIn = 0.2;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  advanceTime(0.3);
+  auto overlay = overlayOf(*parent);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->alphaValue(), 1);
+  EXPECT_NE(overlay->occlusionState() & NSWindowOcclusionStateVisible, 0u);
+  EXPECT_FALSE(frames.newTimes().empty());
+  advanceTime(3 * kTick + 1e-6);
+  EXPECT_EQ(frames.newTimes().size(), 3u) << "animating";
+}

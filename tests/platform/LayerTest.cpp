@@ -6,6 +6,8 @@
 #include "quartzcore/CATransaction.h"
 #include "quartzcore/CATransform3D.h"
 
+#include <functional>
+
 using platform::testing::implicitAnimationCount;
 using Layer = PlatformTest;
 
@@ -77,4 +79,56 @@ TEST_F(Layer, TransformFunctionsMultiplyInThePlatformsOrder) {
   EXPECT_EQ(t.m42, 0);
   auto u = CATransform3DTranslate(CATransform3DMakeScale(0.5, 0.5, 1), 10, 0, 0);
   EXPECT_EQ(u.m41, 5) << "translating a scale moves in scaled units";
+}
+
+// AppKit brings a layer-backed view's layer back to the view's geometry and
+// its opacity to the view's alpha value at the commit that ends each pass of
+// the run loop, for the views whose frame or bounds was set in it (changed or
+// not) and those whose alpha value changed; a view left alone keeps what was
+// set on its layer.
+TEST_F(Layer, TheCommitAtTheEndOfAPassSyncsTheLayersOfTheViewsTouchedInIt) {
+  auto window = makeWindow();
+  auto view = alloc<NSView>()->initWithFrame(NSMakeRect(10, 20, 30, 40));
+  window->contentView()->addSubview(view);
+  auto other = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 5, 5));
+  window->contentView()->addSubview(other);
+  platform::testing::runUntilIdle();
+  auto moveLayers = [&] {
+    for (auto &v : {view, other}) {
+      v->layer()->setAnchorPoint({0.5, 0.5});
+      v->layer()->setTransform(CATransform3DMakeScale(2, 2, 1));
+      v->layer()->setOpacity(0.3f);
+    }
+  };
+  struct Touch {
+    std::function<void()> touch;
+    bool syncedAtOnce;
+  };
+  const Touch touches[] = {
+      {[&] { view->setFrame(view->frame()); }, false},
+      {[&] {
+         view->setFrameOrigin({11, 20});
+       },
+       true},
+      {[&] {
+         view->setBoundsOrigin({0, 0});
+       },
+       true},
+      {[&] { view->setAlphaValue(0.75); }, false},
+  };
+  for (auto &[touch, syncedAtOnce] : touches) {
+    moveLayers();
+    touch();
+    EXPECT_EQ(view->layer()->transform().m11, syncedAtOnce ? 1 : 2);
+    platform::testing::runUntilIdle();
+    EXPECT_EQ(view->layer()->anchorPoint(), CGPointMake(0, 0));
+    EXPECT_EQ(view->layer()->position(), view->frame().origin);
+    EXPECT_EQ(view->layer()->transform(), CATransform3DIdentity);
+    EXPECT_EQ(view->layer()->opacity(), static_cast<float>(view->alphaValue()));
+    EXPECT_EQ(other->layer()->transform().m11, 2) << "left alone";
+    EXPECT_EQ(other->layer()->opacity(), 0.3f);
+  }
+  EXPECT_EQ(view->alphaValue(), 0.75);
+  view->setAlphaValue(1.5);
+  EXPECT_EQ(view->layer()->opacity(), 1.0f) << "held within the layer's range";
 }

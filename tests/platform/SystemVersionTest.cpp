@@ -72,6 +72,21 @@ TEST_P(SystemVersion, IsReportedAndDecidesWhetherTheGlassClassesExist) {
 INSTANTIATE_TEST_SUITE_P(Cases, SystemVersion, ::testing::ValuesIn(kVersions),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(SystemVersionSetting, IsToldAsTextTheWayTheSystemTellsIt) {
+  struct {
+    std::int64_t major, minor, patch;
+    const char *text;
+  } const cases[] = {{26, 0, 0, "Version 26.0 (Build 25A1)"},
+                     {15, 5, 0, "Version 15.5 (Build 24F1)"},
+                     {14, 2, 1, "Version 14.2.1 (Build 23C1)"}};
+  for (const auto &c : cases) {
+    setSystemVersion(c.major, c.minor, c.patch);
+    id text =
+        sendMessage<id>(NSProcessInfo::processInfo()->objcObject(), "operatingSystemVersionString");
+    EXPECT_STREQ(sendMessage<const char *>(text, "UTF8String"), c.text);
+  }
+}
+
 TEST_F(SystemVersionSetting, ClassFromStringTakesOnlyAString) {
   EXPECT_EQ(NSClassFromString(nullptr), nullptr);
   EXPECT_EQ(NSClassFromString(NSProcessInfo::processInfo()->objcObject()), nullptr);

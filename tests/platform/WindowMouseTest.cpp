@@ -190,6 +190,20 @@ TEST_F(WindowMouse, AWindowThatCannotGoFullScreenIsNotTakenThere) {
   EXPECT_EQ(window->frame(), NSMakeRect(100, 300, 800, 628));
 }
 
+// A window kept out of full screen by its collection behaviour zooms on a
+// plain click of its green button, and toggleFullScreen leaves it.
+TEST_F(WindowMouse, TheGreenButtonOfAWindowThatStaysOutOfFullScreenZooms) {
+  auto window = makeWindow(NSMakeRect(100, 300, 800, 600));
+  window->setCollectionBehavior(NSWindowCollectionBehaviorFullScreenNone);
+  window->makeKeyAndOrderFront(nullptr);
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  click(*window, centreOf(*zoom), centreOf(*zoom));
+  EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  EXPECT_EQ(window->frame(), kMainScreenVisibleFrame);
+  window->toggleFullScreen(nullptr);
+  EXPECT_FALSE(window->styleMask() & NSWindowStyleMaskFullScreen);
+}
+
 struct DoubleClickCase {
   const char *name;
   const char *setting;

@@ -145,17 +145,55 @@ INSTANTIATE_TEST_SUITE_P(
                              [](NSWindow &w) { w.setFrameOrigin(NSMakePoint(5000, 100)); }}),
     [](const auto &info) { return std::string(info.param.what); });
 
-TEST_F(WindowOcclusion, AFullScreenWindowHasItsScreenToItselfAndItsChildren) {
+// A window in full screen is on a Space of its own, with those of its child
+// windows whose collection behaviour lets them join it (at every level);
+// the others stay on the desktop's Space, out of sight.
+TEST_F(WindowOcclusion, AFullScreenWindowHasItsScreenToItselfAndTheChildrenThatJoinIt) {
   auto other = shownWindow(NSMakeRect(1200, 700, 300, 200));
   auto window = shownWindow(NSMakeRect(100, 100, 400, 300));
   window->setOpaque(false);
-  auto child = makeWindow(NSMakeRect(120, 120, 100, 100), NSWindowStyleMaskBorderless);
-  window->addChildWindow(child, NSWindowAbove);
+  auto child = [&](NSWindow &parent, NSWindowCollectionBehavior behavior) {
+    auto made = makeWindow(NSMakeRect(120, 120, 100, 100), NSWindowStyleMaskBorderless);
+    made->setCollectionBehavior(behavior);
+    made->setOpaque(false);
+    parent.addChildWindow(made, NSWindowAbove);
+    return made;
+  };
+  auto auxiliary = child(*window, NSWindowCollectionBehaviorFullScreenAuxiliary);
+  auto everywhere = child(*window, NSWindowCollectionBehaviorCanJoinAllSpaces);
+  auto plain = child(*window, NSWindowCollectionBehaviorDefault);
+  auto underPlain = child(*plain, NSWindowCollectionBehaviorFullScreenAuxiliary);
+  auto underAuxiliary = child(*auxiliary, NSWindowCollectionBehaviorFullScreenAuxiliary);
+  runUntilIdle();
+  EXPECT_TRUE(visible(*plain)) << "on the desktop";
   window->toggleFullScreen(nullptr);
   runUntilIdle();
   EXPECT_FALSE(visible(*other));
   EXPECT_TRUE(visible(*window));
-  EXPECT_TRUE(visible(*child));
+  EXPECT_TRUE(visible(*auxiliary));
+  EXPECT_TRUE(visible(*everywhere));
+  EXPECT_TRUE(visible(*underAuxiliary));
+  EXPECT_FALSE(visible(*plain));
+  EXPECT_FALSE(visible(*underPlain));
+  advanceTime(kFullScreenTransitionDuration);
+  window->toggleFullScreen(nullptr);
+  runUntilIdle();
+  EXPECT_TRUE(visible(*plain)) << "back with its parent";
+}
+
+// A test control: the window server may count a window at alpha 0 as
+// occluded.
+TEST_F(WindowOcclusion, AWindowAtAlphaZeroIsOccludedWhereTheTestSaysSo) {
+  auto window = shownWindow(NSMakeRect(100, 100, 400, 300));
+  window->setAlphaValue(0);
+  runUntilIdle();
+  EXPECT_TRUE(visible(*window));
+  setTransparentWindowsOccluded(true);
+  runUntilIdle();
+  EXPECT_FALSE(visible(*window));
+  window->setAlphaValue(0.01);
+  runUntilIdle();
+  EXPECT_TRUE(visible(*window));
 }
 
 TEST_F(WindowOcclusion, ReportsComeOncePerChangeHoweverManyChangesCame) {

@@ -75,7 +75,7 @@ TEST_F(WindowStyle, ButtonsAreEnabledAnewForWhatTheWindowCanDo) {
   auto minimise = window->standardWindowButton(NSWindowMiniaturizeButton);
   auto zoom = window->standardWindowButton(NSWindowZoomButton);
   const std::function<void()> changes[] = {
-      [&] { window->setStyleMask(kFullSizeStyle); },
+      [&] { window->setStyleMask(kStandardStyle); },
       [&] { window->setContentSize(NSMakeSize(500, 400)); },
       [&] { window->makeKeyWindow(); },
       [&] { window->makeMainWindow(); },
@@ -97,8 +97,36 @@ TEST_F(WindowStyle, ButtonsAreEnabledAnewForWhatTheWindowCanDo) {
   platform::testing::advanceTime(platform::testing::kFullScreenTransitionDuration);
   window->toggleFullScreen(nullptr);
   EXPECT_TRUE(minimise->isEnabled());
-  window->setStyleMask(kFullSizeStyle & ~NSWindowStyleMaskResizable);
+  window->setStyleMask(kStandardStyle & ~NSWindowStyleMaskResizable);
   EXPECT_FALSE(zoom->isEnabled());
+}
+
+// The title bar is made anew, buttons and all, when the window becomes
+// titled and when its content goes under the title bar or comes out; other
+// changes keep the buttons.
+TEST_F(WindowStyle, SomeChangesOfStyleMakeNewButtons) {
+  struct Case {
+    NSWindowStyleMask from, to;
+    bool newButtons;
+  };
+  const Case cases[] = {
+      {NSWindowStyleMaskBorderless, kStandardStyle, true},
+      {kStandardStyle, kFullSizeStyle, true},
+      {kFullSizeStyle, kStandardStyle, true},
+      {kStandardStyle, kStandardStyle & ~NSWindowStyleMaskResizable, false},
+      {kFullSizeStyle, kFullSizeStyle | NSWindowStyleMaskFullScreen, false},
+  };
+  for (const Case &c : cases) {
+    auto window = makeWindow(NSMakeRect(100, 100, 800, 600), c.from);
+    auto before = window->standardWindowButton(NSWindowZoomButton);
+    window->setStyleMask(c.to);
+    auto after = window->standardWindowButton(NSWindowZoomButton);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after != before, c.newButtons) << c.from << " to " << c.to;
+    if (before && c.newButtons) {
+      EXPECT_EQ(before->window(), nullptr) << "the old ones leave the window";
+    }
+  }
 }
 
 TEST_F(WindowStyle, SetContentSizeKeepsTheTopLeftCorner) {

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
                  "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"hover\", \"activate\", "
-                 "\"systemAppearance\", \"systemVersion\", \"cover\", "
+                 "\"systemAppearance\", \"systemVersion\", \"cover\", \"style\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
                                  {"call": "ensureWindowShadow", "args": {"window": "main"}})"),
@@ -138,6 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0].size[0]: expected a number greater than 0"},
         BadScene{withTimeline(R"({"fullscreen": "main", "on": 1})"),
                  "timeline[0].on: expected true or false"},
+        BadScene{withTimeline(R"({"style": "main", "set": ["borderless", "titled"]})"),
+                 "timeline[0].set: \"borderless\" stands alone"},
+        BadScene{withTimeline(R"({"style": "main", "set": ["titled"], "on": true})"),
+                 "timeline[0].on: unknown field"},
         BadScene{withTimeline(R"({"screenScale": 1, "scale": 2})"),
                  "timeline[0].screenScale: expected the index of a screen, 0 to 0"},
         BadScene{withTimeline(R"({"screenshot": "a.png", "screen": -1})"),

@@ -310,6 +310,40 @@ TEST_F(WindowSteps, TheSystemsAppearanceReachesTheWindowsWithoutOneOfTheirOwn) {
   EXPECT_EQ(state("light.json")["systemAppearance"], "NSAppearanceNameAqua");
 }
 
+// A new style makes new buttons; the placement and the kept looks go over to
+// them.
+TEST_F(WindowSteps, AStyleStepKeepsWhatTheLibrariesDidToTheButtons) {
+  auto scene = writeScene(R"({
+    "windows": {"main": {"frame": [100, 100, 600, 400], "style": ["borderless"]}},
+    "timeline": [
+      {"style": "main", "set": ["titled", "closable", "miniaturizable", "resizable"]},
+      {"call": "setWindowTrafficLightsPosition", "args": {"window": "main", "x": 30, "y": 20}},
+      {"call": "traffic_lights_set_button_enabled",
+       "args": {"window_id": "main", "button": 2, "enabled": 0}},
+      {"style": "main", "set": ["borderless"]},
+      {"style": "main", "set": ["titled", "closable", "miniaturizable", "resizable",
+                                "fullSizeContentView"]},
+      {"state": "styled.json"}
+    ]})");
+  auto run = play(scene, out());
+  ASSERT_EQ(run.status, 0) << run.output;
+  expectLogged(run, {"timeline[0] style main: ", "timeline[3] style main: "});
+  json styled = state("styled.json");
+  const json &main = windowNamed(styled, "main");
+  EXPECT_EQ(main["style"], json::array({"titled", "closable", "miniaturizable", "resizable",
+                                        "fullSizeContentView"}));
+  EXPECT_EQ(main["titlebarContainer"], rect(0, 400 - 40, 600, 40));
+  EXPECT_EQ(main["buttons"][0]["frame"][0], 30);
+  EXPECT_EQ(main["buttons"][2]["enabled"], false);
+
+  auto zoomed = writeScene(R"({
+    "windows": {"main": {"frame": [100, 100, 600, 400]}},
+    "timeline": [{"style": "main", "set": ["borderless"]}, {"zoom": "main"}]})");
+  auto refused = play(zoomed, out());
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.output.find("timeline[1].zoom: "), std::string::npos) << refused.output;
+}
+
 TEST_F(WindowSteps, AGlowThatCannotDrawSaysWhyOnceAndFailsTheRun) {
   // A cache the stand-in refuses, as it is open to everyone.
   fs::path shaders = folder_ / "cache" / "stand-in-metal" / "shaders";

@@ -195,6 +195,39 @@ TEST_F(CompositorTest, VibrancyShowsWhatLiesBehindBlurredUnderTheMaterial) {
   EXPECT_LT(edge.red, under(rgb(1, 0, 0)).red - 10) << edge;
 }
 
+// An inactive material is drawn flat, without what lies behind: always in
+// the inactive state, in a window that is not key when it follows the window.
+TEST_F(CompositorTest, VibrancyStateDecidesWhetherTheBackdropIsLive) {
+  auto back = makeWindow(NSMakeRect(100, 100, 300, 300));
+  back->setHasShadow(false);
+  back->setBackgroundColor(NSColor::colorWithSRGBRed(1, 0, 0, 1));
+  back->orderFront(nullptr);
+  auto front = makeWindow(NSMakeRect(250, 150, 400, 300));
+  front->orderFront(nullptr);
+  ASSERT_TRUE(
+      callFromHostThread([&] { return frameglass().enableWindowVibrancy(front->handle()); }));
+  front->setHasShadow(false);
+  const Pixel flat = rgb(0.93, 0.93, 0.94);
+  struct Case {
+    std::int32_t state;
+    bool key;
+    bool live;
+  };
+  for (auto [state, key, live] :
+       {Case{1, false, true}, Case{0, true, true}, Case{0, false, false}, Case{2, true, false}}) {
+    ASSERT_TRUE(callFromHostThread([&, state = state] {
+      return frameglass().setWindowVibrancyMaterial(front->handle(), 5, state);
+    }));
+    if (key)
+      front->makeKeyWindow();
+    else
+      back->makeKeyWindow();
+    auto image = screen();
+    EXPECT_EQ(looksLike(image.pixelAt({300, 250}), flat, 4), !live) << state << " " << key;
+    EXPECT_EQ(looksLike(image.pixelAt({600, 250}), flat, 4), !live) << "over the desktop too";
+  }
+}
+
 TEST_F(CompositorTest, VibrancyBlursAgainOnlyWhenWhatLiesBehindChanges) {
   auto back = makeWindow(NSMakeRect(100, 100, 300, 300));
   back->setHasShadow(false);
@@ -343,6 +376,25 @@ TEST_F(CompositorTest, ShadowKeepsItsShapeUntilInvalidatedOrResized) {
   layer->layer()->setCornerRadius(0);
   window->setFrame(NSMakeRect(300, 300, 420, 328), true);
   EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow, 6));
+}
+
+// The window server makes the shadow as it is invalidated, from the shape the
+// window has then; a later change of shape alone leaves it as it was made.
+TEST_F(CompositorTest, ShadowIsMadeFromTheShapeAtTheInvalidation) {
+  auto window = clearWindow(NSMakeRect(300, 300, 400, 300));
+  fillContent(*window, CGColorCreateSRGB(1, 1, 1, 1));
+  NSPoint corner{306, 296};
+  Pixel squareShadow = screen().pixelAt(corner);
+  auto layer = window->contentView();
+  layer->setWantsLayer(true);
+  layer->layer()->setMasksToBounds(true);
+  layer->layer()->setCornerRadius(40);
+  window->invalidateShadow();
+  layer->layer()->setCornerRadius(0);
+  Pixel shadow = screen().pixelAt(corner);
+  EXPECT_GT(brightness(shadow), brightness(squareShadow) + 20) << "the rounded shape " << shadow;
+  window->invalidateShadow();
+  EXPECT_TRUE(looksLike(screen().pixelAt(corner), squareShadow));
 }
 
 TEST_F(CompositorTest, AWindowGivenAClosedOnesNumberCastsItsOwnShadow) {
