@@ -7,7 +7,8 @@ A runtime calls the exports from a thread of its own while its main thread
 runs the application's event loop; each call then waits until the main thread
 has done the work. Called on the process's main thread, as here, an export
 does its work at once. With no application and no windows, every call below
-gives its failure value, and the version exports the ABI's version.
+gives its failure value, and the version exports the ABI's version; the
+shutdown exports, called last as a runtime does on exit, answer nothing.
 """
 
 import ctypes
@@ -22,6 +23,7 @@ C_TYPES = {
     "int32_t": c_int32,
     "const double *": POINTER(c_double),
     "const char *": c_char_p,
+    "void": None,
 }
 
 # What a call without a window is given: no handle, no array, window number 1
@@ -54,11 +56,16 @@ def main(frameglass_path, buttonbridge_path, abi_path):
         for name, path in paths.items()
     }
     unexpected = 0
-    for export in abi["exports"]:
+    # The shutdown exports, which answer nothing, come last, as on a
+    # runtime's exit.
+    last = [e for e in abi["exports"] if e["result"] == "void"]
+    for export in [e for e in abi["exports"] if e["result"] != "void"] + last:
         function = getattr(libraries[export["library"]], export["name"])
         result = function(*(NEUTRAL[p["type"]] for p in export["parameters"]))
         print(f"{export['name']} -> {result!r}")
-        if export["result"] == "const char *":
+        if export["result"] == "void":
+            fine = result is None
+        elif export["result"] == "const char *":
             fine = result == abi["version"].encode()
         else:
             fine = result in export["failure"] and type(result) is type(export["failure"][0])

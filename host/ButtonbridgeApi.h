@@ -11,5 +11,6 @@ struct ButtonbridgeApi {
   decltype(&::traffic_lights_apply_button) traffic_lights_apply_button;
   decltype(&::traffic_lights_set_button_enabled) traffic_lights_set_button_enabled;
   decltype(&::traffic_lights_set_button_hidden) traffic_lights_set_button_hidden;
+  decltype(&::buttonbridgeShutdown) buttonbridgeShutdown;
   decltype(&::buttonbridgeVersion) buttonbridgeVersion;
 };

@@ -8,4 +8,5 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
       BIND(setWindowBackgroundColor), BIND(setWindowVibrancyMaterial), BIND(disableWindowVibrancy),
       BIND(setWindowAppearance), BIND(setWebViewInspectable), BIND(setWindowTrafficLightsPosition),
       BIND(setNativeWindowDragRegion), BIND(setNativeWindowDragExclusions), BIND(setWindowGlow),
-      BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(frameglassVersion) {}
+      BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(frameglassShutdown),
+      BIND(frameglassVersion) {}

@@ -24,5 +24,6 @@ struct FrameglassApi {
   decltype(&::setWindowGlow) setWindowGlow;
   decltype(&::setWindowGlassEffect) setWindowGlassEffect;
   decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;
+  decltype(&::frameglassShutdown) frameglassShutdown;
   decltype(&::frameglassVersion) frameglassVersion;
 };

@@ -2,7 +2,12 @@
 #define FRAMEGLASS_H
 
 /* Window appearance for a desktop runtime's macOS windows. `window` is the
- * runtime's NSWindow pointer; the runtime keeps the window alive during a call. */
+ * runtime's NSWindow pointer; the runtime keeps the window alive during a call.
+ *
+ * Calls may come from any thread; all but the version and frameglassShutdown do
+ * their work on the main thread while the caller waits, so the main thread must run
+ * its event loop. A runtime that exits while a call may be waiting calls
+ * frameglassShutdown first. */
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -230,6 +235,17 @@ FRAMEGLASS_EXPORT bool setWindowGlow(void *window, bool enabled, double red0, do
                                      double radius, double intensity, double activity, double speed,
                                      bool animated, double fadeIn, double fadeOut);
 
+/* Gives up, for good, every wait of this library for the main thread, for a runtime
+ * that is exiting while the main thread no longer runs its event loop: each call of
+ * this library still waiting returns its failure value at once, without its work, and
+ * every later call that would wait does the same. Work the main thread has already
+ * begun runs to its end before its caller returns, so none runs after its caller has
+ * returned. libbuttonbridge has its own, buttonbridgeShutdown.
+ * Returns nothing; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+FRAMEGLASS_EXPORT void frameglassShutdown(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

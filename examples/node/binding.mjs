@@ -8,7 +8,8 @@
 // exports' signatures are declared. The main thread makes the application and
 // a window through the runtime's C API and runs one pass of the run loop from
 // a timer; a worker thread calls the exports, each of which waits for the
-// main thread's next pass. Exits 0 when every result is the expected one.
+// main thread's next pass. Exits 0 when every result is the expected one; on
+// exit it shuts both libraries down, so that a worker still waiting returns.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -17,6 +18,7 @@ import koffi from 'koffi';
 
 // The C types of the ABI description as koffi writes them.
 const KOFFI_TYPES = {
+  void: 'void',
   'void *': 'void *',
   bool: 'bool',
   double: 'double',
@@ -61,6 +63,11 @@ function runtime(libDir) {
 function mainThread(libDir, abiPath) {
   const abi = JSON.parse(fs.readFileSync(abiPath, 'utf8'));
   const { platform, cls, send } = runtime(libDir);
+  // However the process ends, a worker still waiting in a call is let go
+  // first: the main thread pumps no more, and exiting joins the worker.
+  const shutdowns = ['frameglass', 'buttonbridge'].map((name) =>
+    koffi.load(path.join(libDir, `lib${name}.so`)).func(`void ${name}Shutdown(void)`));
+  process.on('exit', () => shutdowns.forEach((shutdown) => shutdown()));
   const CGPoint = koffi.struct('CGPoint', { x: 'double', y: 'double' });
   const CGSize = koffi.struct('CGSize', { width: 'double', height: 'double' });
   koffi.struct('CGRect', { origin: CGPoint, size: CGSize });

@@ -101,6 +101,8 @@ void runUntilIdle() {
 
 std::size_t windowListEntryCount() { return state().windows.all.size(); }
 
+std::size_t liveObjectCount() { return NSObject::liveCount(); }
+
 void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
 
 void reuseWindowNumber(NSWindow &closed) {

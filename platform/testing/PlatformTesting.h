@@ -56,6 +56,10 @@ std::size_t notificationObserverCount();
 // not dropped yet.
 std::size_t windowListEntryCount();
 
+// Objects of the runtime made and not yet freed, whatever made them: what an
+// unbalanced autorelease leaves behind shows up here.
+std::size_t liveObjectCount();
+
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);
 
