@@ -24,7 +24,6 @@
 #include "webkit/WKWebView.h"
 #include "windowserver/WindowServer.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +31,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -216,13 +214,8 @@ private:
   static std::int64_t callFromHostThread(void *address, const SceneExport &target,
                                          const std::vector<ArgumentValue> &values) {
     std::int64_t result = 0;
-    std::atomic<bool> done{false};
-    std::thread host([&] {
-      result = target.call(address, values);
-      done = true;
-    });
-    platform::testing::runMainLoopUntil([&] { return done.load(); }, target.name.c_str());
-    host.join();
+    platform::testing::runOnThreadWhileMainLoopRuns([&] { result = target.call(address, values); },
+                                                    target.name.c_str());
     return result;
   }
 
