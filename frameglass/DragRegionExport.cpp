@@ -59,7 +59,8 @@ bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
 }
 
 bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
-  if (count < 0 || count > kMostDragExclusions || (count > 0 && !rects))
+  // The handle first, as every export does: no rectangle is read for none.
+  if (!window || count < 0 || count > kMostDragExclusions || (count > 0 && !rects))
     return false;
   std::array<CGRect, kMostDragExclusions> holes;
   for (int32_t i = 0; i < count; ++i) {

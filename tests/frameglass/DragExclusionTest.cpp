@@ -215,3 +215,12 @@ TEST_F(DragExclusions, AMouseDownInAHoleReachesTheWebViewOneBesideItMovesTheWind
   EXPECT_EQ(webView->mouseDowns, 1);
   EXPECT_EQ(window->frame().origin, NSMakePoint(origin.x + 30, origin.y - 20));
 }
+
+// As in every export, a null handle fails before any argument is read: here
+// the rectangles are an address nothing lives at.
+TEST_F(DragExclusions, ANullHandleFailsWithoutReadingTheRectangles) {
+  const auto *nowhere = reinterpret_cast<const double *>(alignof(double));
+  EXPECT_FALSE(callFromHostThread(
+      [&] { return frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 1); }));
+  EXPECT_FALSE(frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 64));
+}
