@@ -3,10 +3,14 @@
 #include "scene/ScenePlayer.h"
 #include "scene/SceneReader.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char **argv) {
+  // A file-size limit then fails the write that passes it, which the player
+  // reports and cleans up after, instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   CommandLine line;
   try {
     line = parseCommandLine({argv + 1, argv + argc});

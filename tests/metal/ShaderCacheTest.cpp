@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -447,4 +448,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CacheLocationKind, OnlyXdgCacheHomeMayBeMade) {
   EXPECT_TRUE(platform::metal::shaderCacheLocation("/x", "/home/u", nullptr)->rootMayBeMade);
   EXPECT_FALSE(platform::metal::shaderCacheLocation(nullptr, "/home/u", nullptr)->rootMayBeMade);
+}
+
+// Under a file-size limit too small for the build, the build fails with the
+// reason and the process goes on: no signal ends it, whether the stand-in's
+// own write passes the limit (a long source) or the compiler's (the object).
+TEST_F(ShaderCache, ABuildPastTheFileSizeLimitFailsWithItsReasonInsteadOfEndingTheProcess) {
+  ASSERT_TRUE(compile(kTrivial)) << "the shading-language headers in place";
+  for (std::size_t padding : {16384, 0}) {
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit limit{8192, 8192};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::shared_ptr<NSError> error;
+      auto library = compile(kOther + std::string(padding, ' '), &error);
+      bool said =
+          error && error->localizedDescription().find("File too large") != std::string::npos;
+      _exit(library ? 1 : padding == 0 && !said ? 2 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << padding;
+  }
 }
