@@ -523,8 +523,11 @@ SceneOutcome playScene(const Scene &scene, const std::string &outFolder) {
   fs::create_directories(outFolder, error);
   if (error)
     throw std::runtime_error("cannot create the folder " + outFolder + ": " + error.message());
-  // Every line names the files by where they are, whatever the working folder.
-  fs::path folder = fs::absolute(outFolder).lexically_normal();
+  // Every line names the files by where they are, whatever the working
+  // folder: resolved as the system resolves it, links before "..".
+  fs::path folder = fs::canonical(outFolder, error);
+  if (error)
+    throw std::runtime_error("cannot find the folder " + outFolder + ": " + error.message());
   SceneOutput output(folder, kLogFile);
   platform::testing::useManualTime();
   auto outcome = Player(scene, exports, output).play();
