@@ -1,5 +1,7 @@
 #include "SceneOutput.h"
 
+#include "PrintableText.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -31,7 +33,7 @@ SceneOutput::~SceneOutput() {
 
 void SceneOutput::line(std::string text) {
   enqueue(
-      [this, text = std::move(text)] {
+      [this, text = printableText(text)] {
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
         log_.append(text + '\n');
