@@ -36,7 +36,7 @@ void SceneOutput::line(std::string text) {
       [this, text = printableText(text)] {
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
-        log_.append(text + '\n');
+        log_.appendOrTakeBack(text + '\n');
       },
       0);
 }
@@ -96,11 +96,26 @@ void SceneOutput::run() {
       job.work = nullptr;
       lock.lock();
       running_ = false;
-      if (failed)
+      if (failed) {
         failure_ = failed;
+        tellFailureInTheLog(failed);
+      }
     }
     heldBytes_ -= job.heldBytes;
     changed_.notify_all();
+  }
+}
+
+void SceneOutput::tellFailureInTheLog(const std::exception_ptr &failed) noexcept {
+  try {
+    std::rethrow_exception(failed);
+  } catch (const std::exception &error) {
+    try {
+      log_.appendOrTakeBack(std::string("host: ") + error.what() + '\n');
+    } catch (const std::exception &) {
+      // The log cannot hold it either; standard error still tells it.
+    }
+  } catch (...) {
   }
 }
 
