@@ -132,10 +132,35 @@ enum class Damage {
   recordMissing,
   linkToAnotherObject,
   pipe,
-  recordIsAPipe
+  recordIsAPipe,
+  // Sparse files far larger than memory: told by their size, never read.
+  oversized,
+  recordOversized
 };
 
 class DamagedObject : public ShaderCache, public ::testing::WithParamInterface<Damage> {};
+
+// Caps the process's address space at what it uses and a little more while
+// it lives, so that reading a huge file whole fails at once instead of
+// filling the machine's memory.
+class AddressSpaceCap {
+public:
+  AddressSpaceCap() {
+    getrlimit(RLIMIT_AS, &previous_);
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    rlimit capped = previous_;
+    capped.rlim_cur = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + (2ull << 30);
+    setrlimit(RLIMIT_AS, &capped);
+  }
+  ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &previous_); }
+
+private:
+  rlimit previous_{};
+};
+
+constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 36;
 
 // What is cached is checked against its record before it is loaded: a damaged
 // object is built again and replaced, and the cache heals.
@@ -186,6 +211,14 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
       reason = "has no record of its size and digest";
       break;
     }
+    case Damage::oversized:
+      fs::resize_file(object, kHuge);
+      reason = "does not match its record (" + std::to_string(kHuge) + " bytes)";
+      break;
+    case Damage::recordOversized:
+      fs::resize_file(fs::path(object).replace_extension(".sum"), kHuge);
+      reason = "has no record of its size and digest";
+      break;
     default:
       break;
     }
@@ -194,7 +227,11 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
 
   ::testing::internal::CaptureStderr();
   std::shared_ptr<NSError> error;
-  auto library = compile(kTrivial, &error);
+  std::shared_ptr<MTLLibrary> library;
+  {
+    AddressSpaceCap cap;
+    library = compile(kTrivial, &error);
+  }
   std::string told = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(library) << error->localizedDescription();
   EXPECT_TRUE(library->newFunctionWithName("v"));
@@ -213,7 +250,8 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
 INSTANTIATE_TEST_SUITE_P(Cached, DamagedObject,
                          ::testing::Values(Damage::truncated, Damage::oneByteChanged,
                                            Damage::recordMissing, Damage::linkToAnotherObject,
-                                           Damage::pipe, Damage::recordIsAPipe));
+                                           Damage::pipe, Damage::recordIsAPipe, Damage::oversized,
+                                           Damage::recordOversized));
 
 // One unsafe set-up each: the scratch folder is the cache root and holds the
 // folders the stand-in would make; what the case changes is in setUp.
