@@ -117,3 +117,15 @@ TEST_F(TwoLibraryCopies, ShareTheGlow) {
   advanceTime(1);
   EXPECT_TRUE(window->childWindows().empty());
 }
+
+// Whichever copy switches the glow on, off and on again, in whatever order,
+// the window ends with one overlay.
+TEST_F(TwoLibraryCopies, KeepOneOverlayWhateverTheOrder) {
+  const std::pair<bool, bool> steps[] = {
+      {true, true}, {false, false}, {false, true}, {true, true}, {true, true}};
+  for (auto [inFirst, on] : steps) {
+    ASSERT_TRUE(glow(inFirst ? first() : second(), *window, on));
+    advanceTime(1);
+  }
+  EXPECT_EQ(window->childWindows().size(), 1u);
+}
