@@ -127,21 +127,30 @@ namespace {
 // in place: the fixture of every other case has one.
 class WithoutAPool : public ::testing::TestWithParam<WindowExportCall> {
 protected:
+  // What the test itself does runs in pools of its own.
   void SetUp() override {
     platform::testing::reset();
     platform::testing::useManualTime();
     NSApplication::sharedApplication();
+    platform::AutoreleaseScope pool;
+    window = alloc<NSWindow>()->initWithContentRect(NSMakeRect(100, 100, 800, 600), kStandardStyle,
+                                                    NSBackingStoreBuffered, false);
+    window->contentView()->addSubview(
+        alloc<WKWebView>()->initWithFrame(NSMakeRect(0, 0, 800, 600)));
   }
-  void TearDown() override { platform::testing::reset(); }
+  void TearDown() override {
+    platform::AutoreleaseScope pool;
+    window = nullptr;
+    platform::testing::reset();
+  }
+
+  std::shared_ptr<NSWindow> window;
 };
 } // namespace
 
 // What the work autoreleases is freed by the export's own pool, so repeated
 // calls leave nothing behind.
 TEST_P(WithoutAPool, MainThreadCallsLeaveNoObjectsBehind) {
-  auto window = alloc<NSWindow>()->initWithContentRect(
-      NSMakeRect(100, 100, 800, 600), kStandardStyle, NSBackingStoreBuffered, false);
-  window->contentView()->addSubview(alloc<WKWebView>()->initWithFrame(NSMakeRect(0, 0, 800, 600)));
   ::testing::internal::CaptureStderr();
   GetParam().call(window->handle());
   std::size_t live = platform::testing::liveObjectCount();

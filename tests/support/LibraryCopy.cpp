@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 SharedLibrary &loadLibraryCopy(const char *path) {
   // The loader knows a library by its path: each copy gets one of its own.
@@ -14,7 +16,8 @@ SharedLibrary &loadLibraryCopy(const char *path) {
   std::filesystem::create_directories(dir);
   auto copy = dir / ("copy-" + original.filename().string());
   std::filesystem::copy_file(original, copy, std::filesystem::copy_options::overwrite_existing);
-  auto *library = new SharedLibrary(copy.string());
+  static auto *loaded = new std::vector<std::unique_ptr<SharedLibrary>>;
+  loaded->push_back(std::make_unique<SharedLibrary>(copy.string()));
   std::filesystem::remove_all(dir);
-  return *library;
+  return *loaded->back();
 }
