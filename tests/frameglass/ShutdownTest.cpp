@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "LibraryCopy.h"
 #include "LoadedLibraries.h"
 #include "PlatformTest.h"
@@ -7,7 +8,11 @@
 #include "appkit/NSView.h"
 #include "quartzcore/CALayer.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace {
@@ -21,10 +26,19 @@ protected:
     buttonbridge_ = new ButtonbridgeApi(loadLibraryCopy(BUTTONBRIDGE_LIBRARY));
   }
 
-  // Waits, without running it, until a host thread's call is queued.
-  static void untilQueued() {
-    while (platform::state().mainQueue.isEmpty())
+  // Waits, without running it, until a host thread's call is queued and the
+  // thread sleeps in its wait.
+  static void untilWaiting(const std::atomic<pid_t> &thread) {
+    while (platform::state().mainQueue.isEmpty() || thread == 0)
       std::this_thread::yield();
+    auto stat = "/proc/self/task/" + std::to_string(thread) + "/stat";
+    for (;;) {
+      std::string text = readFile(stat);
+      auto state = text.find(") ");
+      if (state != std::string::npos && text[state + 2] == 'S')
+        return;
+      std::this_thread::yield();
+    }
   }
 
   static inline FrameglassApi *frameglass_ = nullptr;
@@ -41,11 +55,17 @@ void shutDownInTheWork() { shutDownInWork->frameglassShutdown(); }
 TEST_F(Shutdown, WaitingAndLaterCallsGiveTheirFailureValuesAndQueuedWorkNeverRuns) {
   auto window = makeWindow();
   window->makeKeyAndOrderFront(nullptr);
-  auto corner = std::async(std::launch::async,
-                           [&] { return frameglass_->setWindowCornerRadius(window->handle(), 8); });
-  untilQueued();
-  auto number = std::async(std::launch::async,
-                           [&] { return buttonbridge_->traffic_lights_main_window_id(); });
+  std::atomic<pid_t> cornerCaller{0}, numberCaller{0};
+  auto corner = std::async(std::launch::async, [&] {
+    cornerCaller = gettid();
+    return frameglass_->setWindowCornerRadius(window->handle(), 8);
+  });
+  untilWaiting(cornerCaller);
+  auto number = std::async(std::launch::async, [&] {
+    numberCaller = gettid();
+    return buttonbridge_->traffic_lights_main_window_id();
+  });
+  untilWaiting(numberCaller);
   frameglass_->frameglassShutdown();
   EXPECT_FALSE(corner.get());
   buttonbridge_->buttonbridgeShutdown();
