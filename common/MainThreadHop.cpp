@@ -3,9 +3,9 @@
 #include "frameworks/Dispatch.h"
 #include "frameworks/Foundation.h"
 
-#include <condition_variable>
+#include <pthread.h>
+
 #include <cstdint>
-#include <mutex>
 
 namespace {
 // A caller's wait, on its stack. The main queue gets the ticket's number,
@@ -20,9 +20,11 @@ struct Ticket {
   Ticket *next = nullptr;
 };
 
+// POSIX's own lock and condition, statically made and never destroyed: the
+// C++ library's would be calls into it that a Mac library does not link.
 struct Waits {
-  std::mutex mutex;
-  std::condition_variable changed;
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
   Ticket *queued = nullptr;
   std::uintptr_t lastNumber = 0;
   bool givenUp = false;
@@ -32,6 +34,17 @@ Waits &waits() {
   static Waits shared;
   return shared;
 }
+
+class Locked {
+public:
+  explicit Locked(Waits &w) : mutex_(&w.mutex) { pthread_mutex_lock(mutex_); }
+  ~Locked() { pthread_mutex_unlock(mutex_); }
+  Locked(const Locked &) = delete;
+  Locked &operator=(const Locked &) = delete;
+
+private:
+  pthread_mutex_t *mutex_;
+};
 
 void runInPool(void *closure, void (*run)(void *)) {
   objc::AutoreleasePool pool;
@@ -51,7 +64,7 @@ void runQueued(void *context) {
   Waits &w = waits();
   Ticket *ticket;
   {
-    std::lock_guard lock(w.mutex);
+    Locked lock(w);
     ticket = w.queued;
     while (ticket && ticket->number != number)
       ticket = ticket->next;
@@ -61,10 +74,10 @@ void runQueued(void *context) {
   }
   runInPool(ticket->closure, ticket->run);
   {
-    std::lock_guard lock(w.mutex);
+    Locked lock(w);
     ticket->state = Ticket::State::Done;
   }
-  w.changed.notify_all();
+  pthread_cond_broadcast(&w.changed);
 }
 } // namespace
 
@@ -72,7 +85,7 @@ bool hopToMainThread(void *closure, void (*run)(void *)) noexcept {
   Waits &w = waits();
   if (NS::Thread::isMainThread()) {
     {
-      std::lock_guard lock(w.mutex);
+      Locked lock(w);
       if (w.givenUp)
         return false;
     }
@@ -81,7 +94,7 @@ bool hopToMainThread(void *closure, void (*run)(void *)) noexcept {
   }
   Ticket ticket{0, closure, run};
   {
-    std::lock_guard lock(w.mutex);
+    Locked lock(w);
     if (w.givenUp)
       return false;
     ticket.number = ++w.lastNumber;
@@ -89,11 +102,10 @@ bool hopToMainThread(void *closure, void (*run)(void *)) noexcept {
     w.queued = &ticket;
   }
   dispatch_async_f(dispatch_get_main_queue(), reinterpret_cast<void *>(ticket.number), runQueued);
-  std::unique_lock lock(w.mutex);
-  w.changed.wait(lock, [&] {
-    return ticket.state == Ticket::State::Done ||
-           (w.givenUp && ticket.state == Ticket::State::Queued);
-  });
+  Locked lock(w);
+  while (ticket.state != Ticket::State::Done &&
+         !(w.givenUp && ticket.state == Ticket::State::Queued))
+    pthread_cond_wait(&w.changed, &w.mutex);
   unlink(w, ticket);
   return ticket.state == Ticket::State::Done;
 }
@@ -101,8 +113,8 @@ bool hopToMainThread(void *closure, void (*run)(void *)) noexcept {
 void giveUpMainThreadWaits() noexcept {
   Waits &w = waits();
   {
-    std::lock_guard lock(w.mutex);
+    Locked lock(w);
     w.givenUp = true;
   }
-  w.changed.notify_all();
+  pthread_cond_broadcast(&w.changed);
 }
