@@ -351,6 +351,32 @@ TEST_P(GlowRendererShaderEdit, IsInertAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Shaders, GlowRendererShaderEdit, ::testing::ValuesIn(kShaderEdits),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A build for a device that was replaced while it ran is dropped: what
+// waits for the replacing device's build draws, as a glow view's next frame
+// does, with that device's own pipeline only.
+TEST_F(GlowRenderer, DropsWhatWasBuiltForADeviceReplacedMeanwhile) {
+  platform::testing::setMetalDevices({{"first", false}});
+  GlowRendererMessages first;
+  auto started = makeBlock<void()>([] {});
+  ASSERT_TRUE(platform::sendMessage<bool>(first.object(), "whenPipelineBuilt:", started.get()));
+  platform::testing::setMetalDevices({{"second", false}});
+  GlowRendererMessages second;
+  ASSERT_NE(second.device(), first.device());
+  auto l = layer();
+  int frames = 0;
+  auto draw = makeBlock<void()>([&] {
+    platform::AutoreleaseScope pool;
+    frames += platform::sendMessage<bool>(
+        second.object(), "renderLayer:geometry:options:time:completion:", l->objcObject(),
+        geometry(), options(), 1.0, nullptr);
+  });
+  ASSERT_TRUE(platform::sendMessage<bool>(second.object(), "whenPipelineBuilt:", draw.get()));
+  platform::testing::runMainLoopUntil([&] { return frames > 0; }, "the second device's frame");
+  waitForGPUIdle();
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
+}
+
 // Every glow draws with the one pipeline, built once, off the main thread.
 TEST_F(GlowRenderer, AllShareOnePipelineBuiltOnce) {
   int compiles = platform::testing::shaderCompilerRuns();
