@@ -3,6 +3,7 @@
 
 #include "metal/ShaderCacheDirectory.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -502,7 +503,10 @@ TEST_F(ShaderCache, ABuildPastTheFileSizeLimitFailsWithItsReasonInsteadOfEndingT
       auto library = compile(kOther + std::string(padding, ' '), &error);
       bool said =
           error && error->localizedDescription().find("File too large") != std::string::npos;
-      _exit(library ? 1 : padding == 0 && !said ? 2 : 0);
+      // The signal is the thread's own again once the build is over.
+      sigset_t held;
+      pthread_sigmask(SIG_BLOCK, nullptr, &held);
+      _exit(library ? 1 : padding == 0 && !said ? 2 : sigismember(&held, SIGXFSZ) ? 3 : 0);
     }
     int status = 0;
     waitpid(child, &status, 0);
