@@ -8,7 +8,8 @@ runs the application's event loop; each call then waits until the main thread
 has done the work. Called on the process's main thread, as here, an export
 does its work at once. With no application and no windows, every call below
 gives its failure value and its reason, and the version exports the ABI's
-version. Window handles are bound as a pointer to an opaque type, so that
+version; the shutdown exports, called last as a runtime does on exit, answer
+nothing. Window handles are bound as a pointer to an opaque type, so that
 ctypes refuses a number or a string where a window belongs.
 """
 
@@ -31,6 +32,7 @@ C_TYPES = {
     "const char *": c_char_p,
     "double *": POINTER(c_double),
     "int32_t *": POINTER(c_int32),
+    "void": None,
 }
 
 # What a call without a window is given: no handle, no array, window number 1
@@ -65,13 +67,19 @@ def main(frameglass_path, buttonbridge_path, abi_path):
         for name, path in paths.items()
     }
     unexpected = 0
-    for export in abi["exports"]:
+    # The shutdown exports, which answer nothing, come last, as on a
+    # runtime's exit.
+    last = [e for e in abi["exports"] if e["result"] == "void"]
+    for export in [e for e in abi["exports"] if e["result"] != "void"] + last:
         library = libraries[export["library"]]
         function = getattr(library, export["name"])
         if export["name"].endswith("LastError"):
             continue
         result = function(*(NEUTRAL[p["type"]] for p in export["parameters"]))
-        if export["result"] == "const char *":
+        if export["result"] == "void":
+            print(f"{export['name']} -> {result!r}")
+            fine = result is None
+        elif export["result"] == "const char *":
             print(f"{export['name']} -> {result!r}")
             fine = result == abi["version"].encode()
         else:

@@ -120,6 +120,9 @@ bool getNativeWindowDragRegion(void *window, double *leftInset, double *height, 
 
 bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t count) {
   ExportCall call;
+  // The handle first, as every export does: no rectangle is read for none.
+  if (!mayBeObject(window))
+    return false;
   if (count < 0 || count > kMostDragExclusions) {
     failBecause("count %d is not within 0 to %d", count, kMostDragExclusions);
     return false;

@@ -18,6 +18,13 @@
 #define OWN_CLASSES_VERSION "0"
 #endif
 
+#if defined(__APPLE__)
+// The runtime exports its pools' C API without declaring it in a public
+// header.
+extern "C" void *objc_autoreleasePoolPush(void);
+extern "C" void objc_autoreleasePoolPop(void *token);
+#endif
+
 namespace objc {
 
 // Every wrapper of the projection is an Object: an opaque type whose
@@ -106,13 +113,13 @@ private:
 // A pool for autoreleased objects, for the scope of a piece of work.
 class AutoreleasePool {
 public:
-  AutoreleasePool() : pool_(msg<id, "init">(msg<id, "alloc">(classNamed<"NSAutoreleasePool">()))) {}
-  ~AutoreleasePool() { msg<void, "drain">(pool_); }
+  AutoreleasePool() : token_(objc_autoreleasePoolPush()) {}
+  ~AutoreleasePool() { objc_autoreleasePoolPop(token_); }
   AutoreleasePool(const AutoreleasePool &) = delete;
   AutoreleasePool &operator=(const AutoreleasePool &) = delete;
 
 private:
-  id pool_;
+  void *token_;
 };
 
 // Makes a class at run time: methods written as plain functions taking the

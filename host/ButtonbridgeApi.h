@@ -12,5 +12,6 @@ struct ButtonbridgeApi {
   decltype(&::traffic_lights_set_button_enabled) traffic_lights_set_button_enabled;
   decltype(&::traffic_lights_set_button_hidden) traffic_lights_set_button_hidden;
   decltype(&::buttonbridgeLastError) buttonbridgeLastError;
+  decltype(&::buttonbridgeShutdown) buttonbridgeShutdown;
   decltype(&::buttonbridgeVersion) buttonbridgeVersion;
 };

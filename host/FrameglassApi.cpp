@@ -10,4 +10,4 @@ FrameglassApi::FrameglassApi(const SharedLibrary &library)
       BIND(setNativeWindowDragRegion), BIND(setNativeWindowDragExclusions), BIND(setWindowGlow),
       BIND(setWindowGlassEffect), BIND(disableWindowGlassEffect), BIND(getWindowTrafficLights),
       BIND(getWindowBackdrop), BIND(getNativeWindowDragRegion), BIND(getWindowGlow),
-      BIND(frameglassLastError), BIND(frameglassVersion) {}
+      BIND(frameglassLastError), BIND(frameglassShutdown), BIND(frameglassVersion) {}

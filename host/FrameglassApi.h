@@ -29,5 +29,6 @@ struct FrameglassApi {
   decltype(&::getNativeWindowDragRegion) getNativeWindowDragRegion;
   decltype(&::getWindowGlow) getWindowGlow;
   decltype(&::frameglassLastError) frameglassLastError;
+  decltype(&::frameglassShutdown) frameglassShutdown;
   decltype(&::frameglassVersion) frameglassVersion;
 };

@@ -5,7 +5,12 @@
  * Windows are named by their window number, cut to its low 32 bits; `button` is
  * 0 for close, 1 for minimise and 2 for zoom. Every failure value comes with its reason,
  * from buttonbridgeLastError on the calling thread. A `double` that is NaN or infinite is
- * refused, and nothing changes. */
+ * refused, and nothing changes.
+ *
+ * Calls may come from any thread; all but the version, buttonbridgeLastError and
+ * buttonbridgeShutdown do their work on the main thread while the caller waits, so the
+ * main thread must run its event loop. A runtime that exits while a call may be waiting
+ * calls buttonbridgeShutdown first. */
 
 #include <stdint.h>
 
@@ -80,6 +85,18 @@ BUTTONBRIDGE_EXPORT int32_t traffic_lights_set_button_hidden(int32_t window_id, 
  * Any thread; does not wait for the main thread, which need not be running.
  * Takes no arguments. */
 BUTTONBRIDGE_EXPORT const char *buttonbridgeLastError(void);
+
+/* Gives up, for good, every wait of this library for the main thread, for a runtime
+ * that is exiting while the main thread no longer runs its event loop: each call of
+ * this library still waiting returns its failure value at once, without its work, and
+ * every later call that would wait does the same. Work the main thread has already
+ * begun runs to its end before its caller returns, so none runs after its caller has
+ * returned. libframeglass has its own, frameglassShutdown.
+ * Returns nothing; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+BUTTONBRIDGE_EXPORT void buttonbridgeShutdown(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

@@ -10,7 +10,12 @@
  * below 4 GiB (where a 64-bit process keeps no object: a window number, say) are
  * refused with the export's failure value.
  * Every failure value comes with its reason, from frameglassLastError on the calling
- * thread. */
+ * thread.
+ *
+ * Calls may come from any thread; all but the version, frameglassLastError and
+ * frameglassShutdown do their work on the main thread while the caller waits, so the
+ * main thread must run its event loop. A runtime that exits while a call may be waiting
+ * calls frameglassShutdown first. */
 
 #include <stdbool.h>
 #include <stdint.h>
@@ -306,6 +311,18 @@ FRAMEGLASS_EXPORT const char *frameglassLastError(void);
  * Any thread; blocks until the main thread has done the work; changes nothing.
  * Takes no other arguments. */
 FRAMEGLASS_EXPORT int32_t getWindowGlow(void *window, int32_t *why);
+
+/* Gives up, for good, every wait of this library for the main thread, for a runtime
+ * that is exiting while the main thread no longer runs its event loop: each call of
+ * this library still waiting returns its failure value at once, without its work, and
+ * every later call that would wait does the same. Work the main thread has already
+ * begun runs to its end before its caller returns, so none runs after its caller has
+ * returned. libbuttonbridge has its own, buttonbridgeShutdown.
+ * Returns nothing; it never fails.
+ * Failure value: none.
+ * Any thread; does not wait for the main thread, which need not be running.
+ * Takes no arguments. */
+FRAMEGLASS_EXPORT void frameglassShutdown(void);
 
 /* The version of the library, e.g. "1.0.0": a static string, so that a runtime can check
  * what it loaded.

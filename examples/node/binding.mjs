@@ -9,7 +9,8 @@
 // exports' signatures are declared. The main thread makes the application and
 // a window through the runtime's C API and runs one pass of the run loop from
 // a timer; a worker thread calls the exports, each of which waits for the
-// main thread's next pass. Exits 0 when every result is the expected one.
+// main thread's next pass. Exits 0 when every result is the expected one; on
+// exit it shuts both libraries down, so that a worker still waiting returns.
 
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,6 +23,7 @@ import koffi from 'koffi';
 // refuses, with its reason, as no object lives that low.
 koffi.opaque('NSWindow');
 const KOFFI_TYPES = {
+  void: 'void',
   'void *': 'NSWindow *',
   bool: 'bool',
   double: 'double',
@@ -71,6 +73,11 @@ function runtime(libDir) {
 function mainThread(libDir, abiPath) {
   const abi = JSON.parse(fs.readFileSync(abiPath, 'utf8'));
   const { platform, cls, send } = runtime(libDir);
+  // However the process ends, a worker still waiting in a call is let go
+  // first: the main thread pumps no more, and exiting joins the worker.
+  const shutdowns = ['frameglass', 'buttonbridge'].map((name) =>
+    koffi.load(path.join(libDir, `lib${name}.so`)).func(`void ${name}Shutdown(void)`));
+  process.on('exit', () => shutdowns.forEach((shutdown) => shutdown()));
   const CGPoint = koffi.struct('CGPoint', { x: 'double', y: 'double' });
   const CGSize = koffi.struct('CGSize', { width: 'double', height: 'double' });
   koffi.struct('CGRect', { origin: CGPoint, size: CGSize });

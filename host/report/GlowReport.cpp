@@ -62,6 +62,12 @@ std::string glowProblem(const NSWindow &window) {
                     "(%lu pixels a side at most)",
                     size.width, size.height,
                     static_cast<unsigned long>(platform::metal::kMaxTextureSide));
+    // The glow needs more than one pixel each way; a screen of a tiny scale
+    // gives it one.
+    if (!(size.width > 1 && size.height > 1))
+      return format("its drawable of %.0f × %.0f pixels is too small to draw in (the screen's "
+                    "scale is %g)",
+                    size.width, size.height, metal->contentsScale());
   }
   // The glow of a window nobody can see waits until it shows.
   if (window.isMiniaturized() || !(window.occlusionState() & NSWindowOcclusionStateVisible))

@@ -3,6 +3,8 @@
 #include "SceneExports.h"
 #include "foundation/CGGeometry.h"
 
+#include "PrintableText.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -181,6 +183,8 @@ struct Scene {
 };
 
 // A scene that cannot be used; the message names the place in the file.
+// Its text is printable: what the scene named in it is escaped.
 class SceneError : public std::runtime_error {
-  using std::runtime_error::runtime_error;
+public:
+  explicit SceneError(const std::string &what) : std::runtime_error(printableText(what)) {}
 };

@@ -1,5 +1,7 @@
 #include "SceneOutput.h"
 
+#include "PrintableText.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -31,10 +33,10 @@ SceneOutput::~SceneOutput() {
 
 void SceneOutput::line(std::string text) {
   enqueue(
-      [this, text = std::move(text)] {
+      [this, text = printableText(text)] {
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
-        log_.append(text + '\n');
+        log_.appendOrTakeBack(text + '\n');
       },
       0);
 }
@@ -94,11 +96,26 @@ void SceneOutput::run() {
       job.work = nullptr;
       lock.lock();
       running_ = false;
-      if (failed)
+      if (failed) {
         failure_ = failed;
+        tellFailureInTheLog(failed);
+      }
     }
     heldBytes_ -= job.heldBytes;
     changed_.notify_all();
+  }
+}
+
+void SceneOutput::tellFailureInTheLog(const std::exception_ptr &failed) noexcept {
+  try {
+    std::rethrow_exception(failed);
+  } catch (const std::exception &error) {
+    try {
+      log_.appendOrTakeBack(std::string("host: ") + error.what() + '\n');
+    } catch (const std::exception &) {
+      // The log cannot hold it either; standard error still tells it.
+    }
+  } catch (...) {
   }
 }
 

@@ -19,7 +19,9 @@
 // plays on, so a picture is encoded while the next one is composited; a
 // line that follows a file is told once the file is written. The first
 // failure ends the output: what was told after it is neither written nor
-// told, and the scene's next call, or finish, throws it.
+// told, and the scene's next call, or finish, throws it; the log ends with
+// its reason where the log can still hold it, and keeps every line it could
+// hold whole.
 class SceneOutput {
 public:
   // The log goes to logName in the folder; throws std::runtime_error when
@@ -54,6 +56,8 @@ private:
   void run();
   void waitUntilDone(std::unique_lock<std::mutex> &lock);
   void throwFailure();
+  // Runs on the output's thread, which alone writes the log.
+  void tellFailureInTheLog(const std::exception_ptr &failed) noexcept;
 
   std::filesystem::path folder_;
   WholeFile log_;

@@ -33,7 +33,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -284,14 +283,12 @@ private:
   callFromHostThread(const SceneExport &target, const std::vector<ArgumentValue> &values) const {
     std::int64_t result = 0;
     std::string reason;
-    std::atomic<bool> done{false};
-    std::thread host([&] {
-      result = target.call(exports_.address(target), values);
-      reason = exports_.lastError(target);
-      done = true;
-    });
-    platform::testing::runMainLoopUntil([&] { return done.load(); }, target.name.c_str());
-    host.join();
+    platform::testing::runOnThreadWhileMainLoopRuns(
+        [&] {
+          result = target.call(exports_.address(target), values);
+          reason = exports_.lastError(target);
+        },
+        target.name.c_str());
     return {result, reason};
   }
 
@@ -616,8 +613,11 @@ SceneOutcome playScene(const Scene &scene, const std::string &outFolder) {
   fs::create_directories(outFolder, error);
   if (error)
     throw std::runtime_error("cannot create the folder " + outFolder + ": " + error.message());
-  // Every line names the files by where they are, whatever the working folder.
-  fs::path folder = fs::absolute(outFolder).lexically_normal();
+  // Every line names the files by where they are, whatever the working
+  // folder: resolved as the system resolves it, links before "..".
+  fs::path folder = fs::canonical(outFolder, error);
+  if (error)
+    throw std::runtime_error("cannot find the folder " + outFolder + ": " + error.message());
   SceneOutput output(folder, kLogFile);
   platform::testing::useManualTime();
   auto outcome = Player(scene, exports, output).play();

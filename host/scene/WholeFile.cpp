@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -33,14 +34,37 @@ WholeFile::~WholeFile() {
   unlink(temporary_.c_str());
 }
 
-void WholeFile::append(std::string_view bytes) {
+// Throws the reason, leaving the file as it is, when a write fails.
+void WholeFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(descriptor_, bytes.data(), bytes.size());
+    ssize_t n = ::write(descriptor_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0)
-      fail(n < 0 ? errno : EIO);
+      throw std::system_error(n < 0 ? errno : EIO, std::generic_category());
     bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void WholeFile::append(std::string_view bytes) {
+  try {
+    write(bytes);
+  } catch (const std::system_error &error) {
+    fail(error.code().value());
+  }
+}
+
+void WholeFile::appendOrTakeBack(std::string_view bytes) {
+  off_t before = lseek(descriptor_, 0, SEEK_CUR);
+  try {
+    write(bytes);
+  } catch (const std::system_error &error) {
+    // Shortening a file needs no room on the disk.
+    if (before < 0 || ftruncate(descriptor_, before) != 0 ||
+        lseek(descriptor_, before, SEEK_SET) != before)
+      fail(error.code().value());
+    throw std::runtime_error("cannot write " + path_.string() + ": " +
+                             std::strerror(error.code().value()) + "; kept what it held before");
   }
 }
 
@@ -53,9 +77,12 @@ void WholeFile::finish() {
 void WholeFile::fail(int error) {
   if (descriptor_ >= 0)
     close(std::exchange(descriptor_, -1));
-  unlink(temporary_.c_str());
+  std::string removal = "; the unfinished file was removed";
+  if (unlink(temporary_.c_str()) != 0 && errno != ENOENT)
+    removal = "; the unfinished file " + temporary_.string() +
+              " could not be removed: " + std::strerror(errno);
   throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(error) +
-                           "; the unfinished file was removed");
+                           removal);
 }
 
 void writeWholeFile(const std::filesystem::path &path, std::string_view bytes) {

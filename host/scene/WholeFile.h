@@ -11,7 +11,8 @@
 // there is opened), and the rename replaces a link, a pipe or a file planted
 // at the final name instead of writing into it. Failures throw
 // std::runtime_error naming the final path and the reason; once the
-// temporary file exists, a failure removes it.
+// temporary file exists, a failure removes it, and says where it stays when
+// it cannot be removed.
 class WholeFile {
 public:
   explicit WholeFile(std::filesystem::path path);
@@ -21,10 +22,15 @@ public:
   ~WholeFile();
 
   void append(std::string_view bytes);
+  // Appends bytes whole or not at all: a failure takes back what of them
+  // was written and throws, and the file stays unfinished with what it held
+  // before, ready to be put under its name.
+  void appendOrTakeBack(std::string_view bytes);
   // Puts the file under its name.
   void finish();
 
 private:
+  void write(std::string_view bytes);
   [[noreturn]] void fail(int error);
 
   std::filesystem::path path_;

@@ -60,6 +60,19 @@ void CoveredArea::putNext(CGFloat minY, CGFloat maxY, const Band *spansOf,
   }
   if (more)
     nextSpans_.push_back(*more);
+  // A band with the spans of the one below it, which it touches, only
+  // lengthens that one: the bands stay as few as the outline's steps.
+  if (!nextBands_.empty()) {
+    Band &below = nextBands_.back();
+    if (below.maxY == minY && below.last - below.first == nextSpans_.size() - first &&
+        std::equal(nextSpans_.begin() + static_cast<std::ptrdiff_t>(below.first),
+                   nextSpans_.begin() + static_cast<std::ptrdiff_t>(below.last),
+                   nextSpans_.begin() + static_cast<std::ptrdiff_t>(first))) {
+      below.maxY = maxY;
+      nextSpans_.resize(first);
+      return;
+    }
+  }
   nextBands_.push_back({minY, maxY, first, nextSpans_.size()});
 }
 

@@ -42,6 +42,37 @@ struct AsyncItem : platform::MainQueue::Item {
   std::function<void()> task;
 };
 
+// Records of dispatch_async_f, kept for reuse once run, as the platform
+// keeps its continuations: a steady stream of them allocates nothing.
+struct RecycledItems {
+  std::mutex mutex;
+  platform::MainQueue::Item *free = nullptr;
+};
+
+RecycledItems &recycled() {
+  static auto *const items = new RecycledItems;
+  return *items;
+}
+
+platform::MainQueue::Item *takeRecycledItem() {
+  auto &items = recycled();
+  {
+    std::lock_guard lock(items.mutex);
+    if (platform::MainQueue::Item *item = items.free) {
+      items.free = item->next;
+      return item;
+    }
+  }
+  return new platform::MainQueue::Item;
+}
+
+void recycleItem(platform::MainQueue::Item *item) {
+  auto &items = recycled();
+  std::lock_guard lock(items.mutex);
+  item->next = items.free;
+  items.free = item;
+}
+
 // In manual time the GPU's work takes none of the clock: what it was given
 // has run, and what its handlers queue is on the main queue, before anything
 // another thread queues after giving it.
@@ -84,10 +115,10 @@ void dispatch_sync_f(dispatch_queue_t queue, void *context, dispatch_function_t 
 
 void dispatch_async_f(dispatch_queue_t queue, void *context, dispatch_function_t work) {
   requireMainQueue(queue, "dispatch_async_f");
-  auto *item = new platform::MainQueue::Item;
+  platform::MainQueue::Item *item = takeRecycledItem();
   item->context = context;
   item->work = work;
-  item->finish = [](platform::MainQueue::Item *done) { delete done; };
+  item->finish = recycleItem;
   letTheGPUFinish();
   platform::state().mainQueue.submit(*item);
 }

@@ -29,6 +29,8 @@ class MTLCommandBuffer : public NSObject {
   NS_CLASS(MTLCommandBuffer, NSObject)
 
 public:
+  // Made by a queue of device, known for identity only.
+  explicit MTLCommandBuffer(const void *device = nullptr) : device_(device) {}
   // Nil when the pass has no texture on colour attachment 0.
   std::shared_ptr<MTLRenderCommandEncoder>
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
@@ -51,6 +53,8 @@ private:
   friend class MTLRenderCommandEncoder;
   friend class platform::metal::GPU;
   using Handlers = std::vector<std::function<void(MTLCommandBuffer &)>>;
+
+  const void *device_;
 
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;

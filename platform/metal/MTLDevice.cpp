@@ -184,7 +184,7 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDes
     if (attachments[i]->pixelFormat() != MTLPixelFormatInvalid)
       return fail<State>(error, MTLLibraryErrorUnsupported,
                          "only colour attachment 0 is rendered here");
-  return alloc<MTLRenderPipelineState>(vertex, fragment, blend);
+  return alloc<MTLRenderPipelineState>(vertex, fragment, blend, this);
 }
 
 std::shared_ptr<MTLComputePipelineState>

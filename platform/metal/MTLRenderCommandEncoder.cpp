@@ -19,6 +19,10 @@ std::shared_ptr<MTLCommandBuffer> MTLRenderCommandEncoder::buffer(const char *me
 void MTLRenderCommandEncoder::setRenderPipelineState(
     const std::shared_ptr<MTLRenderPipelineState> &pipeline) {
   auto b = buffer("setRenderPipelineState:");
+  // As Metal's validation does; without it, a Mac's GPU reads another
+  // device's objects.
+  if (pipeline && b->device_ && pipeline->device() != b->device_)
+    metalFault("setRenderPipelineState: with a pipeline state another device made");
   std::lock_guard lock(b->mutex_);
   b->pipeline_ = pipeline;
   b->commands_.push_back({.kind = Kind::setRenderPipelineState, .pipeline = pipeline});

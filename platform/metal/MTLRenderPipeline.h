@@ -89,14 +89,18 @@ class MTLRenderPipelineState : public NSObject {
 
 public:
   MTLRenderPipelineState(std::shared_ptr<MTLFunction> vertex, std::shared_ptr<MTLFunction> fragment,
-                         const MTLBlendState &blend)
-      : vertex_(std::move(vertex)), fragment_(std::move(fragment)), blend_(blend) {}
+                         const MTLBlendState &blend, const void *device)
+      : vertex_(std::move(vertex)), fragment_(std::move(fragment)), blend_(blend), device_(device) {
+  }
 
   const MTLFunction &vertexFunction() const { return *vertex_; }
   const MTLFunction &fragmentFunction() const { return *fragment_; }
   const MTLBlendState &blendState() const { return blend_; }
+  // The device that made it, for identity only.
+  const void *device() const { return device_; }
 
 private:
   std::shared_ptr<MTLFunction> vertex_, fragment_;
   MTLBlendState blend_;
+  const void *device_;
 };

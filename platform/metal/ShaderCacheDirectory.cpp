@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -59,10 +61,11 @@ std::string openFailure(int fd, const std::string &name, const std::string &path
   return failure("open", path);
 }
 
-bool readAll(int fd, std::string &contents) {
+// False too for a file of more than most bytes, which is read no further.
+bool readAll(int fd, std::string &contents, std::size_t most) {
   contents.clear();
   char buffer[65536];
-  for (off_t offset = 0;;) {
+  for (off_t offset = 0; contents.size() <= most;) {
     ssize_t n = pread(fd, buffer, sizeof buffer, offset);
     if (n < 0 && errno == EINTR)
       continue;
@@ -73,6 +76,7 @@ bool readAll(int fd, std::string &contents) {
     contents.append(buffer, static_cast<std::size_t>(n));
     offset += n;
   }
+  return false;
 }
 
 // What is recorded beside an object: its size and digest.
@@ -80,6 +84,21 @@ std::string recordOf(const std::string &object) {
   ContentHash hash;
   hash.add(object);
   return std::to_string(object.size()) + " " + hash.hex() + "\n";
+}
+
+// A record is a size and a digest on one line.
+constexpr std::size_t kMostRecordBytes = 256;
+
+// The size a record gives, -1 for a record that gives none.
+long long recordedSize(const std::string &record) {
+  long long size = -1;
+  auto [end, error] = std::from_chars(record.data(), record.data() + record.size(), size);
+  return error == std::errc() && end != record.data() + record.size() && *end == ' ' ? size : -1;
+}
+
+long long sizeOf(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
 // A regular file of this user's that nobody else may write.
@@ -167,10 +186,14 @@ std::shared_ptr<ShaderModule> ShaderCacheDirectory::load(const std::string &key,
   std::optional<std::string> record;
   if (!isOwnFile(fd)) {
     problem = "the cached shader " + path + " is not a file of this user's alone";
-  } else if (!readAll(fd, object)) {
-    problem = failure("read", path);
-  } else if (record = read(recordName(key)); !record) {
+  } else if (record = read(recordName(key), kMostRecordBytes); !record) {
     problem = "the cached shader " + path + " has no record of its size and digest";
+  } else if (long long size = sizeOf(fd); size != recordedSize(*record)) {
+    // Told by its size, before a byte of a file of any size is read.
+    problem = "the cached shader " + path + " does not match its record (" + std::to_string(size) +
+              " bytes)";
+  } else if (!readAll(fd, object, static_cast<std::size_t>(size))) {
+    problem = failure("read", path);
   } else if (*record != recordOf(object)) {
     problem = "the cached shader " + path + " does not match its record (" +
               std::to_string(object.size()) + " bytes)";
@@ -190,7 +213,7 @@ std::shared_ptr<ShaderModule> ShaderCacheDirectory::store(const std::string &bui
                                                           std::string &problem) const {
   std::string object, builtRecord = built + ".sum";
   int fd = openat(descriptor_, built.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 || !isOwnFile(fd) || !readAll(fd, object)) {
+  if (fd < 0 || !isOwnFile(fd) || !readAll(fd, object, SIZE_MAX)) {
     problem = failure("read", path_ + "/" + built);
   } else if (create(builtRecord, recordOf(object), problem)) {
     // The record is made under a name of the builder's own too, and each
@@ -260,12 +283,13 @@ bool ShaderCacheDirectory::replace(const std::string &name, const std::string &c
   return true;
 }
 
-std::optional<std::string> ShaderCacheDirectory::read(const std::string &name) const {
+std::optional<std::string> ShaderCacheDirectory::read(const std::string &name,
+                                                      std::size_t most) const {
   int fd = openat(descriptor_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0)
     return std::nullopt;
   std::string contents;
-  bool whole = isOwnFile(fd) && readAll(fd, contents);
+  bool whole = isOwnFile(fd) && readAll(fd, contents, most);
   close(fd);
   if (!whole)
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include "metal/ShaderCacheLocation.h"
 #include "metal/ShaderModule.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +41,9 @@ public:
   // A file written under a temporary name and renamed into place whole.
   bool replace(const std::string &name, const std::string &contents, std::string &problem) const;
   // The contents of a file there that is neither a link nor anything but
-  // a regular file (never waited on, as a pipe would be); nothing when there
-  // is none such.
-  std::optional<std::string> read(const std::string &name) const;
+  // a regular file (never waited on, as a pipe would be) and holds at most
+  // most bytes (no more is read); nothing when there is none such.
+  std::optional<std::string> read(const std::string &name, std::size_t most) const;
   void remove(const std::string &name) const;
 
   // The folder of that name inside, made when missing and checked as this

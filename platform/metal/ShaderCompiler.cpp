@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "metal/ContentHash.h"
+#include "metal/FileSizeSignalHold.h"
 #include "metal/ShaderCacheDirectory.h"
 #include "metal/ShaderToolchain.h"
 
@@ -206,6 +207,7 @@ CompileResult compileShader(const std::string &translationUnit) {
 
   // Built under names of this process's own, then renamed into place, so
   // that processes building the same library at once never see half a file.
+  FileSizeSignalHold hold;
   directory->removeLeftovers();
   std::string input = ShaderCacheDirectory::temporaryName(key, "cpp");
   std::string output = ShaderCacheDirectory::temporaryName(key, "so");

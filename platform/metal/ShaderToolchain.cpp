@@ -96,7 +96,7 @@ std::string shaderHeaderDirectory(const ShaderCacheDirectory &cache, std::string
     return {};
   folder->removeLeftovers();
   for (auto &[header, text] : headers)
-    if (folder->read(header) != text && !folder->replace(header, text, error))
+    if (folder->read(header, text.size()) != text && !folder->replace(header, text, error))
       return {};
   return name;
 }

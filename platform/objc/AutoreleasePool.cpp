@@ -2,6 +2,7 @@
 
 #include "objc/NSObject.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -51,3 +52,15 @@ void autoreleaseObject(id object) {
 }
 
 } // namespace platform
+
+extern "C" {
+
+// The token is the mark, offset by one so that no token is null.
+void *objc_autoreleasePoolPush(void) {
+  return reinterpret_cast<void *>(platform::autoreleasePoolPush() + 1);
+}
+
+void objc_autoreleasePoolPop(void *token) {
+  platform::autoreleasePoolPop(reinterpret_cast<std::uintptr_t>(token) - 1);
+}
+}

@@ -7,6 +7,7 @@
 #include "objc/NSException.h"
 #include "objc/RuntimeTypes.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -29,6 +30,8 @@ std::mutex &retainLock() {
 bool isClassObject(id object) { return object && object_getClass(object)->meta; }
 
 NSObject *asNSObject(id object) { return static_cast<NSObject *>(object); }
+
+std::atomic<std::size_t> liveObjects{0};
 
 id allocInstance(id receiver, SEL) {
   auto cls = reinterpret_cast<Class>(receiver);
@@ -184,6 +187,12 @@ bool NSObject::respondsToSelector(std::string_view selector) const {
   return class_respondsToSelector(object_getClass(const_cast<NSObject *>(this)->objcObject()),
                                   sel_registerName(name.c_str()));
 }
+
+NSObject::NSObject() { liveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+NSObject::~NSObject() { liveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+std::size_t NSObject::liveCount() { return liveObjects.load(std::memory_order_relaxed); }
 
 NSObjectRef NSObject::fromObject(id object) {
   if (!object || isClassObject(object))

@@ -36,10 +36,13 @@ struct DeallocDeleter {
 // and it is deallocated (dealloc sent) when both have let go.
 class NSObject : public objc_object, public std::enable_shared_from_this<NSObject> {
 public:
-  NSObject() = default;
+  NSObject();
   NSObject(const NSObject &) = delete;
   NSObject &operator=(const NSObject &) = delete;
-  virtual ~NSObject() = default;
+  virtual ~NSObject();
+
+  // Objects made and not yet freed, in the whole process.
+  static std::size_t liveCount();
 
   static Class classObject();
   // The runtime's class of this object, which may be a subclass made at run

@@ -95,4 +95,9 @@ void objc_removeAssociatedObjects(id object);
 // deallocated.
 id objc_storeWeak(id *location, id object);
 id objc_loadWeak(id *location);
+
+// The thread's autorelease pools as the runtime's C API gives them: push
+// answers a token that pop takes back, releasing what was autoreleased since.
+void *objc_autoreleasePoolPush(void);
+void objc_autoreleasePoolPop(void *token);
 }

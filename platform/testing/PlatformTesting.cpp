@@ -10,9 +10,13 @@
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <thread>
 
 namespace platform::testing {
 
@@ -70,21 +74,45 @@ void advanceTime(double seconds, const char *mode) {
   state().metal.gpu.finishRunnableWork("platform::testing::advanceTime");
 }
 
-void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
-  requireMainThread("platform::testing::runMainLoopUntil");
+namespace {
+// Runs passes until done() holds; between passes with nothing to do it
+// waits for work, a wake, or at most poll seconds (none: until the bound).
+void runMainLoop(const std::function<bool()> &done, const char *caller, const char *what,
+                 double poll) {
   using namespace std::chrono;
   auto deadline = steady_clock::now() + seconds(60);
   auto loop = NSRunLoop::mainRunLoop();
   const NSRunLoopMode mode =
       loop->currentMode().empty() ? platform::NSDefaultRunLoopMode : loop->currentMode();
   while (!done()) {
-    if (steady_clock::now() > deadline) {
-      std::fprintf(stderr, "runMainLoopUntil: gave up waiting for %s\n", what);
+    auto left = deadline - steady_clock::now();
+    if (left <= steady_clock::duration::zero()) {
+      std::fprintf(stderr, "%s: gave up waiting for %s\n", caller, what);
       std::abort();
     }
-    if (!loop->runOnePass(mode))
-      state().mainQueue.waitForWork(0.01);
+    // Asked again after the pass: a wake the pass took must not be waited for.
+    if (!loop->runOnePass(mode) && !done())
+      state().mainQueue.waitForWork(std::min(poll, duration<double>(left).count()));
   }
+}
+} // namespace
+
+void runMainLoopUntil(const std::function<bool()> &done, const char *what) {
+  requireMainThread("platform::testing::runMainLoopUntil");
+  runMainLoop(done, "runMainLoopUntil", what, 0.01);
+}
+
+void runOnThreadWhileMainLoopRuns(const std::function<void()> &work, const char *what) {
+  requireMainThread("platform::testing::runOnThreadWhileMainLoopRuns");
+  std::atomic<bool> done{false};
+  std::thread thread([&] {
+    work();
+    done = true;
+    state().mainQueue.wake();
+  });
+  runMainLoop([&] { return done.load(); }, "runOnThreadWhileMainLoopRuns", what,
+              std::numeric_limits<double>::infinity());
+  thread.join();
 }
 
 void runUntilIdle() {
@@ -102,6 +130,8 @@ void runUntilIdle() {
 }
 
 std::size_t windowListEntryCount() { return state().windows.all.size(); }
+
+std::size_t liveObjectCount() { return NSObject::liveCount(); }
 
 void setNextWindowNumber(std::int64_t base) { state().windows.nextNumber = base; }
 

@@ -36,6 +36,12 @@ void advanceTime(double seconds, const char *mode = nullptr);
 // hang aborts after a generous real-time bound, naming what was awaited.
 void runMainLoopUntil(const std::function<bool()> &done, const char *what);
 
+// Runs work on a thread of its own while this (main) thread runs the main
+// queue, without moving manual time, and returns once work has returned and
+// the thread has ended. The thread wakes the main loop as it ends, so the
+// main thread waits for nothing but the work; a hang aborts as above.
+void runOnThreadWhileMainLoopRuns(const std::function<void()> &work, const char *what);
+
 // Runs passes of the main run loop, without moving manual time, until one
 // finds nothing to do and the GPU has finished what it can run: work queued
 // for the next turn (a layout pass, say, or what a command buffer's handler
@@ -55,6 +61,10 @@ std::size_t notificationObserverCount();
 // Entries the window list holds, for live windows and for gone ones it has
 // not dropped yet.
 std::size_t windowListEntryCount();
+
+// Objects of the runtime made and not yet freed, whatever made them: what an
+// unbalanced autorelease leaves behind shows up here.
+std::size_t liveObjectCount();
 
 // Window numbers created from now on start at base (above 32 bits, say).
 void setNextWindowNumber(std::int64_t base);

@@ -132,3 +132,16 @@ TEST_F(ButtonExports, WorkThatRaisesGivesTheFailureValueSaidOnce) {
             }),
             0);
 }
+
+// Looking through every window finds none, and reads past none of them: the
+// answer is the failure value, with nothing raised or said.
+TEST_F(ButtonExports, LookUpsThatFindNoWindowRaiseNothing) {
+  ::testing::internal::CaptureStderr();
+  auto panel = makeWindow(NSMakeRect(0, 0, 200, 100), NSWindowStyleMaskBorderless);
+  EXPECT_EQ(callFromHostThread([] { return buttonbridge().traffic_lights_main_window_id(); }), -1);
+  auto window = makeWindow();
+  auto unknown = static_cast<std::int32_t>(window->windowNumber() + panel->windowNumber() + 100);
+  for (const ButtonExport &exported : kButtonExports)
+    EXPECT_EQ(callFromHostThread([&] { return exported.call(unknown, 0); }), 1) << exported.name;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}

@@ -308,3 +308,12 @@ TEST_F(StripUnderTheTitlebar, TheWheelAndTheOtherButtonsReachThePageThroughTheSt
   press(350);
   EXPECT_EQ(origin(), NSMakePoint(130, 80));
 }
+
+// As in every export, a null handle fails before any argument is read: here
+// the rectangles are an address nothing lives at.
+TEST_F(DragExclusions, ANullHandleFailsWithoutReadingTheRectangles) {
+  const auto *nowhere = reinterpret_cast<const double *>(alignof(double));
+  EXPECT_FALSE(callFromHostThread(
+      [&] { return frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 1); }));
+  EXPECT_FALSE(frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 64));
+}

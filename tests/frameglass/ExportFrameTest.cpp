@@ -122,6 +122,47 @@ TEST_P(ExportFrame, MainThreadAndHostThreadCallsGiveTheSameResult) {
 INSTANTIATE_TEST_SUITE_P(AllWindowExports, ExportFrame, ::testing::ValuesIn(kWindowExports),
                          exportName);
 
+namespace {
+// The main thread of a foreign client, which seldom has an autorelease pool
+// in place: the fixture of every other case has one.
+class WithoutAPool : public ::testing::TestWithParam<WindowExportCall> {
+protected:
+  // What the test itself does runs in pools of its own.
+  void SetUp() override {
+    platform::testing::reset();
+    platform::testing::useManualTime();
+    NSApplication::sharedApplication();
+    platform::AutoreleaseScope pool;
+    window = alloc<NSWindow>()->initWithContentRect(NSMakeRect(100, 100, 800, 600), kStandardStyle,
+                                                    NSBackingStoreBuffered, false);
+    window->contentView()->addSubview(
+        alloc<WKWebView>()->initWithFrame(NSMakeRect(0, 0, 800, 600)));
+  }
+  void TearDown() override {
+    platform::AutoreleaseScope pool;
+    window = nullptr;
+    platform::testing::reset();
+  }
+
+  std::shared_ptr<NSWindow> window;
+};
+} // namespace
+
+// What the work autoreleases is freed by the export's own pool, so repeated
+// calls leave nothing behind.
+TEST_P(WithoutAPool, MainThreadCallsLeaveNoObjectsBehind) {
+  ::testing::internal::CaptureStderr();
+  GetParam().call(window->handle());
+  std::size_t live = platform::testing::liveObjectCount();
+  for (int i = 0; i < 20; ++i)
+    GetParam().call(window->handle());
+  EXPECT_EQ(platform::testing::liveObjectCount(), live);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllWindowExports, WithoutAPool, ::testing::ValuesIn(kWindowExports),
+                         exportName);
+
 using ExportFrameBehaviour = PlatformTest;
 
 TEST_F(ExportFrameBehaviour, ResultsAreExactlyZeroOrOne) {
@@ -186,6 +227,8 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
   auto loop = NSRunLoop::mainRunLoop();
   loop->runOnePass(platform::NSDefaultRunLoopMode);
   const FrameglassApi &api = frameglass();
+  // The platform keeps the record of a queued call for the next one.
+  callFromHostThread([&] { return api.ensureWindowShadow(handle); });
   std::atomic<bool> done{false};
   std::thread host([&] {
     countingAllocations = true;
@@ -197,7 +240,7 @@ TEST_F(ExportFrameBehaviour, AHopAllocatesNothingOnTheHeap) {
     loop->runOnePass(platform::NSDefaultRunLoopMode);
   host.join();
   EXPECT_EQ(allocations, 0);
-  EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 1);
+  EXPECT_EQ(platform::testing::shadowInvalidationCount(*window), 2);
 }
 
 TEST_F(ExportFrameBehaviour, VersionsAreTheProjectsAndAnsweredWithoutTheMainThread) {

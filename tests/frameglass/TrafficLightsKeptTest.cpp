@@ -39,6 +39,22 @@ const Relayout kRelayouts[] = {
        containerOf(w)->setFrame(NSMakeRect(0, w.frame().size.height - kTitlebarHeight,
                                            w.frame().size.width, kTitlebarHeight));
      }},
+    {"ContainerMovedDownKeepingItsHeight",
+     [](NSWindow &w) {
+       NSRect frame = containerOf(w)->frame();
+       frame.origin.y -= 12;
+       containerOf(w)->setFrame(frame);
+     }},
+    // The last frame change the layout posts is the container's; a button it
+    // moves after that tells no one.
+    {"ButtonMovedUnseenAfterTheLastChange",
+     [](NSWindow &w) {
+       layOutTheTitleBarByHand(w);
+       auto zoom = buttonsOf(w)[2];
+       zoom->setPostsFrameChangedNotifications(false);
+       zoom->setFrameOrigin(NSMakePoint(300, 2));
+       zoom->setPostsFrameChangedNotifications(true);
+     }},
     {"Resize", [](NSWindow &w) { w.setFrame(NSMakeRect(100, 100, 900, 500), true); }},
     {"Zoom", [](NSWindow &w) { ASSERT_TRUE(frameglass().performWindowZoom(w.handle())); }},
 };
@@ -51,9 +67,11 @@ std::string relayoutName(const ::testing::TestParamInfo<Relayout> &info) { retur
 TEST_P(TrafficLightsRelayout, PutsTheRowBackOnTheNextTurn) {
   auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
   ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  int shadows = shadowInvalidationCount(*window);
   GetParam().layOut(*window);
   runUntilIdle();
   expectPlacedAt(*window, 20, 20);
+  EXPECT_GT(shadowInvalidationCount(*window), shadows) << "the shadow recomputed";
 
   GetParam().layOut(*window);
   advanceTime(0);
@@ -94,6 +112,41 @@ TEST_F(TrafficLightsKept, EachLayoutIsAnsweredByOnePlacement) {
     expectPlacedAt(*window, 20, 20);
     EXPECT_EQ(shadowInvalidationCount(*window), 1 + layout) << "the shadow recomputed once";
   }
+}
+
+// Right after the placement, a frame change that moves nothing of it
+// recomputes no shadow either.
+TEST_F(TrafficLightsKept, AChangeRightAfterThePlacementThatMovesNothingRecomputesNoShadow) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  ASSERT_TRUE(placeFromHost(*window, 20, 20));
+  int invalidations = shadowInvalidationCount(*window);
+  auto zoom = buttonsOf(*window)[2];
+  zoom->setFrameSize(zoom->frame().size);
+  zoom->setFrame(zoom->frame());
+  containerOf(*window)->setFrame(containerOf(*window)->frame());
+  runUntilIdle();
+  expectPlacedAt(*window, 20, 20);
+  EXPECT_EQ(shadowInvalidationCount(*window), invalidations);
+}
+
+// In full screen the title bar is in a window of its own: the call answers
+// true and keeps the placement, which the buttons take once the window
+// leaves full screen; the layouts meanwhile recompute no shadow.
+TEST_F(TrafficLightsKept, APlacementMadeInFullScreenIsTakenOnLeavingIt) {
+  auto window = makeWindow(NSMakeRect(100, 100, 800, 600));
+  window->makeKeyAndOrderFront(nullptr);
+  window->toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+  ASSERT_TRUE(window->styleMask() & NSWindowStyleMaskFullScreen);
+  EXPECT_TRUE(placeFromHost(*window, 30, 18));
+  int invalidations = shadowInvalidationCount(*window);
+  layOutTheTitleBarByHand(*window);
+  runUntilIdle();
+  EXPECT_EQ(shadowInvalidationCount(*window), invalidations);
+  window->toggleFullScreen(nullptr);
+  advanceTime(kFullScreenTransitionDuration);
+  runUntilIdle();
+  expectPlacedAt(*window, 30, 18);
 }
 
 // A frame change that leaves the buttons where they were put moves nothing

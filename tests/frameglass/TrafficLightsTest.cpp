@@ -176,6 +176,7 @@ TEST_F(TrafficLights, APositionWhoseFramesWouldNotBeFiniteFailsAndNothingMoves) 
   }
   EXPECT_EQ(shadowInvalidationCount(*window), 0);
   EXPECT_TRUE(place(*window, 1e152, 20)) << "far, but within what layout computes with";
+  EXPECT_TRUE(place(*window, 1e153, 20)) << "the bound itself";
 }
 
 namespace {

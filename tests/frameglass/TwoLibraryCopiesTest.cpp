@@ -1,11 +1,8 @@
 #include "TrafficLightsTesting.h"
 
-#include "SharedLibrary.h"
+#include "LibraryCopy.h"
 #include "appkit/NSVisualEffectView.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 
 using namespace traffic_lights_testing;
@@ -16,18 +13,7 @@ namespace {
 // one process, each with its own code and state, over one platform.
 class TwoLibraryCopies : public PlatformTest {
 protected:
-  static void SetUpTestSuite() {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("frameglass-copy-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto copy = dir / "libframeglass-copy.so";
-    std::filesystem::copy_file(FRAMEGLASS_LIBRARY, copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    // Loaded for the rest of the process, as the first copy is.
-    library_ = new SharedLibrary(copy.string());
-    second_ = new FrameglassApi(*library_);
-    std::filesystem::remove_all(dir);
-  }
+  static void SetUpTestSuite() { second_ = new FrameglassApi(loadLibraryCopy(FRAMEGLASS_LIBRARY)); }
 
   void SetUp() override {
     PlatformTest::SetUp();
@@ -47,7 +33,6 @@ protected:
   }
 
   std::shared_ptr<NSWindow> window;
-  static inline SharedLibrary *library_ = nullptr;
   static inline FrameglassApi *second_ = nullptr;
 };
 
@@ -131,4 +116,16 @@ TEST_F(TwoLibraryCopies, ShareTheGlow) {
   ASSERT_TRUE(glow(first(), *window, false));
   advanceTime(1);
   EXPECT_TRUE(window->childWindows().empty());
+}
+
+// Whichever copy switches the glow on, off and on again, in whatever order,
+// the window ends with one overlay.
+TEST_F(TwoLibraryCopies, KeepOneOverlayWhateverTheOrder) {
+  const std::pair<bool, bool> steps[] = {
+      {true, true}, {false, false}, {false, true}, {true, true}, {true, true}};
+  for (auto [inFirst, on] : steps) {
+    ASSERT_TRUE(glow(inFirst ? first() : second(), *window, on));
+    advanceTime(1);
+  }
+  EXPECT_EQ(window->childWindows().size(), 1u);
 }

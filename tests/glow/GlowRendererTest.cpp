@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using platform::testing::committedCommandBuffers;
 using platform::testing::lastPresentedPixels;
@@ -243,6 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Cover{"HalfPointsIn", CGRectMake(10.25, 10.75, 130.5, 90.25), 4},
                       Cover{"HalfAPointFromEachEdge", CGRectMake(0.5, 0.5, 159, 119), 4},
                       Cover{"UpToTheTopEdge", CGRectMake(20, 20, 120, 100), 3},
+                      Cover{"UpToTheBottomEdge", CGRectMake(20, 0, 120, 100), 3},
+                      Cover{"UpToTheLeftEdge", CGRectMake(0, 20, 120, 80), 3},
+                      Cover{"UpToTheRightEdge", CGRectMake(40, 20, 120, 80), 3},
                       Cover{"PastTheDrawable", CGRectMake(-5, 20, 100, 50), 0},
                       Cover{"Empty", CGRectMake(50, 50, 0, 0), 0},
                       Cover{"NotANumber", CGRectMake(kNaN, 20, 100, 50), 0}),
@@ -275,36 +281,100 @@ TEST_F(GlowRenderer, IsInertWhenTheShaderDoesNotCompile) {
   EXPECT_EQ(said.find("frameglass"), said.rfind("frameglass")) << "said once: " << said;
 }
 
-// The shipped shader without its first pass: it compiles, yet a frame
-// cannot be drawn from it.
-id shaderWithoutFirstPass(id cls, SEL) {
+// The shipped shader with its entry points renamed: it compiles, yet a frame
+// cannot be drawn from it, and the renderer says why.
+struct ShaderEdit {
+  const char *name;
+  std::vector<std::pair<std::string, std::string>> renames;
+  const char *problem;
+};
+
+const ShaderEdit kShaderEdits[] = {
+    {"WithoutItsFirstPass",
+     {{"kernel void quor_glow_lattice", "void quor_glow_unused"}},
+     "the shader lacks quor_glow_lattice"},
+    {"WithoutItsFragmentFunction",
+     {{"float4 quor_glow_fragment(", "float4 quor_glow_unused("}},
+     "the shader lacks quor_glow_vertex or quor_glow_fragment"},
+    // Found by name, of the wrong kinds: the pipelines are refused.
+    {"WithItsFirstPassAVertexFunction",
+     {{"kernel void quor_glow_lattice", "void quor_glow_unused"},
+      {"VertexOut quor_glow_vertex(", "VertexOut quor_glow_lattice("}},
+     "the function is not a kernel function"},
+    {"WithItsStagesSwapped",
+     {{"VertexOut quor_glow_vertex(", "VertexOut quor_glow_swapped("},
+      {"float4 quor_glow_fragment(", "float4 quor_glow_vertex("},
+      {"VertexOut quor_glow_swapped(", "VertexOut quor_glow_fragment("}},
+     "the vertex function is missing"},
+};
+
+const ShaderEdit *currentEdit = nullptr;
+
+id editedShader(id cls, SEL) {
   id superclass = reinterpret_cast<id>(class_getSuperclass(reinterpret_cast<Class>(cls)));
   std::string text = platform::stringFromObject(platform::sendMessage<id>(superclass, "shader"));
-  const std::string kernel = "kernel void quor_glow_lattice";
-  auto at = text.find(kernel);
-  if (at == std::string::npos)
-    std::abort();
-  return platform::objectFromString(text.replace(at, kernel.size(), "void quor_glow_unused"));
+  for (auto &[from, to] : currentEdit->renames) {
+    auto at = text.find(from);
+    if (at == std::string::npos)
+      std::abort();
+    text.replace(at, from.size(), to);
+  }
+  return platform::objectFromString(text);
 }
 
-TEST_F(GlowRenderer, IsInertWithoutTheShadersFirstPass) {
-  Class cls = objc_lookUpClass("GlowRendererWithoutFirstPass");
+class GlowRendererShaderEdit : public GlowRenderer,
+                               public ::testing::WithParamInterface<ShaderEdit> {};
+
+TEST_P(GlowRendererShaderEdit, IsInertAndSaysWhy) {
+  currentEdit = &GetParam();
+  std::string name = std::string("GlowRenderer") + GetParam().name;
+  Class cls = objc_lookUpClass(name.c_str());
   if (!cls) {
-    cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"),
-                                 "GlowRendererWithoutFirstPass", 0);
+    cls = objc_allocateClassPair(objc_lookUpClass("QuorGlowRenderer"), name.c_str(), 0);
     class_addMethod(object_getClass(reinterpret_cast<id>(cls)), sel_registerName("shader"),
-                    reinterpret_cast<IMP>(&shaderWithoutFirstPass), "@@:");
+                    reinterpret_cast<IMP>(&editedShader), "@@:");
     objc_registerClassPair(cls);
   }
   ::testing::internal::CaptureStderr();
-  GlowRendererMessages renderer("GlowRendererWithoutFirstPass");
+  GlowRendererMessages renderer(name.c_str());
   auto l = layer();
   EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
   platform::testing::runUntilIdle();
   EXPECT_FALSE(renderer.renderLayer(l, geometry(), options(), 1));
   std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_TRUE(committedCommandBuffers().empty());
-  EXPECT_NE(said.find("the shader lacks quor_glow_lattice"), std::string::npos) << said;
+  EXPECT_NE(said.find(std::string("no glow is drawn: ") + GetParam().problem + "\n"),
+            std::string::npos)
+      << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shaders, GlowRendererShaderEdit, ::testing::ValuesIn(kShaderEdits),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A build for a device that was replaced while it ran is dropped: what
+// waits for the replacing device's build draws, as a glow view's next frame
+// does, with that device's own pipeline only.
+TEST_F(GlowRenderer, DropsWhatWasBuiltForADeviceReplacedMeanwhile) {
+  platform::testing::setMetalDevices({{"first", false}});
+  GlowRendererMessages first;
+  auto started = makeBlock<void()>([] {});
+  ASSERT_TRUE(platform::sendMessage<bool>(first.object(), "whenPipelineBuilt:", started.get()));
+  platform::testing::setMetalDevices({{"second", false}});
+  GlowRendererMessages second;
+  ASSERT_NE(second.device(), first.device());
+  auto l = layer();
+  int frames = 0;
+  auto draw = makeBlock<void()>([&] {
+    platform::AutoreleaseScope pool;
+    frames += platform::sendMessage<bool>(
+        second.object(), "renderLayer:geometry:options:time:completion:", l->objcObject(),
+        geometry(), options(), 1.0, nullptr);
+  });
+  ASSERT_TRUE(platform::sendMessage<bool>(second.object(), "whenPipelineBuilt:", draw.get()));
+  platform::testing::runMainLoopUntil([&] { return frames > 0; }, "the second device's frame");
+  waitForGPUIdle();
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(lastPresentedPixels(*l).presentCount, 1);
 }
 
 // Every glow draws with the one pipeline, built once, off the main thread.

@@ -10,5 +10,6 @@ int buttonbridgeHeaderIsC(void) {
                   default : 0) &&
          _Generic(&traffic_lights_set_button_hidden, int32_t(*)(int32_t, int32_t, int32_t) : 1,
                   default : 0) &&
+         _Generic(&buttonbridgeShutdown, void (*)(void) : 1, default : 0) &&
          _Generic(&buttonbridgeVersion, const char *(*)(void) : 1, default : 0);
 }

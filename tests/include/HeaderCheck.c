@@ -8,6 +8,7 @@ int frameglassHeaderIsC(void) {
          sizeof(setWindowShadow(0, false)) == sizeof(bool) &&
          sizeof(setNativeWindowDragExclusions(0, hole, 1)) == sizeof(bool) &&
          sizeof(frameglassVersion()[0]) == sizeof(char) &&
+         _Generic(&frameglassShutdown, void (*)(void) : 1, default : 0) &&
          sizeof(setWindowCornerRadius(0, 1.0)) == sizeof(bool) &&
          sizeof(setWindowContentMinSize(0, 1.0, 1.0)) == sizeof(bool) &&
          sizeof(performWindowZoom(0)) == sizeof(bool) &&

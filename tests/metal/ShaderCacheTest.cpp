@@ -3,8 +3,10 @@
 
 #include "metal/ShaderCacheDirectory.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,10 +133,35 @@ enum class Damage {
   recordMissing,
   linkToAnotherObject,
   pipe,
-  recordIsAPipe
+  recordIsAPipe,
+  // Sparse files far larger than memory: told by their size, never read.
+  oversized,
+  recordOversized
 };
 
 class DamagedObject : public ShaderCache, public ::testing::WithParamInterface<Damage> {};
+
+// Caps the process's address space at what it uses and a little more while
+// it lives, so that reading a huge file whole fails at once instead of
+// filling the machine's memory.
+class AddressSpaceCap {
+public:
+  AddressSpaceCap() {
+    getrlimit(RLIMIT_AS, &previous_);
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    rlimit capped = previous_;
+    capped.rlim_cur = pages * static_cast<unsigned long long>(sysconf(_SC_PAGESIZE)) + (2ull << 30);
+    setrlimit(RLIMIT_AS, &capped);
+  }
+  ~AddressSpaceCap() { setrlimit(RLIMIT_AS, &previous_); }
+
+private:
+  rlimit previous_{};
+};
+
+constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 36;
 
 // What is cached is checked against its record before it is loaded: a damaged
 // object is built again and replaced, and the cache heals.
@@ -185,6 +212,14 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
       reason = "has no record of its size and digest";
       break;
     }
+    case Damage::oversized:
+      fs::resize_file(object, kHuge);
+      reason = "does not match its record (" + std::to_string(kHuge) + " bytes)";
+      break;
+    case Damage::recordOversized:
+      fs::resize_file(fs::path(object).replace_extension(".sum"), kHuge);
+      reason = "has no record of its size and digest";
+      break;
     default:
       break;
     }
@@ -193,7 +228,11 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
 
   ::testing::internal::CaptureStderr();
   std::shared_ptr<NSError> error;
-  auto library = compile(kTrivial, &error);
+  std::shared_ptr<MTLLibrary> library;
+  {
+    AddressSpaceCap cap;
+    library = compile(kTrivial, &error);
+  }
   std::string told = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(library) << error->localizedDescription();
   EXPECT_TRUE(library->newFunctionWithName("v"));
@@ -212,7 +251,8 @@ TEST_P(DamagedObject, IsBuiltAgainAndReplaced) {
 INSTANTIATE_TEST_SUITE_P(Cached, DamagedObject,
                          ::testing::Values(Damage::truncated, Damage::oneByteChanged,
                                            Damage::recordMissing, Damage::linkToAnotherObject,
-                                           Damage::pipe, Damage::recordIsAPipe));
+                                           Damage::pipe, Damage::recordIsAPipe, Damage::oversized,
+                                           Damage::recordOversized));
 
 // One unsafe set-up each: the scratch folder is the cache root and holds the
 // folders the stand-in would make; what the case changes is in setUp.
@@ -447,4 +487,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CacheLocationKind, OnlyXdgCacheHomeMayBeMade) {
   EXPECT_TRUE(platform::metal::shaderCacheLocation("/x", "/home/u", nullptr)->rootMayBeMade);
   EXPECT_FALSE(platform::metal::shaderCacheLocation(nullptr, "/home/u", nullptr)->rootMayBeMade);
+}
+
+// Under a file-size limit too small for the build, the build fails with the
+// reason and the process goes on: no signal ends it, whether the stand-in's
+// own write passes the limit (a long source) or the compiler's (the object).
+TEST_F(ShaderCache, ABuildPastTheFileSizeLimitFailsWithItsReasonInsteadOfEndingTheProcess) {
+  ASSERT_TRUE(compile(kTrivial)) << "the shading-language headers in place";
+  for (std::size_t padding : {16384, 0}) {
+    pid_t child = fork();
+    if (child == 0) {
+      rlimit limit{8192, 8192};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      std::shared_ptr<NSError> error;
+      auto library = compile(kOther + std::string(padding, ' '), &error);
+      bool said =
+          error && error->localizedDescription().find("File too large") != std::string::npos;
+      // The signal is the thread's own again once the build is over.
+      sigset_t held;
+      pthread_sigmask(SIG_BLOCK, nullptr, &held);
+      _exit(library ? 1 : padding == 0 && !said ? 2 : sigismember(&held, SIGXFSZ) ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << padding;
+  }
 }

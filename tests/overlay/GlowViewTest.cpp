@@ -1,6 +1,7 @@
 #include "GlowTest.h"
 
 #include "appkit/NSScreen.h"
+#include "appkit/WindowOcclusion.h"
 #include "foundation/NSRunLoop.h"
 #include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
@@ -88,6 +89,30 @@ TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtOnce) {
   EXPECT_EQ(committedCommandBufferCount(), 0u);
   runUntilIdle();
   EXPECT_EQ(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 1);
+}
+
+// Frames asked for while the shader builds wait for it as one frame: once
+// it is built, one frame is in flight, and the next waits for it.
+TEST_F(GlowView, FramesAskedForDuringTheBuildLeaveOneInFlight) {
+  // A device of its own, for which nothing is built yet.
+  setMetalDevices({{"fresh", false}});
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(glowOn(*parent, padding12()));
+  // The window server shows the overlay, whose first frame asks for the
+  // build; nothing is queued meanwhile, which would let the build end.
+  platform::updateOcclusionStates();
+  auto view = glowViewOf(*parent);
+  for (int i = 0; i < 3; ++i)
+    platform::sendMessage(view->objcObject(), "render");
+  ASSERT_EQ(committedCommandBufferCount(), 0u) << "the shader is still building";
+  setGPUPaused(true);
+  runUntilIdle();
+  ASSERT_EQ(committedCommandBufferCount(), 1u);
+  platform::sendMessage(view->objcObject(), "render");
+  EXPECT_EQ(committedCommandBufferCount(), 1u) << "a second frame in flight";
+  setGPUPaused(false);
+  runUntilIdle();
+  EXPECT_EQ(committedCommandBufferCount(), 2u) << "the wanted frame follows";
 }
 
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {

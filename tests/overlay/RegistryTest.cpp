@@ -167,11 +167,18 @@ TEST_F(Registry, AParentThatClosesTakesItsGlowAlongAndAReopenedOneGlowsAgain) {
   auto parent = makeParent();
   ASSERT_TRUE(glowOn(*parent));
   GlowParts parts{overlayOf(*parent), glowViewOf(*parent)};
+  id controller = nullptr;
   {
+    // What a weak load gives lives until its pool drains.
     platform::AutoreleaseScope pool;
+    objc_storeWeak(&controller, objc_getAssociatedObject(parent->objcObject(),
+                                                         sel_registerName("QuorGlowOfWindow")));
+    ASSERT_NE(objc_loadWeak(&controller), nullptr);
     parent->close();
   }
   EXPECT_TRUE(parts.gone());
+  EXPECT_EQ(objc_loadWeak(&controller), nullptr) << "the registry let its controller go";
+  objc_storeWeak(&controller, nullptr);
   EXPECT_TRUE(parent->childWindows().empty());
   EXPECT_EQ(notificationObserverCount(), 0u) << "the entry went with the parent";
   advanceTime(kDefaultFade);

@@ -102,3 +102,17 @@ TEST_F(DispatchDeathTest, ANullBlockOrAQueueOtherThanTheMainQueueAborts) {
   EXPECT_DEATH(platform::dispatchAsync(reinterpret_cast<dispatch_queue_t>(&notAQueue), [] {}),
                "supports only the main queue");
 }
+
+// The thread's end wakes the main thread, which waits for nothing else: work
+// that queues nothing and work that queues its own call both return, and no
+// poll is there to find the end instead (a missing wake hangs to the bound).
+TEST_F(Dispatch, AThreadsEndWakesTheMainLoopThatRunsWhileItWorks) {
+  int queued = 0;
+  for (int i = 0; i < 200; ++i) {
+    platform::testing::runOnThreadWhileMainLoopRuns([] {}, "work that queues nothing");
+    platform::testing::runOnThreadWhileMainLoopRuns(
+        [&] { platform::dispatchSync(dispatch_get_main_queue(), [&] { ++queued; }); },
+        "a synchronous call");
+  }
+  EXPECT_EQ(queued, 200);
+}

@@ -69,3 +69,12 @@ TEST_F(GlowProblem, IsToldWhenItsDrawableWouldBeLargerThanMetalsTextures) {
   EXPECT_EQ(reason, "the glow's drawable would be 20176 × 12288 pixels, over Metal's 16384 a side");
   EXPECT_EQ(glowProblem(*window), "");
 }
+
+TEST_F(GlowProblem, IsToldWhenItsDrawableRoundsToNoPixel) {
+  setBackingScaleFactor(*NSScreen::mainScreen(), 0.001);
+  auto window = makeWindow(NSMakeRect(100, 100, 300, 200));
+  window->orderFront(nullptr);
+  ASSERT_TRUE(glowOn(*window));
+  EXPECT_EQ(glowProblem(*window), "its drawable of 1 × 1 pixels is too small to draw in (the "
+                                  "screen's scale is 0.001)");
+}

@@ -35,8 +35,9 @@ TEST(SceneAbi, EveryExportThatAnswersANumberIsCallableWithTheHeadersParameters) 
   for (auto &entry : abi["exports"]) {
     std::string name = entry["name"];
     const SceneExport *target = findSceneExport(name);
-    if (entry["result"] == "const char *") {
-      // A scene logs numbers and truth values; a version is no step.
+    if (entry["result"] == "const char *" || entry["result"] == "void") {
+      // A scene logs numbers and truth values; a version or a shutdown is no
+      // step.
       EXPECT_EQ(target, nullptr) << name;
       continue;
     }

@@ -137,3 +137,20 @@ TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {
 }
 
 } // namespace
+
+// The out folder is where the system finds it: ".." after a link leads out of
+// the link's target, not back to the folder holding the link.
+TEST_F(ScenePlay, AnOutFolderThroughALinkIsWhereTheSystemResolvesIt) {
+  auto scene = writeScene(R"({ "windows": { "main": { "frame": [100, 100, 400, 300] } },
+    "timeline": [ { "call": "ensureWindowShadow", "args": { "window": "main" } } ] })");
+  fs::create_directories(folder_ / "x");
+  fs::create_directories(folder_ / "elsewhere" / "y");
+  fs::create_directory_symlink(folder_ / "elsewhere" / "y", folder_ / "x" / "sub");
+  auto run = play(scene, folder_ / "x" / "sub" / "..");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::exists(folder_ / "elsewhere" / "log.txt"));
+  EXPECT_FALSE(fs::exists(folder_ / "x" / "log.txt"));
+  EXPECT_NE(run.output.find("are in " + fs::canonical(folder_ / "elsewhere").string() + "\n"),
+            std::string::npos)
+      << run.output;
+}

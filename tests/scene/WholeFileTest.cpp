@@ -61,6 +61,30 @@ TEST_F(WholeFile, AWriteThatFailsRemovesItsTemporaryFileAndSaysSo) {
   EXPECT_TRUE(fs::is_directory(path));
 }
 
+// Where the temporary file cannot be removed, the failure says where it
+// stays instead of saying it was removed.
+TEST_F(WholeFile, AFailureWhoseTemporaryFileCannotBeRemovedSaysWhereItStays) {
+  auto path = folder_ / "a.png";
+  fs::create_directories(path / "in the way");
+  ::WholeFile file(path);
+  file.append("bytes");
+  fs::path temporary;
+  for (auto &entry : fs::directory_iterator(folder_))
+    if (entry.path().extension() == ".part")
+      temporary = entry.path();
+  // A folder at the temporary name, which unlink does not remove.
+  fs::rename(temporary, folder_ / "moved");
+  fs::create_directories(temporary / "kept");
+  try {
+    file.finish();
+    FAIL() << "wrote over a folder";
+  } catch (const std::runtime_error &error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot write " + path.string() + ": Directory not empty; the unfinished file " +
+                  temporary.string() + " could not be removed: Is a directory");
+  }
+}
+
 // A small screen with a glowing window; steps are added to its timeline.
 std::string sceneWith(const std::string &steps, const std::string &windowName = "main") {
   return R"({"screens": [{"frame": [0, 0, 320, 240], "scale": 1}],
@@ -139,11 +163,12 @@ struct FullDisk {
   const char *file;
 };
 
-// The disk as it fills up mid-write, as a file size limit of 2 KiB makes it,
-// for each kind of file: the run says which file failed, and none is left
-// cut short under its name, nor any temporary file. The log keeps what the
-// run told before, unless it is the log that did not fit; nothing after the
-// failure is told, though the scene had gone on meanwhile.
+// The disk as it fills up mid-write, as a file size limit of 2 KiB makes it
+// (its signal left to end the process, as a shell's ulimit leaves it), for
+// each kind of file: the run says which file failed, and none is left cut
+// short under its name, nor any temporary file. The log keeps every line the
+// run told before whole, and ends with the reason where it still has room;
+// nothing after the failure is told, though the scene had gone on meanwhile.
 const FullDisk kFullDisks[] = {
     {"Screenshot", sceneWith(R"(, {"screenshot": "shot.png"})" + kThen), "shot.png"},
     {"Animation", sceneWith(R"(, {"animation": "glow.webp", "seconds": 0.2, "fps": 10})" + kThen),
@@ -157,21 +182,25 @@ const FullDisk kFullDisks[] = {
 class FullDiskRun : public HostOutput, public ::testing::WithParamInterface<FullDisk> {};
 
 TEST_P(FullDiskRun, LeavesNoFileCutShort) {
-  auto run = play(GetParam().scene, "trap '' XFSZ; ulimit -f 2; ");
+  auto run = play(GetParam().scene, "ulimit -f 2; ");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("host: cannot write " + (out() / GetParam().file).string() +
-                            ": File too large; the unfinished file was removed"),
-            std::string::npos)
-      << run.output;
+  bool theLog = GetParam().file == std::string("log.txt");
+  std::string reason = "host: cannot write " + (out() / GetParam().file).string() +
+                       (theLog ? ": File too large; kept what it held before"
+                               : ": File too large; the unfinished file was removed");
+  EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("setWindowCornerRadius"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find(" wrote "), std::string::npos) << run.output;
-  if (GetParam().file == std::string("log.txt")) {
-    EXPECT_EQ(namesIn(out()), std::set<std::string>{});
-    return;
-  }
   EXPECT_EQ(namesIn(out()), std::set<std::string>{"log.txt"});
   std::string log = contentsOf(out() / "log.txt");
+  if (theLog) {
+    // The first line, too long for the limit, is neither in it nor cut.
+    EXPECT_EQ(log, reason + "\n");
+    return;
+  }
   EXPECT_NE(log.find("setWindowGlow"), std::string::npos) << log;
+  ASSERT_GT(log.size(), reason.size());
+  EXPECT_EQ(log.substr(log.size() - reason.size() - 2), "\n" + reason + "\n") << log;
   EXPECT_EQ(log.find(" wrote "), std::string::npos) << log;
   EXPECT_EQ(log.find("setWindowCornerRadius"), std::string::npos) << log;
 }

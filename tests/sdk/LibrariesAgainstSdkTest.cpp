@@ -76,6 +76,17 @@ TEST_F(LibrariesAgainstSdk, EveryExportRanAndTheRuntimeWroteWhatItSaw) {
 }
 
 TEST_F(LibrariesAgainstSdk, EveryMessageTheLibrariesSendIsDeclaredForItsReceiver) {
+  // A log without the sends would pass the check with nothing checked: the
+  // run sends at least these, each export one of its own.
+  auto sent = [&](const char *className, const char *selector) {
+    for (auto &send : log_->sends)
+      if (send.className == className && send.selector == selector)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(sent("NSWindow", "invalidateShadow"));
+  EXPECT_TRUE(sent("NSWindow", "standardWindowButton:"));
+  EXPECT_TRUE(sent("CAMetalLayer", "nextDrawable"));
   EXPECT_EQ(joined(check_->sendProblems()), "") << kWhereRowsComeFrom;
 }
 

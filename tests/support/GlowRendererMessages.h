@@ -24,6 +24,8 @@ public:
   GlowRendererMessages &operator=(const GlowRendererMessages &) = delete;
 
   NSObjectRef device() const;
+  // The renderer itself, for messages of a test's own.
+  id object() const { return renderer_; }
   // Whether a frame was committed, once the pipeline is built (the main
   // queue runs until it is); completion is a block or null.
   bool renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,

@@ -1,8 +1,5 @@
 #include "PlatformTest.h"
 
-#include <atomic>
-#include <thread>
-
 void PlatformTest::SetUp() {
   platform::testing::reset();
   platform::testing::useManualTime();
@@ -17,13 +14,7 @@ std::shared_ptr<NSWindow> PlatformTest::makeWindow(NSRect contentRect, NSWindowS
 }
 
 void runOnHostThread(const std::function<void()> &call) {
-  std::atomic<bool> done{false};
-  std::thread host([&] {
-    call();
-    done = true;
-  });
-  platform::testing::runMainLoopUntil([&] { return done.load(); }, "a host-thread call");
-  host.join();
+  platform::testing::runOnThreadWhileMainLoopRuns(call, "a host-thread call");
   // What the call left for the next turn runs before the test looks, however
   // soon the host thread saw the call return.
   platform::testing::runUntilIdle();

@@ -27,6 +27,7 @@ enum class Look {
   vibrancy,
   glass,
   glassInOpaqueWindow,
+  visualEffectInOpaqueWindow,
   roundedCorners
 };
 struct Parent {
@@ -76,7 +77,10 @@ protected:
                 0);
       break;
     case Look::glassInOpaqueWindow:
-      addGlassView();
+      addBackdropView("NSGlassEffectView");
+      break;
+    case Look::visualEffectInOpaqueWindow:
+      addBackdropView("NSVisualEffectView");
       break;
     case Look::roundedCorners:
       ASSERT_TRUE(
@@ -88,14 +92,15 @@ protected:
     parent->makeKeyAndOrderFront(nullptr);
   }
 
-  // Glass in a window that stays opaque: it still shows what lies behind.
-  void addGlassView() {
-    Class glass = objc_lookUpClass("NSGlassEffectView");
-    ASSERT_TRUE(glass);
+  // A backdrop in a window that stays opaque: it still shows what lies
+  // behind.
+  void addBackdropView(const char *className) {
+    Class backdrop = objc_lookUpClass(className);
+    ASSERT_TRUE(backdrop);
     platform::AutoreleaseScope pool;
-    id view =
-        platform::sendMessage<id>(platform::sendMessage<id>(reinterpret_cast<id>(glass), "alloc"),
-                                  "initWithFrame:", NSMakeRect(10, 10, 100, 80));
+    id view = platform::sendMessage<id>(
+        platform::sendMessage<id>(reinterpret_cast<id>(backdrop), "alloc"),
+        "initWithFrame:", NSMakeRect(10, 10, 100, 80));
     platform::sendMessage(parent->contentView()->objcObject(), "addSubview:", view);
     platform::sendMessage(view, "release");
   }
@@ -153,17 +158,18 @@ TEST_P(GlowCover, ScreenIsByteForByteWhatTheWholeOverlayGives) {
   EXPECT_EQ(differing, 0u) << "bytes that differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, GlowCover,
-                         ::testing::Values(Parent{"Titled", Look::titled, true},
-                                           Parent{"Borderless", Look::borderless, true},
-                                           Parent{"AlphaBelowOne", Look::alphaBelowOne, false},
-                                           Parent{"NotOpaque", Look::notOpaque, false},
-                                           Parent{"Vibrancy", Look::vibrancy, false},
-                                           Parent{"Glass", Look::glass, false},
-                                           Parent{"GlassInOpaqueWindow", Look::glassInOpaqueWindow,
-                                                  false},
-                                           Parent{"RoundedCorners", Look::roundedCorners, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Parents, GlowCover,
+    ::testing::Values(Parent{"Titled", Look::titled, true},
+                      Parent{"Borderless", Look::borderless, true},
+                      Parent{"AlphaBelowOne", Look::alphaBelowOne, false},
+                      Parent{"NotOpaque", Look::notOpaque, false},
+                      Parent{"Vibrancy", Look::vibrancy, false},
+                      Parent{"Glass", Look::glass, false},
+                      Parent{"GlassInOpaqueWindow", Look::glassInOpaqueWindow, false},
+                      Parent{"VisualEffectInOpaqueWindow", Look::visualEffectInOpaqueWindow, false},
+                      Parent{"RoundedCorners", Look::roundedCorners, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 using GlowCoverChoice = GlowCover;
 

@@ -53,6 +53,9 @@ id objc_getAssociatedObject(id object, const void *key);
 id objc_loadWeak(id *location);
 id objc_storeWeak(id *location, id object);
 
+void *objc_autoreleasePoolPush(void);
+void objc_autoreleasePoolPop(void *token);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,5 @@
+#include "buttonbridge.h"
+
+#include "MainThreadHop.h"
+
+void buttonbridgeShutdown(void) { giveUpMainThreadWaits(); }

@@ -1,0 +1,5 @@
+#include "frameglass.h"
+
+#include "MainThreadHop.h"
+
+void frameglassShutdown(void) { giveUpMainThreadWaits(); }
