@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <new>
 #include <sys/auxv.h>
 
 #include "dispatch/dispatch.h"
@@ -35,6 +36,8 @@ void *imageDlopen(const char *path, int mode) {
   return path ? MachOImage::open(path, mode & kMacNoDelete) : nullptr;
 }
 
+void constructBadArrayNewLength(void *object) { new (object) std::bad_array_new_length(); }
+
 [[noreturn]] void lazyBinder() {
   std::fprintf(stderr, "Mach-O loader: a lazy binding was called, though all were bound at load\n");
   std::abort();
@@ -57,6 +60,8 @@ ShimTable makeShims() {
   s["_dlopen"] = reinterpret_cast<void *>(&imageDlopen);
   // The loader binds every lazy pointer at load, so the stub helpers never run.
   s["dyld_stub_binder"] = reinterpret_cast<void *>(&lazyBinder);
+  // libstdc++ defines this constructor inline and so exports none.
+  s["__ZNSt20bad_array_new_lengthC1Ev"] = reinterpret_cast<void *>(&constructBadArrayNewLength);
   addArchitectureShims(table);
   return table;
 }
