@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+namespace macho {
+
 // Reads little-endian fields out of untrusted bytes: every read is checked
 // against the end, and a read past it is refused with what was being read.
 class ByteReader {
@@ -81,3 +83,5 @@ private:
   std::span<const std::uint8_t> bytes_;
   std::string what_;
 };
+
+} // namespace macho

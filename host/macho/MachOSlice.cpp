@@ -129,11 +129,10 @@ Slice readSlice(std::span<const std::uint8_t> file, std::uint32_t cpuType,
     auto size = commands.read<std::uint32_t>(at + 4, which.c_str());
     if (size < 8 || size % 8)
       reader.fail(which + " has a size of " + std::to_string(size));
-    ByteReader body(commands.slice(at, size,
-                                   (which + " (" + std::to_string(size) +
-                                    " bytes) runs past the end of the load commands, and")
-                                       .c_str()),
-                    name + ": " + which);
+    if (size > commandsSize - at)
+      reader.fail(which + " (" + std::to_string(size) +
+                  " bytes) runs past the end of the load commands");
+    ByteReader body(commands.slice(at, size, which.c_str()), name + ": " + which);
     switch (command) {
     case kSegment64: {
       Segment segment{
