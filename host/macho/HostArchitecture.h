@@ -4,6 +4,7 @@
 // per architecture defines these, and the build compiles the host's.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,8 +20,9 @@ std::uint32_t hostCpuType();
 // encodings: the return address column, the rules at a function's entry, and
 // the rules in its body for one encoding. The body rules are empty for a
 // function the encoding says has no unwind information; an encoding the
-// loader cannot express throws MachOError. A function whose encoding defers
-// to __eh_frame is refused.
+// loader cannot express throws MachOError. An encoding that defers to
+// __eh_frame gives the offset of its FDE there instead.
+std::optional<std::uint32_t> dwarfFrameOffset(std::uint32_t encoding);
 std::uint8_t returnAddressColumn();
 std::vector<std::uint8_t> entryFrameRules();
 // function runs from the function's first byte to the image's end.

@@ -21,6 +21,11 @@
 #include <unistd.h>
 #include <vector>
 
+// The leak checker's, present only in a sanitized build: the pointers an
+// image keeps in its data are live, as those in a loaded ELF file's are.
+extern "C" [[gnu::weak]] void __lsan_register_root_region(const void *start, std::size_t size);
+extern "C" [[gnu::weak]] void __lsan_unregister_root_region(const void *start, std::size_t size);
+
 namespace macho {
 
 struct LoadedImage {
@@ -37,6 +42,8 @@ struct LoadedImage {
   LoadedImage &operator=(const LoadedImage &) = delete;
   ~LoadedImage() {
     frames.reset();
+    if (base && __lsan_unregister_root_region)
+      __lsan_unregister_root_region(base, size);
     if (base)
       munmap(base, size);
   }
@@ -95,6 +102,8 @@ void mapSegments(LoadedImage &image, const Slice &slice, std::uint64_t &preferre
   if (memory == MAP_FAILED)
     throw MachOError(image.path + ": no memory to map it into");
   image.base = static_cast<std::uint8_t *>(memory);
+  if (__lsan_register_root_region)
+    __lsan_register_root_region(image.base, image.size);
   for (const auto &segment : slice.segments)
     std::memcpy(image.base + (segment.address - preferredBase),
                 slice.bytes.data() + segment.fileOffset, segment.fileSize);
@@ -205,10 +214,13 @@ std::shared_ptr<LoadedImage> load(const std::string &path) {
   bind(*image, slice, preferredBase);
   protect(*image, slice, preferredBase);
   std::span<const std::uint8_t> memory(image->base, image->size);
-  if (const auto *unwind = slice.section("__TEXT", "__unwind_info"))
-    image->frames.emplace(
-        memory, readUnwindInfo(memory.subspan(unwind->address - preferredBase, unwind->size), path),
-        path);
+  auto sectionMemory = [&](const char *name) {
+    const auto *section = slice.section("__TEXT", name);
+    return section ? memory.subspan(section->address - preferredBase, section->size)
+                   : std::span<const std::uint8_t>();
+  };
+  if (auto unwind = sectionMemory("__unwind_info"); !unwind.empty())
+    image->frames.emplace(memory, readUnwindInfo(unwind, path), sectionMemory("__eh_frame"), path);
   auto functions = initializers(*image, slice, preferredBase);
   // The initializers may ask dladdr and dlopen about the image: it is known
   // by then.

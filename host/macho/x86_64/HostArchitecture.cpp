@@ -73,6 +73,12 @@ std::uint32_t hostCpuType() { return kCpuTypeX86_64; }
 
 std::uint8_t returnAddressColumn() { return kRip; }
 
+std::optional<std::uint32_t> dwarfFrameOffset(std::uint32_t encoding) {
+  if ((encoding & kModeMask) != kModeDwarf)
+    return std::nullopt;
+  return encoding & 0x00ffffff;
+}
+
 std::vector<std::uint8_t> entryFrameRules() {
   std::vector<std::uint8_t> rules;
   defineCfa(rules, kRsp, 8);
@@ -125,9 +131,6 @@ std::vector<std::uint8_t> bodyFrameRules(std::uint32_t encoding,
       saved(rules, kSavedRegister[registers[i]], 1 + count - i);
     break;
   }
-  case kModeDwarf:
-    throw MachOError(name + ": a function's unwind information is in __eh_frame (offset " +
-                     std::to_string(encoding & 0x00ffffff) + "), which the loader does not read");
   default:
     throw MachOError(name + ": unknown compact unwind mode " +
                      std::to_string(bits(encoding, kModeMask)));
