@@ -96,7 +96,7 @@ DwarfFrame readDwarfFrame(std::span<const std::uint8_t> image, std::uint64_t sec
   auto cieDistance = reader.read<std::uint32_t>(fde, kWhat);
   if (!cieDistance || cieDistance > fde)
     reader.fail("an FDE of __eh_frame points at no CIE");
-  auto [cie, cieEnd] = frames.record(fde - cieDistance - 4);
+  auto [cie, cieEnd] = frames.record(fde - cieDistance);
   if (reader.read<std::uint32_t>(cie, kWhat) != 0)
     reader.fail("an FDE of __eh_frame points at another FDE");
 
