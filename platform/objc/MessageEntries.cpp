@@ -9,8 +9,9 @@
 
 namespace {
 
-// Which entry point a message came through, as the trampolines number them.
-enum Entry { kMsgSend = 0, kMsgSendSuper = 1, kMsgSendStret = 2, kMsgSendSuperStret = 3 };
+// Which entry point a message came through, as the trampolines number them:
+// objc_msgSend 0, and a bit each for Super and _stret.
+enum Entry { kMsgSendSuper = 1, kMsgSendStret = 2 };
 
 #if defined(__x86_64__)
 const char *entryName(int entry) {
@@ -72,6 +73,10 @@ __attribute__((visibility("hidden"))) IMP objc_standin_messageTarget(void *first
 #if defined(__x86_64__)
   checkResultPath(entry, misread, receiver, selector, method);
 #endif
+  // The runtime log notes what the libraries send, as the stand-in's own
+  // lookup does for the projection; a super message is no send of theirs.
+  if (!(entry & kMsgSendSuper))
+    objc_standin_recordSend(receiver, selector, method.types.c_str());
   return method.imp;
 }
 
