@@ -71,6 +71,29 @@ TEST(MachOLoader, MapsRebasesBindsAndExports) {
   EXPECT_EQ(macho::MachOImage::open("/no/such/image.dylib", false), nullptr);
 }
 
+// A path loaded twice is one image; the last holder's going unmaps it, unless
+// the image opened itself to stay, as the libraries' self-pin does.
+TEST(MachOLoader, UnmapsWithItsLastHolderUnlessItAskedToStay) {
+  auto path = writeFile("libtiny-kept.dylib", tiny().bytes());
+  auto canonical = fs::weakly_canonical(path).string();
+  void *first;
+  {
+    macho::MachOImage image(path), again(path);
+    first = image.symbol("answer");
+    EXPECT_EQ(again.symbol("answer"), first);
+  }
+  EXPECT_EQ(macho::MachOImage::open(canonical.c_str(), false), nullptr) << "unmapped";
+  {
+    macho::MachOImage image(path);
+    first = image.symbol("answer");
+    EXPECT_NE(macho::MachOImage::open(canonical.c_str(), true), nullptr);
+  }
+  EXPECT_NE(macho::MachOImage::open(canonical.c_str(), false), nullptr) << "kept";
+  macho::MachOImage image(path);
+  EXPECT_EQ(image.symbol("answer"), first);
+  EXPECT_EQ(word(static_cast<const std::uint8_t *>(first)), 42u);
+}
+
 // The slice for this machine is picked out of a universal file.
 TEST(MachOLoader, PicksItsSliceOutOfAUniversalFile) {
   auto path = writeFile("libtiny-universal.dylib", universal(macho::hostCpuType(), tiny().bytes()));
