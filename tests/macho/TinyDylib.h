@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -90,7 +91,7 @@ struct TinyDylib {
     put32(out, 0x19);
     put32(out, 72);
     char padded[16] = {};
-    std::strncpy(padded, name, sizeof padded);
+    std::memcpy(padded, name, std::min(std::strlen(name), sizeof padded));
     out.insert(out.end(), padded, padded + 16);
     for (auto value : {address, kPage, address, fileSize})
       put64(out, value);
