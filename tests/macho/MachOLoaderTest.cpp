@@ -46,6 +46,18 @@ std::uint64_t word(const std::uint8_t *at) {
 }
 
 TinyDylib tiny() { return TinyDylib{macho::hostCpuType()}; }
+
+// Where load command `index` of the tiny dylib starts, and its size.
+std::pair<std::size_t, std::uint32_t> command(const std::vector<std::uint8_t> &bytes,
+                                              unsigned index) {
+  std::size_t at = 32;
+  std::uint32_t size;
+  for (;; at += size) {
+    std::memcpy(&size, bytes.data() + at + 4, sizeof size);
+    if (index-- == 0)
+      return {at, size};
+  }
+}
 } // namespace
 
 // What dyld does with a well-formed dylib: the segment's data at its place,
@@ -180,6 +192,22 @@ const BadFile kBadFiles[] = {
        return dylib.bytes();
      },
      [] { return std::string("the export trie comes back to a node it has passed"); }},
+    {"LibraryNamePastItsCommand",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 4);
+       TinyDylib::put64At(bytes, at + 8, size);
+       return bytes;
+     },
+     [] { return std::string("load command 4: the library name lies past the end"); }},
+    {"LibraryNameWithoutItsEnd",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 3);
+       std::memset(bytes.data() + at + 24, 'a', size - 24);
+       return bytes;
+     },
+     [] { return std::string("load command 3: the library name runs past the end"); }},
     {"NotMachO", [] { return std::vector<std::uint8_t>(64, 0x7f); },
      [] { return std::string("is not a Mach-O file"); }},
 };
