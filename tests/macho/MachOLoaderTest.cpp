@@ -106,6 +106,16 @@ TEST(MachOLoader, UnmapsWithItsLastHolderUnlessItAskedToStay) {
   EXPECT_EQ(word(static_cast<const std::uint8_t *>(first)), 42u);
 }
 
+// The last pointer of a segment is inside it.
+TEST(MachOLoader, BindsTheLastPointerOfASegment) {
+  auto dylib = tiny();
+  dylib.bindOffset = TinyDylib::kPage - 8;
+  macho::MachOImage image(writeFile("libtiny-last.dylib", dylib.bytes()));
+  auto *answer = static_cast<const std::uint8_t *>(image.symbol("answer"));
+  EXPECT_EQ(word(answer + TinyDylib::kPage - 8),
+            reinterpret_cast<std::uint64_t>(dlsym(RTLD_DEFAULT, "strlen")));
+}
+
 // The slice for this machine is picked out of a universal file.
 TEST(MachOLoader, PicksItsSliceOutOfAUniversalFile) {
   auto path = writeFile("libtiny-universal.dylib", universal(macho::hostCpuType(), tiny().bytes()));
