@@ -218,6 +218,13 @@ const BadFile kBadFiles[] = {
        return bytes;
      },
      [] { return std::string("load command 3: the library name runs past the end"); }},
+    {"ChainedFixups",
+     [] {
+       auto dylib = tiny();
+       dylib.chainedFixups = true;
+       return dylib.bytes();
+     },
+     [] { return std::string("uses chained fixups, which the loader does not apply"); }},
     {"NotMachO", [] { return std::vector<std::uint8_t>(64, 0x7f); },
      [] { return std::string("is not a Mach-O file"); }},
 };
