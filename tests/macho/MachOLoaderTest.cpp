@@ -146,6 +146,14 @@ const BadFile kBadFiles[] = {
      [] {
        return std::string("load command 0 (16384 bytes) runs past the end of the load commands");
      }},
+    {"CommandOfAnOddSize",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 5);
+       TinyDylib::put64At(bytes, at, 0x80000022 | (std::uint64_t(size - 4) << 32));
+       return bytes;
+     },
+     [] { return std::string("load command 5 has a size of 44"); }},
     {"SegmentPastTheEnd",
      [] {
        auto bytes = tiny().bytes();
