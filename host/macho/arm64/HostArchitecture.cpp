@@ -1,10 +1,14 @@
 #include "../HostArchitecture.h"
 
+#include "../DwarfRules.h"
 #include "../MachOError.h"
 #include "../MachOSlice.h"
 
 namespace macho {
 namespace {
+using dwarf::defineCfa;
+using dwarf::saved;
+
 constexpr std::uint32_t kModeMask = 0x0f000000;
 constexpr std::uint32_t kModeFrameless = 0x02000000;
 constexpr std::uint32_t kModeDwarf = 0x03000000;
@@ -22,32 +26,6 @@ constexpr SavedPair kSavedPairs[] = {{0x001, 19, 20}, {0x002, 21, 22}, {0x004, 2
                                      {0x008, 25, 26}, {0x010, 27, 28}, {0x100, 72, 73},
                                      {0x200, 74, 75}, {0x400, 76, 77}, {0x800, 78, 79}};
 
-constexpr std::uint8_t kDefCfa = 0x0c, kOffset = 0x80, kOffsetExtended = 0x05;
-
-void uleb(std::vector<std::uint8_t> &out, std::uint64_t value) {
-  do {
-    std::uint8_t byte = value & 0x7f;
-    value >>= 7;
-    out.push_back(byte | (value ? 0x80 : 0));
-  } while (value);
-}
-
-void defineCfa(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t offset) {
-  out.push_back(kDefCfa);
-  uleb(out, reg);
-  uleb(out, offset);
-}
-
-// A register saved `slots` eight-byte slots below the frame's address.
-void saved(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t slots) {
-  if (reg < 64) {
-    out.push_back(kOffset | reg);
-  } else {
-    out.push_back(kOffsetExtended);
-    uleb(out, reg);
-  }
-  uleb(out, slots);
-}
 } // namespace
 
 std::uint32_t hostCpuType() { return kCpuTypeArm64; }
