@@ -29,6 +29,10 @@ const EncodingCase kEncodings[] = {
     {"FramelessAllSix",
      0x02071800,
      {0x0c, 7, 56, 0x83, 7, 0x8c, 6, 0x8d, 5, 0x8e, 4, 0x8f, 3, 0x86, 2}},
+    // All six, the last of their orderings.
+    {"FramelessAllSixReversed",
+     0x02071acf,
+     {0x0c, 7, 56, 0x86, 7, 0x8f, 6, 0x8e, 5, 0x8d, 4, 0x8c, 3, 0x83, 2}},
     // The size read from the function's subq immediate (0x100) plus one slot.
     {"FramelessIndirect", 0x03042000, {0x0c, 7, 0x88, 0x02}},
 };

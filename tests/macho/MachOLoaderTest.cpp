@@ -161,6 +161,14 @@ const BadFile kBadFiles[] = {
        return bytes;
      },
      [] { return std::string("segment __LINKEDIT's contents lies past the end"); }},
+    {"OpcodesPastTheEnd",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 5);
+       TinyDylib::put64At(bytes, at + 16, 0x100000000 | bytes.size());
+       return bytes;
+     },
+     [] { return std::string("the bind table lies past the end"); }},
     {"WrongArchitecture",
      [] {
        auto dylib = tiny();
