@@ -184,7 +184,8 @@ Slice readSlice(std::span<const std::uint8_t> file, std::uint32_t cpuType,
       hasDyldInfo = true;
       slice.rebases = range(8, "the rebase table");
       slice.binds = range(16, "the bind table");
-      slice.weakBinds = range(24, "the weak bind table");
+      // The weak binds point a weak definition at an earlier image's of the
+      // same name; no image before these defines theirs, so their own stand.
       slice.lazyBinds = range(32, "the lazy bind table");
       slice.exports = range(40, "the export trie");
       break;
