@@ -160,7 +160,7 @@ TEST_F(MessageEntriesDeathTest, AStructureSentThroughTheWrongEntryPointAborts) {
   EXPECT_DEATH((reinterpret_cast<void (*)(id, SEL, double, double)>(objc_msgSend)(
                    object_, sel_getUid("rectAt:y:"), 1.0, 2.0)),
                "objc_msgSend: -\\[MessageEntriesDerived rectAt:y:\\] answers \\{CGRect=");
-  EXPECT_DEATH(call<Bytes17>(object_, "bytes17"),
+  EXPECT_DEATH(call<void>(object_, "bytes17"),
                "objc_msgSend: -\\[MessageEntriesDerived bytes17\\] answers \\{Bytes17=");
   objc_super super{object_, base_};
   EXPECT_DEATH((reinterpret_cast<long (*)(void *, objc_super *, SEL)>(objc_msgSendSuper_stret)(
