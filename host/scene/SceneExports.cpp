@@ -147,3 +147,7 @@ const char *libraryFileName(SceneLibrary library) {
 const char *lastErrorExportName(SceneLibrary library) {
   return library == SceneLibrary::Frameglass ? "frameglassLastError" : "buttonbridgeLastError";
 }
+
+const char *machoFileName(SceneLibrary library) {
+  return library == SceneLibrary::Frameglass ? "libframeglass.dylib" : "libbuttonbridge.dylib";
+}

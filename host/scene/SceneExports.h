@@ -59,3 +59,4 @@ const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);
 // The export that says why the calling thread's last call failed.
 const char *lastErrorExportName(SceneLibrary library);
+const char *machoFileName(SceneLibrary library);
