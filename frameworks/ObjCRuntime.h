@@ -134,9 +134,8 @@ public:
   ClassBuilder(const char *name, Class superclass) : name_(name) {
     cls_ = objc_allocateClassPair(superclass, name, 0);
     if (!cls_ && !isOfThisVersion(objc_lookUpClass(name))) {
-      name_ += "_";
-      name_ += OWN_CLASSES_VERSION;
-      cls_ = objc_allocateClassPair(superclass, name_.c_str(), 0);
+      versionedName(name);
+      cls_ = objc_allocateClassPair(superclass, versionedName_, 0);
     }
     if (cls_)
       classMethod("ownClassesVersion", &version);
@@ -167,7 +166,7 @@ public:
   // was taken.
   Class registerClass() {
     if (!cls_)
-      return objc_lookUpClass(name_.c_str());
+      return objc_lookUpClass(versionedName_[0] ? versionedName_ : name_);
     objc_registerClassPair(cls_);
     return cls_;
   }
@@ -182,8 +181,22 @@ private:
            std::strcmp(msg<const char *, "ownClassesVersion">(cls), OWN_CLASSES_VERSION) == 0;
   }
 
+  // The name with "_" and the version after it, built without the C++
+  // string library, which the Mac build does not link.
+  void versionedName(const char *name) {
+    std::size_t length = std::strlen(name), version = std::strlen(OWN_CLASSES_VERSION);
+    if (length + 1 + version >= sizeof versionedName_) {
+      std::fprintf(stderr, "class name %s is too long to carry its version\n", name);
+      std::abort();
+    }
+    std::memcpy(versionedName_, name, length);
+    versionedName_[length] = '_';
+    std::memcpy(versionedName_ + length + 1, OWN_CLASSES_VERSION, version + 1);
+  }
+
   Class cls_;
-  std::string name_;
+  const char *name_;
+  char versionedName_[128] = {};
 };
 
 // The C++ state a run-time class keeps behind one pointer-sized instance

@@ -1,6 +1,8 @@
 #include "Shims.h"
 
+#include "ApplePthreads.h"
 #include "HostArchitecture.h"
+#include "MacExceptions.h"
 #include "MachOImage.h"
 
 #include <cerrno>
@@ -62,6 +64,8 @@ ShimTable makeShims() {
   s["dyld_stub_binder"] = reinterpret_cast<void *>(&lazyBinder);
   // libstdc++ defines this constructor inline and so exports none.
   s["__ZNSt20bad_array_new_lengthC1Ev"] = reinterpret_cast<void *>(&constructBadArrayNewLength);
+  addPthreadShims(table);
+  addExceptionShims(table);
   addArchitectureShims(table);
   return table;
 }

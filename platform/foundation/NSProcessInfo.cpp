@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <shared_mutex>
+#include <sstream>
 #include <string>
 
 std::shared_ptr<NSProcessInfo> NSProcessInfo::processInfo() {
@@ -17,15 +18,15 @@ std::shared_ptr<NSProcessInfo> NSProcessInfo::processInfo() {
 
 std::shared_ptr<NSString> NSProcessInfo::operatingSystemVersionString() const {
   NSOperatingSystemVersion v = operatingSystemVersion();
-  std::string text =
-      "Version " + std::to_string(v.majorVersion) + "." + std::to_string(v.minorVersion);
-  if (v.patchVersion != 0)
-    text += "." + std::to_string(v.patchVersion);
   // Darwin's major number: 20 for macOS 11 up to 24 for 15, 25 for 26.
   NSInteger darwin = v.majorVersion >= 26 ? v.majorVersion - 1 : v.majorVersion + 9;
   char update = static_cast<char>('A' + std::clamp<NSInteger>(v.minorVersion, 0, 25));
-  text += " (Build " + std::to_string(darwin) + update + "1)";
-  return NSString::stringWithUTF8String(text.c_str());
+  std::ostringstream text;
+  text << "Version " << v.majorVersion << '.' << v.minorVersion;
+  if (v.patchVersion != 0)
+    text << '.' << v.patchVersion;
+  text << " (Build " << darwin << update << "1)";
+  return NSString::stringWithUTF8String(text.str().c_str());
 }
 
 // Class lookups hide the classes newer than the system, so the version is

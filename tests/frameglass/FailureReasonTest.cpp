@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <limits>
@@ -174,11 +175,14 @@ TEST_F(FailureReasonBehaviour, HandlesThatCannotBeObjectsAreRefusedWithoutAHop) 
     return reasons;
   });
   ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  // The Mach-O slices were built for a Mac, where the zero page is 4 GiB.
+  const std::string lowest = std::getenv("MACHO_DYLIBS") ? "4 GiB" : "64 KiB";
   EXPECT_EQ(answer.get(), "false: window is null\n"
-                          "false: window 0x1073 cannot be an object: it is below 64 KiB, where no "
-                          "object lives (a window number is no handle)\n"
-                          "false: window 0xffff cannot be an object: it is below 64 KiB, where no "
-                          "object lives (a window number is no handle)\n");
+                          "false: window 0x1073 cannot be an object: it is below " +
+                              lowest +
+                              ", where no object lives (a window number is no handle)\n"
+                              "false: window 0xffff cannot be an object: it is below " +
+                              lowest + ", where no object lives (a window number is no handle)\n");
 }
 
 TEST_F(FailureReasonBehaviour, AnObjectThatIsNoWindowIsNamedWithItsClass) {
