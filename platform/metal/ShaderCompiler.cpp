@@ -65,6 +65,11 @@ std::vector<std::string> compilerFlags(bool isClang) {
                     "--param=max-completely-peel-times=64",
                 };
   flags.insert(flags.end(), limits.begin(), limits.end());
+  // A sanitized process's shaders are checked as its own code is: a read
+  // past a buffer or a thread array aborts with the sanitizer's report.
+  if (const std::string sanitizers = METAL_SHADER_SANITIZERS; !sanitizers.empty())
+    flags.insert(flags.end(), {"-fsanitize=" + sanitizers, "-fno-sanitize-recover=all",
+                               "-fno-omit-frame-pointer"});
   return flags;
 }
 
