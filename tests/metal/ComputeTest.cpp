@@ -185,7 +185,9 @@ fragment float4 compare(Varyings v [[stage_in]], constant float4 &in [[buffer(0)
 
 TEST_F(Compute, AKernelRoundsWhatItComputesForAFragmentFunctionAsTheFunctionWould) {
   Table t;
-  t.library = compile(kRounding);
+  auto exact = alloc<MTLCompileOptions>();
+  exact->setMathMode(MTLMathModeSafe);
+  t.library = compile(kRounding, nullptr, exact);
   ASSERT_TRUE(t.library);
   auto kernel = t.device->newComputePipelineStateWithFunction(
       t.library->newFunctionWithName("round_both"), nullptr);

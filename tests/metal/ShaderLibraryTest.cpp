@@ -61,10 +61,10 @@ TEST_F(ShaderLibrary, BuildsOffTheCallersThreadWithACompletionHandler) {
       ++built.calls;
     });
     platform::AutoreleaseScope pool;
-    id source = platform::objectFromString(
-        broken ? "#include <metal_stdlib>\nusing namespace metal;\n"
-                 "fragment float4 f() { return undeclared; }\n"
-               : kTrivial);
+    id source =
+        platform::objectFromString(broken ? "#include <metal_stdlib>\nusing namespace metal;\n"
+                                            "fragment float4 f() { return undeclared; }\n"
+                                          : kTrivial);
     platform::sendMessage(platform::MTLCreateSystemDefaultDevice()->objcObject(),
                           "newLibraryWithSource:options:completionHandler:", source,
                           static_cast<id>(nullptr), handler.get());
