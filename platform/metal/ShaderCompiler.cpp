@@ -37,12 +37,16 @@ namespace {
 // the safe mode; the relaxed one may also reassociate, use reciprocals and
 // fuse anywhere, and the fast one, the platform's default, also assumes no
 // NaN or infinity. Each is its own switches, never -ffast-math, which would
-// link code that flushes denormals for the whole process at load.
+// link code that flushes denormals for the whole process at load. Tuned for
+// this processor on x86_64; on aarch64 for the baseline that every one runs,
+// since the compiler may be a cross compiler, which knows no native one.
 std::vector<std::string> compilerFlags(bool isClang, MTLMathMode mathMode) {
   std::vector<std::string> flags = {
       "-std=c++20",
       "-O3",
+#if defined(__x86_64__)
       "-march=native",
+#endif
       "-fPIC",
       "-shared",
       "-fvisibility=hidden",
