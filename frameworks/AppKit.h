@@ -112,7 +112,6 @@ class Responder : public Object {};
 class View : public Responder {
 public:
   static Class cls() { return objc::classNamed<"NSView">(); }
-  View *initWithFrame(CGRect frame) { return objc::msg<View *, "initWithFrame:">(this, frame); }
 
   CGRect frame() const { return objc::msg<CGRect, "frame">(this); }
   void setFrame(CGRect frame) { objc::msg<void, "setFrame:">(this, frame); }
@@ -145,9 +144,10 @@ public:
   void removeFromSuperview() { objc::msg<void, "removeFromSuperview">(this); }
 };
 
-// [[cls alloc] initWithFrame:frame], owned.
+// [[cls alloc] initWithFrame:frame], owned; nil for a nil class.
 template <class T> objc::Owned<T> makeView(Class cls, CGRect frame) {
-  return objc::Owned<T>::adopt(objc::as<T>(alloc<View>(cls)->initWithFrame(frame)));
+  return objc::Owned<T>::adopt(
+      objc::msg<T *, "initWithFrame:">(objc::msg<id, "alloc">(cls), frame));
 }
 
 class Control : public View {

@@ -1,9 +1,10 @@
 #pragma once
 
 // The one place that decides how messages reach the frameworks: through the
-// system runtime's objc_msgSend on Apple platforms, through the stand-in's
-// runtime elsewhere. Every other header of the projection is the same on
-// both.
+// runtime's objc_msgSend on Apple platforms, and elsewhere through the
+// stand-in's lookup, or through its own objc_msgSend where the build asks
+// for Apple's messaging (APPLE_MESSAGING), to run the very code a Mac runs.
+// Every other header of the projection is the same on all of them.
 
 #if defined(__APPLE__)
 #include <Block.h>
@@ -26,6 +27,10 @@
 
 #include <type_traits>
 
+#if defined(__APPLE__) || defined(APPLE_MESSAGING)
+#define MESSAGES_THROUGH_MSGSEND
+#endif
+
 namespace objc {
 
 enum class Architecture { arm64, x86_64 };
@@ -47,7 +52,7 @@ static_assert(returnsThroughMemory<CGRect>(Architecture::x86_64));
 static_assert(!returnsThroughMemory<CGRect>(Architecture::arm64));
 static_assert(!returnsThroughMemory<double>(Architecture::x86_64));
 
-#if defined(__APPLE__)
+#ifdef MESSAGES_THROUGH_MSGSEND
 #if defined(__x86_64__)
 inline constexpr Architecture kArchitecture = Architecture::x86_64;
 #else
@@ -74,10 +79,31 @@ template <class R> IMP superMessageEntry() {
 // BOOL is a signed char on Intel Macs, where any value but 0 is YES: a bool
 // result is read as the BOOL it is.
 template <class R> using MessageResult = std::conditional_t<std::is_same_v<R, bool>, BOOL, R>;
+
+// Calls entry, the runtime's entry point for a message answering R, with
+// target (the receiver, or an objc_super). A result that comes back through
+// memory is written where its address, passed first, points: zeroed before,
+// so that it is zero also where a message to nil reaches the entry point,
+// which leaves it as it was.
+template <class R, class Target, class... A>
+R callEntry(IMP entry, Target target, SEL selector, A... arguments) {
+  if constexpr (returnsThroughMemory<R>(kArchitecture)) {
+    R result{};
+    reinterpret_cast<void (*)(R *, Target, SEL, A...)>(entry)(&result, target, selector,
+                                                              arguments...);
+    return result;
+  } else {
+    using Send = MessageResult<R> (*)(Target, SEL, A...);
+    return static_cast<R>(reinterpret_cast<Send>(entry)(target, selector, arguments...));
+  }
+}
 #endif
 
 // Sends selector to receiver with the method's own argument and result
-// types. A message to nil does nothing and answers zero, as on the platform.
+// types. A message to nil does nothing and answers zero, as on the platform:
+// sent to a pointer that may be nil with msg or send, never by a wrapper's
+// member function called through it, where the compiler takes the receiver
+// for non-null and drops this test.
 template <class R, class... A> R send(const void *receiver, SEL selector, A... arguments) {
   if (!receiver) {
     if constexpr (!std::is_void_v<R>)
@@ -86,9 +112,8 @@ template <class R, class... A> R send(const void *receiver, SEL selector, A... a
       return;
   }
   auto object = static_cast<id>(const_cast<void *>(receiver));
-#if defined(__APPLE__)
-  using Send = MessageResult<R> (*)(id, SEL, A...);
-  return static_cast<R>(reinterpret_cast<Send>(messageEntry<R>())(object, selector, arguments...));
+#ifdef MESSAGES_THROUGH_MSGSEND
+  return callEntry<R>(messageEntry<R>(), object, selector, arguments...);
 #else
   if (objc_standin_recordingSends())
     objc_standin_recordSend(object, selector, methodEncoding<R, A...>());
@@ -103,10 +128,8 @@ template <class R, class... A> R send(const void *receiver, SEL selector, A... a
 template <class R, class... A>
 R sendSuper(const void *receiver, Class superclass, SEL selector, A... arguments) {
   objc_super super{static_cast<id>(const_cast<void *>(receiver)), superclass};
-#if defined(__APPLE__)
-  using Send = MessageResult<R> (*)(objc_super *, SEL, A...);
-  return static_cast<R>(
-      reinterpret_cast<Send>(superMessageEntry<R>())(&super, selector, arguments...));
+#ifdef MESSAGES_THROUGH_MSGSEND
+  return callEntry<R>(superMessageEntry<R>(), &super, selector, arguments...);
 #else
   using Implementation = R (*)(id, SEL, A...);
   return reinterpret_cast<Implementation>(objc_msg_lookup_super(&super, selector))(

@@ -73,6 +73,7 @@ struct WindowList {
 struct Faults {
   bool noMetalDevice = false;
   bool webViewsLackInspectable = false;
+  bool nilStructResultPoisoned = true;
   testing::ReplacedAnimationCompletion replacedAnimationCompletion =
       testing::ReplacedAnimationCompletion::AtOwnEnd;
 };

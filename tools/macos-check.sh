@@ -10,7 +10,8 @@
 # - the load commands name only the libraries of those tables;
 # - its own install name is @rpath/<file>, its version the project's;
 # - built for macOS 15.0 with the 15.0 SDK;
-# - the arm64 slice carries an ad-hoc signature whose page hashes match;
+# - each slice carries an ad-hoc signature whose page hashes match;
+# - every unwind entry of __eh_frame describes code in __text;
 # - its .dSYM, if any, has the slices' UUIDs.
 # It prints each slice's size.
 set -euo pipefail
@@ -87,11 +88,26 @@ check_slice() {
   grep -q 'platform macos sdk 15.0 minos 15.0' <<< "$build" ||
     fail "$where: build version is $build, not macos, minimum 15.0, SDK 15.0"
 
-  if [ "$arch" = arm64 ]; then
-    check_signature "$slice" "$where"
-  fi
+  check_signature "$slice" "$where"
+  check_eh_frame "$slice" "$where"
   echo "$where: $(stat -c %s "$slice") bytes, $(wc -l < "$work/exported") exports," \
     "$imported imports from $(wc -l < "$work/loaded") libraries"
+}
+
+# Each FDE of __eh_frame covers a range of __text: ld64.lld 14 wrote ones that
+# point into __eh_frame itself, which a Mac's unwinder takes for code.
+check_eh_frame() {
+  local slice="$1" where="$2" text start end
+  text="$(llvm-otool-14 -l "$slice" | grep -A4 'sectname __text$' | awk '$1 == "addr" || $1 == "size" { print $2 }' | xargs)"
+  read -r start end <<< "$text"
+  end=$((start + end))
+  llvm-dwarfdump-14 --eh-frame "$slice" | sed -nE 's/.* FDE .*pc=([0-9a-f]+)\.\.\.([0-9a-f]+).*/\1 \2/p' > "$work/fdes"
+  local low high
+  while read -r low high; do
+    (( 0x$low >= start && 0x$high <= end && 0x$low < 0x$high )) ||
+      fail "$where: an __eh_frame entry covers 0x$low...0x$high, outside __text ($(printf '0x%x...0x%x' "$start" "$end"))"
+  done < "$work/fdes"
+  echo "$where: $(wc -l < "$work/fdes") __eh_frame entries, all in __text"
 }
 
 # Big-endian 32-bit number at a byte offset of a file.

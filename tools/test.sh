@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs the tests. With a preset name (asan, tsan, clang,
-# release) it uses that build instead of the default one.
+# apple-messaging, release) it uses that build instead of the default one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"

@@ -65,14 +65,12 @@ endforeach()
 set(CMAKE_C_FLAGS_INIT "${_include_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_include_flags}")
 
-# Debian's ld64.lld; it signs arm64 output ad hoc, said here so it is sure.
-# clang names the platform with -platform_version only to a linker it takes
-# to be a recent ld64; the compile-only flags above reach the link too.
-set(_link_flags "-stdlib=libc++ -fuse-ld=lld --ld-path=/usr/bin/ld64.lld-14 -mlinker-version=1015")
-string(APPEND _link_flags " -Wno-unused-command-line-argument")
-if(MACOS_CROSS_ARCH STREQUAL arm64)
-  string(APPEND _link_flags " -Wl,-adhoc_codesign")
-endif()
+# Debian's ld64.lld 16 (14's writes an __eh_frame whose entries point into
+# itself), signing both slices ad hoc. clang names the platform with
+# -platform_version only to a linker it takes to be a recent ld64; the
+# compile-only flags above reach the link too.
+set(_link_flags "-stdlib=libc++ -fuse-ld=lld --ld-path=/usr/bin/ld64.lld-16 -mlinker-version=1015")
+string(APPEND _link_flags " -Wno-unused-command-line-argument -Wl,-adhoc_codesign")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_link_flags}")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -179,8 +179,9 @@ void fitMetalLayer(id self) {
   fields._metal->setFrame(bounds);
   NS::Window *window = view(self)->window();
   CGFloat scale = window ? window->backingScaleFactor() : 0;
+  // With no screen attached there is no main screen either.
   if (scale == 0)
-    scale = NS::Screen::mainScreen()->backingScaleFactor();
+    scale = objc::msg<CGFloat, "backingScaleFactor">(NS::Screen::mainScreen());
   fields._metal->setContentsScale(scale);
   CGFloat contentsScale = fields._metal->contentsScale();
   fields._metal->setDrawableSize({atLeastOnePixel(bounds.size.width * contentsScale),

@@ -1,5 +1,6 @@
 #include "objc/Encoding.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -85,9 +86,74 @@ std::string readValue(const char *&p) {
   return type;
 }
 
+struct Layout {
+  std::size_t size;
+  std::size_t alignment;
+};
+
+// The size and alignment of the type at p, as the machine lays it out,
+// moving p past it.
+Layout readLayout(const char *&p) {
+  p = skipQualifiers(p);
+  if (!*p)
+    return {0, 1};
+  char c = *p++;
+  switch (c) {
+  case 'v':
+    return {0, 1};
+  case 'B':
+  case 'c':
+  case 'C':
+    return {1, 1};
+  case 's':
+  case 'S':
+    return {2, 2};
+  case 'i':
+  case 'I':
+  case 'l':
+  case 'L':
+  case 'f':
+    return {4, 4};
+  case '^':
+    readLayout(p);
+    return {sizeof(void *), alignof(void *)};
+  case '@':
+    if (*p == '?')
+      ++p;
+    return {sizeof(void *), alignof(void *)};
+  case '{': {
+    while (*p && *p != '=' && *p != '}')
+      ++p;
+    if (*p == '=')
+      ++p;
+    Layout layout{0, 1};
+    while (*p && *p != '}') {
+      Layout field = readLayout(p);
+      layout.size = (layout.size + field.alignment - 1) / field.alignment * field.alignment;
+      layout.size += field.size;
+      layout.alignment = std::max(layout.alignment, field.alignment);
+    }
+    if (*p == '}')
+      ++p;
+    layout.size = (layout.size + layout.alignment - 1) / layout.alignment * layout.alignment;
+    return layout;
+  }
+  // 64-bit integers and doubles, pointers, classes, selectors and strings.
+  default:
+    return {8, 8};
+  }
+}
+
 } // namespace
 
 namespace platform {
+
+std::size_t structResultSize(const char *encoding) {
+  const char *p = skipQualifiers(encoding);
+  if (*p != '{')
+    return 0;
+  return readLayout(p).size;
+}
 
 std::string tableNotation(const char *encoding) {
   const char *p = encoding;

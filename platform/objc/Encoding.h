@@ -5,6 +5,7 @@
 
 #include "objc/runtime.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -104,5 +105,9 @@ template <class R, class... A> std::string methodEncoding() {
 // An encoding in the SDK tables' notation, return(arguments), without the
 // receiver and selector: "v@:{CGRect=...}B" is "void(CGRect,bool)".
 std::string tableNotation(const char *encoding);
+
+// The size of a method's result when it is a structure, 0 for any other
+// result: "{CGRect={CGPoint=dd}{CGSize=dd}}@:" is 32.
+std::size_t structResultSize(const char *encoding);
 
 } // namespace platform

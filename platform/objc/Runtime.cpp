@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "foundation/NSThread.h"
+#include "objc/MessageLookup.h"
 #include "objc/NSException.h"
 #include "objc/NSObject.h"
 #include "objc/RuntimeLog.h"
@@ -86,24 +87,39 @@ const objc_method *findMethod(Class cls, SEL selector, Class *owner = nullptr) {
 }
 #endif
 
-// What a message to receiver starting at cls runs, checked as the platform
-// checks messages.
-IMP lookUpMessage(id receiver, Class cls, SEL selector) {
+} // namespace
+
+namespace platform {
+
+const objc_method &lookUpMessage(id receiver, Class cls, SEL selector) {
   Class owner = nullptr;
-  IMP imp = nullptr;
+  const objc_method *method = nullptr;
   {
     std::shared_lock lock(registry().mutex);
-    if (const objc_method *method = findMethod(cls, selector, &owner))
-      imp = method->imp;
+    method = findMethod(cls, selector, &owner);
   }
-  if (!imp)
+  if (!method)
     unrecognized(receiver, selector);
 #ifndef NDEBUG
   if (owner->mainThreadOnly && !NSThread::isMainThread())
     calledOffMainThread(receiver, selector);
 #endif
-  return imp;
+  return *method;
 }
+
+const char *anyMethodEncoding(SEL selector) {
+  std::shared_lock lock(registry().mutex);
+  for (Class cls : everyClass()) {
+    auto it = cls->methods.find(selector);
+    if (it != cls->methods.end())
+      return it->second.types.c_str();
+  }
+  return nullptr;
+}
+
+} // namespace platform
+
+namespace {
 
 bool addMethod(Class cls, SEL selector, IMP imp, const char *types, bool replace) {
   {
@@ -391,11 +407,11 @@ Class object_setClass(id object, Class cls) {
 const char *object_getClassName(id object) { return class_getName(object_getClass(object)); }
 
 IMP objc_msg_lookup(id receiver, SEL selector) {
-  return lookUpMessage(receiver, object_getClass(receiver), selector);
+  return platform::lookUpMessage(receiver, object_getClass(receiver), selector).imp;
 }
 
 IMP objc_msg_lookup_super(objc_super *super, SEL selector) {
-  return lookUpMessage(super->receiver, super->super_class, selector);
+  return platform::lookUpMessage(super->receiver, super->super_class, selector).imp;
 }
 
 } // extern "C"

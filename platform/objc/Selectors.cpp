@@ -1,4 +1,4 @@
-#include "objc/runtime.h"
+#include "objc/MessageLookup.h"
 
 #include <functional>
 #include <mutex>
@@ -20,6 +20,8 @@ struct NameHash {
 struct SelectorTable {
   std::mutex mutex;
   std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  // The selectors themselves, to tell one from another pointer.
+  std::unordered_set<const void *> selectors;
 };
 
 SelectorTable &table() {
@@ -27,6 +29,16 @@ SelectorTable &table() {
   return *selectors;
 }
 } // namespace
+
+namespace platform {
+
+bool isSelector(const void *pointer) {
+  auto &selectors = table();
+  std::lock_guard lock(selectors.mutex);
+  return selectors.selectors.count(pointer) != 0;
+}
+
+} // namespace platform
 
 extern "C" {
 
@@ -36,8 +48,10 @@ SEL sel_registerName(const char *name) {
   auto &selectors = table();
   std::lock_guard lock(selectors.mutex);
   auto known = selectors.names.find(std::string_view(name));
-  if (known == selectors.names.end())
+  if (known == selectors.names.end()) {
     known = selectors.names.emplace(name).first;
+    selectors.selectors.insert(known->c_str());
+  }
   return reinterpret_cast<SEL>(known->c_str());
 }
 

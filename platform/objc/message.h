@@ -1,8 +1,9 @@
 #pragma once
 
-// Message sending. The stand-in looks a method up and the caller calls it
-// with the method's own signature, where the platform's objc_msgSend jumps
-// there directly; what runs is the same.
+// Message sending, two ways: the platform's entry points, which the caller
+// casts to the method's own signature and which jump to the method; or the
+// stand-in's lookup, whose result the caller calls with that signature.
+// What runs is the same.
 
 #include "objc/runtime.h"
 
@@ -12,6 +13,16 @@ struct objc_super {
 };
 
 extern "C" {
+// The receiver (or the objc_super) and the selector come first, then the
+// method's arguments; a message to nil answers zero.
+void objc_msgSend(void);
+void objc_msgSendSuper(void);
+#if defined(__x86_64__)
+// For a method whose result comes back through memory, whose address
+// comes first.
+void objc_msgSend_stret(void);
+void objc_msgSendSuper_stret(void);
+#endif
 // The method that receiver's class answers selector with; an unknown
 // selector raises as the platform does. Never called with nil.
 IMP objc_msg_lookup(id receiver, SEL selector);

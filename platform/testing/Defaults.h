@@ -59,4 +59,8 @@ inline constexpr CGFloat kWindowShadowRadius = 14;
 inline constexpr CGPoint kWindowShadowOffset{0, -10};
 inline constexpr double kWindowShadowOpacity = 0.5;
 
+// Every byte of a structure that objc_msgSend_stret to nil left unwritten:
+// a CGFloat reads as about -3.2e134, an integer as a huge or negative one.
+inline constexpr unsigned char kNilStructResultByte = 0xdb;
+
 } // namespace platform::testing

@@ -169,6 +169,10 @@ void setWebViewsRespondToInspectable(bool respond) {
   state().faults.webViewsLackInspectable = !respond;
 }
 
+void setNilStructResultPoisoned(bool poisoned) {
+  state().faults.nilStructResultPoisoned = poisoned;
+}
+
 void setWindowDisplayObserver(std::function<void(NSWindow &)> observer) {
   requireMainThread("platform::testing::setWindowDisplayObserver");
   state().windowDisplayObserver = std::move(observer);

@@ -87,6 +87,11 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 // Fault switches.
 void setMetalDeviceAvailable(bool available);
 void setWebViewsRespondToInspectable(bool respond);
+// objc_msgSend_stret to nil leaves the caller's buffer as it was, as Intel
+// Macs do; by default the stand-in fills it with kNilStructResultByte
+// first, so that code relying on a zeroed structure from nil reads garbage
+// that shows.
+void setNilStructResultPoisoned(bool poisoned);
 
 // A value of the user defaults' global domain, as the system's settings
 // write it (nil removes it): AppleActionOnDoubleClick, say, "Maximize",

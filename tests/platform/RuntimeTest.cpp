@@ -4,8 +4,10 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSView.h"
 #include "objc/message.h"
+#include "quartzcore/CATransform3D.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 using Runtime = PlatformTest;
@@ -145,14 +147,26 @@ TEST_F(Runtime, ObjectsAreEqualToThemselvesOnly) {
   send<void>(second, "release");
 }
 
+// Whether every byte of value is zero.
+template <class T> bool allZero(const T &value) {
+  T zero;
+  std::memset(&zero, 0, sizeof zero);
+  return std::memcmp(&value, &zero, sizeof value) == 0;
+}
+
 TEST_F(Runtime, MessagesToNilDoNothingAndAnswerZero) {
   EXPECT_EQ(send<id>(nullptr, "retain"), nullptr);
   EXPECT_FALSE(send<bool>(nullptr, "isEqual:", id{}));
-  CGRect frame = send<CGRect>(nullptr, "frame");
-  EXPECT_EQ(frame.origin.x, 0);
-  EXPECT_EQ(frame.size.height, 0);
+  EXPECT_EQ(send<double>(nullptr, "alphaValue"), 0.0);
   send<void>(nullptr, "release");
   EXPECT_EQ(object_getClass(nullptr), nullptr);
+  // Structures of every size the projection answers, also those that come
+  // back through memory, where the runtime leaves what the caller had.
+  EXPECT_TRUE(allZero(send<CGPoint>(nullptr, "position")));
+  EXPECT_TRUE(allZero(send<CGSize>(nullptr, "drawableSize")));
+  EXPECT_TRUE(allZero(send<CGRect>(nullptr, "frame")));
+  EXPECT_TRUE(allZero(send<CATransform3D>(nullptr, "transform")));
+  EXPECT_TRUE(allZero(objc::msg<CGRect, "bounds">(nullptr)));
 }
 
 // A C++ object outside alloc has no class yet; asking for it must not

@@ -64,6 +64,36 @@ TEST(TypeEncoding, TableNotationNamesEachArgument) {
     EXPECT_EQ(platform::tableNotation(c.encoding), c.notation) << c.encoding;
 }
 
+struct StructSizeCase {
+  const char *encoding;
+  std::size_t size;
+};
+
+// Laid out as the machine lays out C structures: each field at its own
+// alignment, the whole padded to the largest.
+const StructSizeCase kStructSizeCases[] = {
+    {"{CGRect={CGPoint=dd}{CGSize=dd}}@:", 32},
+    {"{CGPoint=dd}16@0:8", 16},
+    {"{MTLSize=QQQ}@:", 24},
+    {"r{Pair=ci}@:", 8},
+    {"{Padded=cd}@:", 16},
+    {"{Tail=dc}@:", 16},
+    {"{Small={Bytes=cC}s}@:", 4},
+    {"{Mixed=B^v@#:*@?}@:", 56},
+    {"{Words=fIlL}@:", 16},
+    {"{Halves=sS}@:", 4},
+    {"{Empty=}@:", 0},
+    {"{Unnamed}@:", 0},
+    {"d@:", 0},
+    {"@@:{CGRect={CGPoint=dd}{CGSize=dd}}", 0},
+    {"v@:", 0},
+};
+
+TEST(TypeEncoding, StructResultSizeIsTheResultStructuresSize) {
+  for (const auto &c : kStructSizeCases)
+    EXPECT_EQ(platform::structResultSize(c.encoding), c.size) << c.encoding;
+}
+
 enum class Signed8 : std::int8_t {};
 enum Unsigned64 : std::uint64_t {};
 enum class Plain {};
