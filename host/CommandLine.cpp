@@ -15,6 +15,8 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments) {
       line.scene = value();
     } else if (argument == "--out") {
       line.outFolder = value();
+    } else if (argument == "--macho") {
+      line.machoFolder = value();
     } else {
       throw std::invalid_argument("unknown argument " + argument);
     }
@@ -23,7 +25,7 @@ CommandLine parseCommandLine(const std::vector<std::string> &arguments) {
 }
 
 const char *usageText() {
-  return "usage: host [--scene FILE] [--out DIR] [--help]\n"
+  return "usage: host [--scene FILE] [--out DIR] [--macho DIR] [--help]\n"
          "\n"
          "Without a scene, runs the main job: one window with a web page, every export\n"
          "applied to it in turn from a thread of the host's own, a screenshot after each\n"
@@ -33,5 +35,8 @@ const char *usageText() {
          "                screenshots and animations, in JSON (see README.md)\n"
          "  --out DIR     where the pictures and the log of every call go\n"
          "                (default: frameglass-out)\n"
+         "  --macho DIR   loads libframeglass.dylib and libbuttonbridge.dylib from DIR\n"
+         "                (this machine's slice) with the host's Mach-O loader instead\n"
+         "                of the .so files\n"
          "  --help        shows this text\n";
 }

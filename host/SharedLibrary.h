@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
-// A library loaded by file at run time, with its exports bound by name.
+namespace macho {
+class MachOImage;
+}
+
+// A library loaded by file at run time, with its exports bound by name: an
+// ELF file through dlopen, a Mach-O dylib through the loader of our own.
 class SharedLibrary {
 public:
   // Throws std::runtime_error naming the file when it cannot be loaded.
@@ -22,7 +28,8 @@ private:
   void *symbol(const char *name) const;
 
   std::string path_;
-  void *handle_;
+  void *handle_ = nullptr;
+  std::unique_ptr<macho::MachOImage> image_;
 };
 
 // Where the libraries sit next to the running executable: <exe dir>/../lib.

@@ -21,7 +21,7 @@ int main(int argc, char **argv) {
   try {
     auto outcome = playScene(line.scene ? readSceneFile(*line.scene)
                                         : readSceneText(kDefaultScene, "main job"),
-                             line.outFolder);
+                             line.outFolder, line.machoFolder);
     if (outcome.glowDrewNothing) {
       std::fprintf(stderr, "host: a glow was switched on and drew no frame\n");
       return 3;

@@ -129,3 +129,7 @@ const SceneExport *findSceneExport(const std::string &name) {
 const char *libraryFileName(SceneLibrary library) {
   return library == SceneLibrary::Frameglass ? "libframeglass.so" : "libbuttonbridge.so";
 }
+
+const char *machoFileName(SceneLibrary library) {
+  return library == SceneLibrary::Frameglass ? "libframeglass.dylib" : "libbuttonbridge.dylib";
+}

@@ -46,3 +46,4 @@ struct SceneExport {
 // Every export a scene can call; nullptr for a name that is none of them.
 const SceneExport *findSceneExport(const std::string &name);
 const char *libraryFileName(SceneLibrary library);
+const char *machoFileName(SceneLibrary library);

@@ -42,7 +42,8 @@ namespace {
 // The exports the scene calls, bound by name from their libraries.
 class BoundExports {
 public:
-  explicit BoundExports(const Scene &scene) {
+  BoundExports(const Scene &scene, const std::optional<std::string> &machoFolder)
+      : machoFolder_(machoFolder) {
     for (auto &step : scene.timeline) {
       auto *call = std::get_if<SceneCall>(&step.action);
       if (!call || addresses_.contains(call->target->name))
@@ -62,10 +63,13 @@ private:
   const SharedLibrary &load(SceneLibrary which) {
     auto &slot = libraries_[which];
     if (!slot)
-      slot = std::make_unique<SharedLibrary>(libraryPathNextToExecutable(libraryFileName(which)));
+      slot = std::make_unique<SharedLibrary>(
+          machoFolder_ ? (fs::path(*machoFolder_) / machoFileName(which)).string()
+                       : libraryPathNextToExecutable(libraryFileName(which)));
     return *slot;
   }
 
+  std::optional<std::string> machoFolder_;
   std::map<SceneLibrary, std::unique_ptr<SharedLibrary>> libraries_;
   std::map<std::string, void *> addresses_;
 };
@@ -524,8 +528,9 @@ private:
 
 } // namespace
 
-SceneOutcome playScene(const Scene &scene, const std::string &outFolder) {
-  BoundExports exports(scene);
+SceneOutcome playScene(const Scene &scene, const std::string &outFolder,
+                       const std::optional<std::string> &machoFolder) {
+  BoundExports exports(scene, machoFolder);
   std::error_code error;
   fs::create_directories(outFolder, error);
   if (error)

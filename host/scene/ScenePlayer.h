@@ -2,6 +2,7 @@
 
 #include "Scene.h"
 
+#include <optional>
 #include <string>
 
 // The file in the out folder that keeps the lines a scene tells.
@@ -19,4 +20,7 @@ struct SceneOutcome {
 // and in the log. Everything the scene needs from the libraries is bound
 // before anything is written: a missing library or export throws SceneError
 // naming the step.
-SceneOutcome playScene(const Scene &scene, const std::string &outFolder);
+// With machoFolder, the libraries are its Mach-O dylibs instead of the .so
+// files next to the executable.
+SceneOutcome playScene(const Scene &scene, const std::string &outFolder,
+                       const std::optional<std::string> &machoFolder = std::nullopt);

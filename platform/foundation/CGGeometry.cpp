@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+// A Mac's CoreGraphics exports the zero rectangle as data, which code built
+// for it binds by name.
+[[gnu::used]] static const CGRect *const kExportedZeroRect = &CGRectZero;
+
 CGRect CGRectStandardize(CGRect r) {
   if (r.size.width < 0) {
     r.origin.x += r.size.width;
