@@ -31,19 +31,5 @@ play() { # name, then the command that starts the host
 play x86_64 build/release/bin/host
 play aarch64 qemu-aarch64-static build/aarch64-linux/bin/host
 
-differ=0
-for file in "$runs/x86_64"/*; do
-  name="$(basename "$file")"
-  if [ "$name" = log.txt ]; then
-    same() { cmp -s <(sed "s|$runs/x86_64|OUT|g" "$file") <(sed "s|$runs/aarch64|OUT|g" "$runs/aarch64/$name"); }
-  else
-    same() { cmp -s "$file" "$runs/aarch64/$name"; }
-  fi
-  if ! same; then
-    echo "differs: $name"
-    differ=1
-  fi
-done
-[ "$(ls "$runs/x86_64" | wc -l)" = "$(ls "$runs/aarch64" | wc -l)" ] || { echo "the runs wrote different files"; differ=1; }
-[ $differ = 0 ] && echo "every output is the same on aarch64 as on x86_64"
-exit $differ
+tools/compare-runs.sh "$runs/x86_64" "$runs/aarch64"
+echo "every output is the same on aarch64 as on x86_64"
