@@ -125,7 +125,8 @@ void refuseRecursion(const ShaderTokens &tokens, Refusals &refusals) {
     for (size_t k = d.open; k + 1 < d.close; ++k)
       if (t[k + 1] == "(" && functions.count(t[k]))
         calls[name].insert(t[k]);
-  for (auto &[name, d] : functions) {
+  for (auto &function : functions) {
+    const std::string &name = function.first;
     std::set<std::string> seen;
     std::function<bool(const std::string &)> reaches = [&](const std::string &from) {
       for (auto &callee : calls[from])
@@ -134,9 +135,9 @@ void refuseRecursion(const ShaderTokens &tokens, Refusals &refusals) {
       return false;
     };
     if (reaches(name))
-      refusals.add(tokens.offset[d.name], "error: '" + name +
-                                              "' calls itself: recursive function calls are not " +
-                                              "supported in Metal");
+      refusals.add(tokens.offset[function.second.name],
+                   "error: '" + name + "' calls itself: recursive function calls are not " +
+                       "supported in Metal");
   }
 }
 
