@@ -12,6 +12,8 @@ namespace {
 // What the platform's compiler refuses, each with where it is and why.
 struct Refused {
   const char *name, *source, *message;
+  // Without the usual first two lines.
+  bool bare = false;
 };
 
 const char *kPrelude = "#include <metal_stdlib>\nusing namespace metal;\n";
@@ -26,6 +28,15 @@ const Refused kRefused[] = {
     {"CastToAPointerWithoutAddressSpace",
      "kernel void k(device float *out [[buffer(0)]]) { ((const float *)out)[0]; }\n",
      "program_source:3:64: error: pointer type must have explicit address space qualifier"},
+    {"PointerToARecordWithoutAddressSpace",
+     "struct Pair {\n  float a;\n};\nfloat first(const Pair *pairs) { return pairs[0].a; }\n",
+     "program_source:6:24: error: pointer type must have explicit address space qualifier"},
+    {"PointerToATypedefWithoutAddressSpace",
+     "typedef float real;\nreal first(real *values) { return values[0]; }\n",
+     "program_source:4:17: error: pointer type must have explicit address space qualifier"},
+    {"PointerToAMatrixWithoutAddressSpace", "float first(float2x2 *m) { return m[0][0].x; }\n",
+     "program_source:3:22: error: pointer type must have explicit address space qualifier"},
+    {"DoubleAtTheStart", "double d;\n", "program_source:1:1: error: type 'double'", true},
     {"Double", "kernel void k(device float *out [[buffer(0)]]) { double d = 1; out[0] = d; }\n",
      "program_source:3:50: error: type 'double' is not supported in Metal"},
     {"Lambda",
@@ -83,7 +94,7 @@ kernel void accepted(device float *out [[buffer(0)]], constant Pair *pairs [[buf
 TEST_P(RefusedSource, FailsToBuildWithTheCompilersMessage) {
   const auto &refused = GetParam();
   std::shared_ptr<NSError> error;
-  EXPECT_FALSE(compile(std::string(kPrelude) + refused.source, &error));
+  EXPECT_FALSE(compile(std::string(refused.bare ? "" : kPrelude) + refused.source, &error));
   ASSERT_TRUE(error);
   EXPECT_EQ(error->domain(), MTLLibraryErrorDomain);
   EXPECT_EQ(error->code(), MTLLibraryErrorCompileFailure);
