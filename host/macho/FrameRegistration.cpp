@@ -1,5 +1,6 @@
 #include "FrameRegistration.h"
 
+#include "DwarfRules.h"
 #include "EhFrame.h"
 #include "HostArchitecture.h"
 #include "MachOError.h"
@@ -20,24 +21,6 @@ template <class T> void put(std::vector<std::uint8_t> &out, T value) {
   auto at = out.size();
   out.resize(at + sizeof value);
   std::memcpy(out.data() + at, &value, sizeof value);
-}
-
-void uleb(std::vector<std::uint8_t> &out, std::uint64_t value) {
-  do {
-    std::uint8_t byte = value & 0x7f;
-    value >>= 7;
-    out.push_back(byte | (value ? 0x80 : 0));
-  } while (value);
-}
-
-void sleb(std::vector<std::uint8_t> &out, std::int64_t value) {
-  bool more;
-  do {
-    std::uint8_t byte = value & 0x7f;
-    value >>= 7;
-    more = !((value == 0 && !(byte & 0x40)) || (value == -1 && (byte & 0x40)));
-    out.push_back(byte | (more ? 0x80 : 0));
-  } while (more);
 }
 
 // Ends a record that began at start: pads it to a multiple of eight bytes
@@ -90,8 +73,8 @@ private:
     out_.push_back(1);           // version
     const char *augmentation = d.personality ? "zPLR" : "zR";
     out_.insert(out_.end(), augmentation, augmentation + std::strlen(augmentation) + 1);
-    uleb(out_, d.codeAlignment);
-    sleb(out_, d.dataAlignment);
+    dwarf::uleb(out_, d.codeAlignment);
+    dwarf::sleb(out_, d.dataAlignment);
     out_.push_back(d.returnColumn);
     if (d.personality) {
       out_.push_back(1 + 8 + 1 + 1);

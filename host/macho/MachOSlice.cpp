@@ -182,10 +182,11 @@ Slice readSlice(std::span<const std::uint8_t> file, std::uint32_t cpuType,
                              body.read<std::uint32_t>(field + 4, what), what);
       };
       hasDyldInfo = true;
-      slice.rebases = range(8, "the rebase opcodes");
-      slice.binds = range(16, "the bind opcodes");
-      slice.weakBinds = range(24, "the weak bind opcodes");
-      slice.lazyBinds = range(32, "the lazy bind opcodes");
+      slice.rebases = range(8, "the rebase table");
+      slice.binds = range(16, "the bind table");
+      // The weak binds point a weak definition at an earlier image's of the
+      // same name; no image before these defines theirs, so their own stand.
+      slice.lazyBinds = range(32, "the lazy bind table");
       slice.exports = range(40, "the export trie");
       break;
     }

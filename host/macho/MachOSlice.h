@@ -37,7 +37,7 @@ struct Slice {
   std::vector<std::string> libraries;
   std::vector<Segment> segments;
   std::vector<Section> sections;
-  FileRange rebases, binds, weakBinds, lazyBinds, exports, chainedFixups;
+  FileRange rebases, binds, lazyBinds, exports, chainedFixups;
 
   const Section *section(const char *segment, const char *name) const;
   // The segment whose memory holds [address, address + size), or null.

@@ -99,8 +99,6 @@ Layout readLayout(const char *&p) {
     return {0, 1};
   char c = *p++;
   switch (c) {
-  case 'v':
-    return {0, 1};
   case 'B':
   case 'c':
   case 'C':

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Which entry point a message came through, as the trampolines number them.
-enum Entry { kMsgSend = 0, kMsgSendSuper = 1, kMsgSendStret = 2, kMsgSendSuperStret = 3 };
+// Which entry point a message came through, as the trampolines number them:
+// objc_msgSend 0, and a bit each for Super and _stret.
+enum Entry { kMsgSendSuper = 1, kMsgSendStret = 2 };
 
 #if defined(__x86_64__)
 const char *entryName(int entry) {
@@ -54,20 +55,18 @@ __attribute__((visibility("hidden"))) IMP objc_standin_messageTarget(void *first
   void *target = stret ? second : first;
   auto selector = static_cast<SEL>(stret ? third : second);
 #if defined(__x86_64__)
-  // A result's address where none was expected, or none where one was.
-  bool misread = !platform::isSelector(selector) && platform::isSelector(stret ? second : third);
+  // A result's address where none was expected (the selector a register
+  // later), or none where one was (the selector where the receiver goes).
+  bool misread = stret ? platform::isSelector(second)
+                       : !platform::isSelector(second) && platform::isSelector(third);
   if (misread) {
     target = stret ? first : second;
     selector = static_cast<SEL>(stret ? second : third);
   }
 #endif
-  auto receiver = static_cast<id>(target);
-  Class start = object_getClass(receiver);
-  if (entry & kMsgSendSuper) {
-    auto *super = static_cast<objc_super *>(target);
-    receiver = super->receiver;
-    start = super->super_class;
-  }
+  auto *super = static_cast<objc_super *>(target);
+  id receiver = entry & kMsgSendSuper ? super->receiver : static_cast<id>(target);
+  Class start = entry & kMsgSendSuper ? super->super_class : object_getClass(receiver);
   const objc_method &method = platform::lookUpMessage(receiver, start, selector);
 #if defined(__x86_64__)
   checkResultPath(entry, misread, receiver, selector, method);

@@ -9,8 +9,9 @@ __asm__(R"(
   .pushsection .text
 
   # Saves rdi, rsi, rdx, rcx, r8, r9, rax (the vector register count of a
-  # variadic call) and xmm0-7; super, for a super message, is the register
-  # holding the objc_super whose receiver the method gets.
+  # variadic call) and xmm0-7; entry is the entry point's number (1 for a
+  # super message, plus 2 for _stret); super, for a super message, is the
+  # register holding the objc_super whose receiver the method gets.
   .macro LOOK_UP_AND_JUMP entry, super
   push %rbp
   .cfi_def_cfa_offset 16
@@ -112,8 +113,9 @@ __asm__(R"(
   .pushsection .text
 
   # Saves x0-x8 (x8 holds the address of a result returned through memory)
-  # and q0-q7; super, for a super message, is the objc_super whose receiver
-  # the method gets in x0.
+  # and q0-q7; entry is the entry point's number (1 for a super message);
+  # super, for a super message, is the objc_super whose receiver the method
+  # gets in x0.
   .macro LOOK_UP_AND_JUMP entry, super
   stp x29, x30, [sp, #-240]!
   .cfi_def_cfa_offset 240

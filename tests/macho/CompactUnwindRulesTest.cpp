@@ -23,6 +23,16 @@ const EncodingCase kEncodings[] = {
     {"FramelessImmediate", 0x02030800, {0x0c, 7, 24, 0x83, 3, 0x8c, 2}},
     // r15, rbx, r14 as the 82nd ordering of three of the six.
     {"FramelessPermutation", 0x02040c52, {0x0c, 7, 32, 0x8f, 4, 0x83, 3, 0x8e, 2}},
+    // r14, rbx, r15, r12 as the 186th ordering of four.
+    {"FramelessPermutationOfFour", 0x020510ba, {0x0c, 7, 40, 0x8e, 5, 0x83, 4, 0x8f, 3, 0x8c, 2}},
+    // All six, in their own order.
+    {"FramelessAllSix",
+     0x02071800,
+     {0x0c, 7, 56, 0x83, 7, 0x8c, 6, 0x8d, 5, 0x8e, 4, 0x8f, 3, 0x86, 2}},
+    // All six, the last of their orderings.
+    {"FramelessAllSixReversed",
+     0x02071acf,
+     {0x0c, 7, 56, 0x86, 7, 0x8f, 6, 0x8e, 5, 0x8d, 4, 0x8c, 3, 0x83, 2}},
     // The size read from the function's subq immediate (0x100) plus one slot.
     {"FramelessIndirect", 0x03042000, {0x0c, 7, 0x88, 0x02}},
 };

@@ -46,6 +46,18 @@ std::uint64_t word(const std::uint8_t *at) {
 }
 
 TinyDylib tiny() { return TinyDylib{macho::hostCpuType()}; }
+
+// Where load command `index` of the tiny dylib starts, and its size.
+std::pair<std::size_t, std::uint32_t> command(const std::vector<std::uint8_t> &bytes,
+                                              unsigned index) {
+  std::size_t at = 32;
+  std::uint32_t size;
+  for (;; at += size) {
+    std::memcpy(&size, bytes.data() + at + 4, sizeof size);
+    if (index-- == 0)
+      return {at, size};
+  }
+}
 } // namespace
 
 // What dyld does with a well-formed dylib: the segment's data at its place,
@@ -69,6 +81,39 @@ TEST(MachOLoader, MapsRebasesBindsAndExports) {
   EXPECT_EQ(macho::MachOImage::open(info.dli_fname, false),
             macho::MachOImage::open(info.dli_fname, false));
   EXPECT_EQ(macho::MachOImage::open("/no/such/image.dylib", false), nullptr);
+}
+
+// A path loaded twice is one image; the last holder's going unmaps it, unless
+// the image opened itself to stay, as the libraries' self-pin does.
+TEST(MachOLoader, UnmapsWithItsLastHolderUnlessItAskedToStay) {
+  auto path = writeFile("libtiny-kept.dylib", tiny().bytes());
+  auto canonical = fs::weakly_canonical(path).string();
+  void *first;
+  {
+    macho::MachOImage image(path), again(path);
+    first = image.symbol("answer");
+    EXPECT_EQ(again.symbol("answer"), first);
+  }
+  EXPECT_EQ(macho::MachOImage::open(canonical.c_str(), false), nullptr) << "unmapped";
+  {
+    macho::MachOImage image(path);
+    first = image.symbol("answer");
+    EXPECT_NE(macho::MachOImage::open(canonical.c_str(), true), nullptr);
+  }
+  EXPECT_NE(macho::MachOImage::open(canonical.c_str(), false), nullptr) << "kept";
+  macho::MachOImage image(path);
+  EXPECT_EQ(image.symbol("answer"), first);
+  EXPECT_EQ(word(static_cast<const std::uint8_t *>(first)), 42u);
+}
+
+// The last pointer of a segment is inside it.
+TEST(MachOLoader, BindsTheLastPointerOfASegment) {
+  auto dylib = tiny();
+  dylib.bindOffset = TinyDylib::kPage - 8;
+  macho::MachOImage image(writeFile("libtiny-last.dylib", dylib.bytes()));
+  auto *answer = static_cast<const std::uint8_t *>(image.symbol("answer"));
+  EXPECT_EQ(word(answer + TinyDylib::kPage - 8),
+            reinterpret_cast<std::uint64_t>(dlsym(RTLD_DEFAULT, "strlen")));
 }
 
 // The slice for this machine is picked out of a universal file.
@@ -101,6 +146,14 @@ const BadFile kBadFiles[] = {
      [] {
        return std::string("load command 0 (16384 bytes) runs past the end of the load commands");
      }},
+    {"CommandOfAnOddSize",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 5);
+       TinyDylib::put64At(bytes, at, 0x80000022 | (std::uint64_t(size - 4) << 32));
+       return bytes;
+     },
+     [] { return std::string("load command 5 has a size of 44"); }},
     {"SegmentPastTheEnd",
      [] {
        auto bytes = tiny().bytes();
@@ -108,6 +161,14 @@ const BadFile kBadFiles[] = {
        return bytes;
      },
      [] { return std::string("segment __LINKEDIT's contents lies past the end"); }},
+    {"OpcodesPastTheEnd",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 5);
+       TinyDylib::put64At(bytes, at + 16, 0x100000000 | bytes.size());
+       return bytes;
+     },
+     [] { return std::string("the bind table lies past the end"); }},
     {"WrongArchitecture",
      [] {
        auto dylib = tiny();
@@ -157,6 +218,29 @@ const BadFile kBadFiles[] = {
        return dylib.bytes();
      },
      [] { return std::string("the export trie comes back to a node it has passed"); }},
+    {"LibraryNamePastItsCommand",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 4);
+       TinyDylib::put64At(bytes, at + 8, size);
+       return bytes;
+     },
+     [] { return std::string("load command 4: the library name lies past the end"); }},
+    {"LibraryNameWithoutItsEnd",
+     [] {
+       auto bytes = tiny().bytes();
+       auto [at, size] = command(bytes, 3);
+       std::memset(bytes.data() + at + 24, 'a', size - 24);
+       return bytes;
+     },
+     [] { return std::string("load command 3: the library name runs past the end"); }},
+    {"ChainedFixups",
+     [] {
+       auto dylib = tiny();
+       dylib.chainedFixups = true;
+       return dylib.bytes();
+     },
+     [] { return std::string("uses chained fixups, which the loader does not apply"); }},
     {"NotMachO", [] { return std::vector<std::uint8_t>(64, 0x7f); },
      [] { return std::string("is not a Mach-O file"); }},
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,6 +18,8 @@ struct TinyDylib {
   std::uint64_t bindOffset = 16;
   // Where the trie's one edge leads; 11 is the node after the root.
   std::uint8_t exportChild = 11;
+  // With a chained fixups command, as newer linkers write instead of opcodes.
+  bool chainedFixups = false;
 
   static constexpr std::uint64_t kPage = 0x1000;
 
@@ -51,9 +54,16 @@ struct TinyDylib {
           0u, 0u, 0u, offset(exportAt), std::uint32_t(exportSize)})
       put32(commands, value);
 
+    std::uint32_t count = 6;
+    if (chainedFixups) {
+      for (std::uint32_t value : {0x80000034u, 16u, offset(0), 4u})
+        put32(commands, value);
+      ++count;
+    }
+
     std::vector<std::uint8_t> file;
     for (std::uint32_t value :
-         {0xfeedfacfu, cpuType, 3u, 6u, 6u, static_cast<std::uint32_t>(commands.size()), 0u, 0u})
+         {0xfeedfacfu, cpuType, 3u, 6u, count, static_cast<std::uint32_t>(commands.size()), 0u, 0u})
       put32(file, value);
     file.insert(file.end(), commands.begin(), commands.end());
     file.resize(kPage);
@@ -90,7 +100,7 @@ struct TinyDylib {
     put32(out, 0x19);
     put32(out, 72);
     char padded[16] = {};
-    std::strncpy(padded, name, sizeof padded);
+    std::memcpy(padded, name, std::min(std::strlen(name), sizeof padded));
     out.insert(out.end(), padded, padded + 16);
     for (auto value : {address, kPage, address, fileSize})
       put64(out, value);

@@ -18,6 +18,11 @@ double weigh(id, SEL, long a, long b, long c, long d, long e, long f, long g, do
          12 * l + 13 * m + 14 * n + 15 * o + 16 * p;
 }
 CGPoint pointAt(id, SEL, double x) { return {x, -x}; }
+// One byte more than two registers hold.
+struct Bytes17 {
+  char bytes[17];
+};
+Bytes17 bytes17(id, SEL) { return {}; }
 CGRect rectAt(id, SEL, double x, double y) { return {{x, y}, {x * 2, y * 2}}; }
 long answer(id, SEL) { return 42; }
 long superAnswer(id self, SEL) {
@@ -36,6 +41,8 @@ protected:
     addMethod(base_, "pointAt:", &pointAt);
     addMethod(base_, "rectAt:y:", &rectAt);
     addMethod(base_, "answer", &answer);
+    class_addMethod(base_, sel_getUid("bytes17"), reinterpret_cast<IMP>(&bytes17),
+                    "{Bytes17=ccccccccccccccccc}@:");
     derived_ = makeClass("MessageEntriesDerived", base_);
     addMethod(derived_, "answer", &superAnswer);
     object_ = makeObject(derived_);
@@ -153,6 +160,8 @@ TEST_F(MessageEntriesDeathTest, AStructureSentThroughTheWrongEntryPointAborts) {
   EXPECT_DEATH((reinterpret_cast<void (*)(id, SEL, double, double)>(objc_msgSend)(
                    object_, sel_getUid("rectAt:y:"), 1.0, 2.0)),
                "objc_msgSend: -\\[MessageEntriesDerived rectAt:y:\\] answers \\{CGRect=");
+  EXPECT_DEATH(call<void>(object_, "bytes17"),
+               "objc_msgSend: -\\[MessageEntriesDerived bytes17\\] answers \\{Bytes17=");
   objc_super super{object_, base_};
   EXPECT_DEATH((reinterpret_cast<long (*)(void *, objc_super *, SEL)>(objc_msgSendSuper_stret)(
                    nullptr, &super, sel_getUid("answer"))),

@@ -80,6 +80,8 @@ const StructSizeCase kStructSizeCases[] = {
     {"{Tail=dc}@:", 16},
     {"{Small={Bytes=cC}s}@:", 4},
     {"{Mixed=B^v@#:*@?}@:", 56},
+    {"{Block=@?c}@:", 16},
+    {"{Pointers=^{CGPoint=dd}c}@:", 16},
     {"{Words=fIlL}@:", 16},
     {"{Halves=sS}@:", 4},
     {"{Empty=}@:", 0},

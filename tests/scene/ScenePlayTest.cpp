@@ -91,8 +91,24 @@ TEST_F(ScenePlay, TheReadmeShowsTheShippedExampleAsItIs) {
   EXPECT_EQ(readme.substr(start, end - start), readFile(EXAMPLE_SCENE));
 }
 
+// The host's Mach-O loader refuses a dylib of another architecture, and the
+// host says which file and why before it plays anything.
+TEST_F(ScenePlay, AMachOFolderWithADylibOfAnotherArchitectureIsRefusedNamingIt) {
+  auto dylib = folder_ / "libframeglass.dylib";
+  const unsigned char header[32] = {0xcf, 0xfa, 0xed, 0xfe, 0x12, 0x00, 0x00, 0x01};
+  std::ofstream(dylib, std::ios::binary).write(reinterpret_cast<const char *>(header), 32);
+  auto scene = writeScene(R"({"windows": {"main": {"frame": [200, 200, 480, 320]}},
+    "timeline": [{"call": "setWindowCornerRadius", "args": {"window": "main", "radius": 12}}]})");
+  auto run = runHost("--scene '" + scene.string() + "' --macho '" + folder_.string() + "' --out '" +
+                     (folder_ / "out").string() + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find(dylib.string() + ": is CPU type 16777234, not "), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out"));
+}
+
 TEST_F(ScenePlay, CommandLineMistakesShowTheUsage) {
-  for (const char *arguments : {"--scene", "--frobnicate", "--out"}) {
+  for (const char *arguments : {"--scene", "--frobnicate", "--out", "--macho"}) {
     auto run = runHost(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.output.find("usage: host"), std::string::npos) << run.output;

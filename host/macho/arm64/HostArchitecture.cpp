@@ -1,5 +1,6 @@
 #include "../HostArchitecture.h"
 
+#include "../DwarfRules.h"
 #include "../MachOError.h"
 #include "../MachOSlice.h"
 #include "../Shims.h"
@@ -10,55 +11,33 @@
 
 namespace macho {
 namespace {
+using dwarf::defineCfa;
+using dwarf::saved;
+
 constexpr std::uint32_t kModeMask = 0x0f000000;
 constexpr std::uint32_t kModeFrameless = 0x02000000;
 constexpr std::uint32_t kModeDwarf = 0x03000000;
 constexpr std::uint32_t kModeFrame = 0x04000000;
-constexpr std::uint32_t kFramelessStackMask = 0x00fff000;
+constexpr std::uint32_t kSavedPairsMask = 0x00000f1f;
 
-// DWARF register numbers: x0..x30, sp, and d8 among the vector registers.
-constexpr std::uint8_t kX19 = 19, kFp = 29, kLr = 30, kSp = 31, kD8 = 72;
+// DWARF register numbers.
+constexpr std::uint8_t kFp = 29, kLr = 30, kSp = 31;
+// The pairs a frame saves below fp, nearest first, with the bit of each.
+struct SavedPair {
+  std::uint32_t bit;
+  std::uint8_t first, second;
+};
+constexpr SavedPair kSavedPairs[] = {{0x001, 19, 20}, {0x002, 21, 22}, {0x004, 23, 24},
+                                     {0x008, 25, 26}, {0x010, 27, 28}, {0x100, 72, 73},
+                                     {0x200, 74, 75}, {0x400, 76, 77}, {0x800, 78, 79}};
 
-constexpr std::uint8_t kDefCfa = 0x0c, kOffset = 0x80, kOffsetExtended = 0x05;
-
-void uleb(std::vector<std::uint8_t> &out, std::uint64_t value) {
-  do {
-    std::uint8_t byte = value & 0x7f;
-    value >>= 7;
-    out.push_back(byte | (value ? 0x80 : 0));
-  } while (value);
-}
-
-void defineCfa(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t offset) {
-  out.push_back(kDefCfa);
-  uleb(out, reg);
-  uleb(out, offset);
-}
-
-// A register saved `slots` eight-byte slots below the frame's address.
-void saved(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t slots) {
-  if (reg < 64) {
-    out.push_back(kOffset | reg);
-  } else {
-    out.push_back(kOffsetExtended);
-    uleb(out, reg);
-  }
-  uleb(out, slots);
-}
-
-// The pairs the encoding says were saved, in the order they lie downwards
-// from the first slot: x19, x20, … x28, then d8 … d15.
-std::vector<std::uint8_t> savedPairs(std::uint32_t encoding) {
-  std::vector<std::uint8_t> registers;
-  for (std::uint8_t pair = 0; pair < 5; ++pair)
-    if (encoding & (1u << pair))
-      registers.insert(registers.end(),
-                       {std::uint8_t(kX19 + 2 * pair), std::uint8_t(kX19 + 2 * pair + 1)});
-  for (std::uint8_t pair = 0; pair < 4; ++pair)
-    if (encoding & (0x100u << pair))
-      registers.insert(registers.end(),
-                       {std::uint8_t(kD8 + 2 * pair), std::uint8_t(kD8 + 2 * pair + 1)});
-  return registers;
+// The saved pairs' rules, the first `slot` slots below the frame.
+void savedPairs(std::vector<std::uint8_t> &rules, std::uint32_t encoding, std::uint64_t slot) {
+  for (const auto &pair : kSavedPairs)
+    if (encoding & pair.bit) {
+      saved(rules, pair.first, slot++);
+      saved(rules, pair.second, slot++);
+    }
 }
 
 // The procedure call standard's argument list: where the stack arguments
@@ -87,6 +66,7 @@ int appleFprintf(FILE *stream, const char *format, ...) {
   va_end(arguments);
   return written;
 }
+
 } // namespace
 
 std::uint32_t hostCpuType() { return kCpuTypeArm64; }
@@ -99,8 +79,8 @@ std::optional<std::uint32_t> dwarfFrameOffset(std::uint32_t encoding) {
   return encoding & 0x00ffffff;
 }
 
-// At entry the frame is sp and the return address is in the link register.
 std::vector<std::uint8_t> entryFrameRules() {
+  // On entry the frame is sp and the return address is still in lr.
   std::vector<std::uint8_t> rules;
   defineCfa(rules, kSp, 0);
   return rules;
@@ -112,24 +92,18 @@ std::vector<std::uint8_t> bodyFrameRules(std::uint32_t encoding, std::span<const
   switch (encoding & kModeMask) {
   case 0:
     break;
-  case kModeFrame: {
-    // stp x29, x30 above the saved pairs; x29 points at the pair: the
-    // frame is x29 + 16, the pairs lie below x29.
-    defineCfa(rules, kFp, 16);
-    saved(rules, kFp, 2);
-    saved(rules, kLr, 1);
-    std::uint64_t slot = 3;
-    for (auto reg : savedPairs(encoding))
-      saved(rules, reg, slot++);
+  case kModeFrameless:
+    // sp moved down by the size, the return address in lr, the pairs at
+    // the top of the function's stack.
+    defineCfa(rules, kSp, ((encoding >> 12) & 0xfff) * 16);
+    savedPairs(rules, encoding & kSavedPairsMask, 1);
     break;
-  }
-  case kModeFrameless: {
-    // The return address stays in the link register; the pairs lie at the
-    // top of the function's stack.
-    defineCfa(rules, kSp, ((encoding & kFramelessStackMask) >> 12) * 16);
-    std::uint64_t slot = 1;
-    for (auto reg : savedPairs(encoding))
-      saved(rules, reg, slot++);
+  case kModeFrame: {
+    // stp fp, lr at fp: the frame is fp + 16, the pairs below fp.
+    defineCfa(rules, kFp, 16);
+    saved(rules, kLr, 1);
+    saved(rules, kFp, 2);
+    savedPairs(rules, encoding, 3);
     break;
   }
   default:

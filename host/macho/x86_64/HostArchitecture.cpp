@@ -1,5 +1,6 @@
 #include "../HostArchitecture.h"
 
+#include "../DwarfRules.h"
 #include "../MachOError.h"
 #include "../MachOSlice.h"
 
@@ -7,6 +8,9 @@
 
 namespace macho {
 namespace {
+using dwarf::defineCfa;
+using dwarf::saved;
+
 constexpr std::uint32_t kModeMask = 0x0f000000;
 constexpr std::uint32_t kModeFramePointer = 0x01000000;
 constexpr std::uint32_t kModeStackImmediate = 0x02000000;
@@ -17,28 +21,6 @@ constexpr std::uint32_t kModeDwarf = 0x04000000;
 constexpr std::uint8_t kRbp = 6, kRsp = 7, kRip = 16;
 // Compact unwind's register numbers 1..6 as DWARF numbers: rbx, r12..r15, rbp.
 constexpr std::uint8_t kSavedRegister[] = {0, 3, 12, 13, 14, 15, 6};
-
-constexpr std::uint8_t kDefCfa = 0x0c, kOffset = 0x80;
-
-void uleb(std::vector<std::uint8_t> &out, std::uint64_t value) {
-  do {
-    std::uint8_t byte = value & 0x7f;
-    value >>= 7;
-    out.push_back(byte | (value ? 0x80 : 0));
-  } while (value);
-}
-
-void defineCfa(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t offset) {
-  out.push_back(kDefCfa);
-  uleb(out, reg);
-  uleb(out, offset);
-}
-
-// A register saved `slots` eight-byte slots below the frame's address.
-void saved(std::vector<std::uint8_t> &out, std::uint8_t reg, std::uint64_t slots) {
-  out.push_back(kOffset | reg);
-  uleb(out, slots);
-}
 
 std::uint32_t bits(std::uint32_t encoding, std::uint32_t mask) {
   return (encoding & mask) >> __builtin_ctz(mask);
