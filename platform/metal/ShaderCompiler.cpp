@@ -44,9 +44,6 @@ std::vector<std::string> compilerFlags(bool isClang, MTLMathMode mathMode) {
   std::vector<std::string> flags = {
       "-std=c++20",
       "-O3",
-#if defined(__x86_64__)
-      "-march=native",
-#endif
       "-fPIC",
       "-shared",
       "-fvisibility=hidden",
@@ -56,6 +53,9 @@ std::vector<std::string> compilerFlags(bool isClang, MTLMathMode mathMode) {
       "-fopenmp-simd",
       "-Wno-attributes",
   };
+#if defined(__x86_64__)
+  flags.push_back("-march=native");
+#endif
   if (mathMode == MTLMathModeSafe)
     flags.push_back("-ffp-contract=on");
   else
