@@ -205,11 +205,12 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   // transparent before any noise is evaluated. Past the core the halo is at
   // most 0.92 and falls by e every glowRadius, and the noise factor is at
   // most (0.72 + 0.28 a)(1 + 0.06 a). The reach keeps a tenth of the
-  // threshold and a pixel in hand for rounding; a NaN distance or reach
-  // fails the test, and the pixel takes the full path.
+  // threshold and a pixel in hand for rounding. Compiled with fast math, the
+  // test must never meet a NaN or an infinity: the uniforms are finite (the
+  // options are clamped) and the logarithm's argument is at least 1.
   float wobble = (4.0f + activity * 13.0f) * 0.70710678f + 1.0f;
   float brightest = 0.92f * (0.72f + 0.28f * activity) * (1.0f + 0.06f * activity) * u.intensity;
-  float reach = coreWidth + glowRadius * max(log(brightest / 0.0009f), 0.0f) + wobble;
+  float reach = coreWidth + glowRadius * log(max(brightest, 0.0009f) / 0.0009f) + wobble;
   if (abs(distanceToRoundedRect(pixel - center, halfSize, radius)) > reach) {
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }

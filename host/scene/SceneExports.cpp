@@ -2,6 +2,7 @@
 
 #include "buttonbridge.h"
 #include "frameglass.h"
+#include "objc/WidenedArgument.h"
 
 #include <array>
 #include <type_traits>
@@ -35,12 +36,15 @@ template <> constexpr ParameterType typeOf<std::int32_t *>() { return ParameterT
 
 template <class Signature> struct Binding;
 template <class Result, class... Parameters> struct Binding<Result(Parameters...)> {
+  // Called as the Mach-O libraries' arm64 code expects, narrow integers
+  // widened.
+  using Function = Result (*)(platform::WidenedArgument<Parameters>...);
   static std::int64_t call(void *address, std::span<const ArgumentValue> arguments) {
-    return invoke(reinterpret_cast<Result (*)(Parameters...)>(address), arguments,
+    return invoke(reinterpret_cast<Function>(address), arguments,
                   std::index_sequence_for<Parameters...>{});
   }
   template <std::size_t... I>
-  static std::int64_t invoke(Result (*function)(Parameters...),
+  static std::int64_t invoke(Function function,
                              [[maybe_unused]] std::span<const ArgumentValue> arguments,
                              std::index_sequence<I...>) {
     return static_cast<std::int64_t>(function(argumentAs<Parameters>(arguments[I])...));

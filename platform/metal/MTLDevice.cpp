@@ -2,6 +2,7 @@
 
 #include "ProcessState.h"
 #include "foundation/NSArray.h"
+#include "metal/MTLCompileOptions.h"
 #include "metal/MetalProtocols.h"
 #include "metal/ShaderCompiler.h"
 #include "metal/ShaderSource.h"
@@ -55,19 +56,19 @@ void passError(id *out, const std::shared_ptr<NSError> &error) {
     *out = platform::returnedObject(error.get());
 }
 
-// Compile options are not modelled: options is ignored.
-id newLibraryWithSource(id self, SEL, id source, id, id *error) {
+id newLibraryWithSource(id self, SEL, id source, id options, id *error) {
   std::shared_ptr<NSError> failure;
   auto library = platform::selfAs<MTLDevice>(self)->newLibraryWithSource(
-      platform::stringFromObject(source), nullptr, &failure);
+      platform::stringFromObject(source), platform::objectArgument<MTLCompileOptions>(options),
+      &failure);
   passError(error, failure);
   return ownedObject(library);
 }
 
-void newLibraryWithSourceCompletionHandler(id self, SEL, id source, id,
+void newLibraryWithSourceCompletionHandler(id self, SEL, id source, id options,
                                            platform::BlockArgument *handler) {
   platform::selfAs<MTLDevice>(self)->newLibraryWithSourceAsync(
-      platform::stringFromObject(source),
+      platform::stringFromObject(source), platform::objectArgument<MTLCompileOptions>(options),
       platform::Bridge<MTLDevice::NewLibraryHandler>::in(handler));
 }
 
@@ -139,21 +140,30 @@ std::shared_ptr<MTLCommandQueue> MTLDevice::newCommandQueue() {
 
 std::shared_ptr<MTLLibrary>
 MTLDevice::newLibraryWithSource(const std::string &source,
-                                [[maybe_unused]] const std::shared_ptr<MTLCompileOptions> &options,
+                                const std::shared_ptr<MTLCompileOptions> &options,
                                 std::shared_ptr<NSError> *error) {
   auto prepared = platform::metal::prepareShaderSource(source);
   if (!prepared.source)
     return failToBuild(error, prepared.error);
-  auto compiled = platform::metal::compileShader(prepared.source->translationUnit);
+  MTLMathMode mathMode = MTLMathModeFast;
+  if (options) {
+    mathMode = options->mathMode();
+  } else {
+    std::lock_guard lock(platform::state().metal.mutex);
+    mathMode = platform::state().metal.defaultMathMode;
+  }
+  auto compiled = platform::metal::compileShader(prepared.source->translationUnit, mathMode);
   if (!compiled.module)
     return failToBuild(error, compiled.error);
   return alloc<MTLLibrary>(compiled.module, prepared.source->entryPoints);
 }
 
-void MTLDevice::newLibraryWithSourceAsync(const std::string &source, NewLibraryHandler handler) {
-  platform::state().metal.gpu.perform([device = self<MTLDevice>(), source, handler] {
+void MTLDevice::newLibraryWithSourceAsync(const std::string &source,
+                                          const std::shared_ptr<MTLCompileOptions> &options,
+                                          NewLibraryHandler handler) {
+  platform::state().metal.gpu.perform([device = self<MTLDevice>(), source, options, handler] {
     std::shared_ptr<NSError> error;
-    auto library = device->newLibraryWithSource(source, nullptr, &error);
+    auto library = device->newLibraryWithSource(source, options, &error);
     if (handler)
       handler(library, error);
   });

@@ -12,8 +12,6 @@
 #include <memory>
 #include <string>
 
-// Compile options are not modelled: every source is compiled the same way,
-// and callers pass nil.
 class MTLCompileOptions;
 
 // A GPU of the system: each is the same CPU rasterizer that runs the
@@ -27,7 +25,9 @@ public:
   const std::string &name() const { return name_; }
   bool isLowPower() const { return lowPower_; }
   std::shared_ptr<MTLCommandQueue> newCommandQueue();
-  // Compiles shading-language source; nil with *error set when it fails.
+  // Compiles shading-language source with options (nil: the defaults); nil
+  // with *error set when it fails, as for what the platform's compiler
+  // refuses.
   std::shared_ptr<MTLLibrary>
   newLibraryWithSource(const std::string &source, const std::shared_ptr<MTLCompileOptions> &options,
                        std::shared_ptr<NSError> *error);
@@ -36,7 +36,9 @@ public:
   // The same on the GPU's thread, as the platform compiles on a thread of
   // its own: returns at once; handler is then called there with the library
   // or the error. The platform::testing waits for the GPU wait for it too.
-  void newLibraryWithSourceAsync(const std::string &source, NewLibraryHandler handler);
+  void newLibraryWithSourceAsync(const std::string &source,
+                                 const std::shared_ptr<MTLCompileOptions> &options,
+                                 NewLibraryHandler handler);
   std::shared_ptr<MTLRenderPipelineState> newRenderPipelineStateWithDescriptor(
       const std::shared_ptr<MTLRenderPipelineDescriptor> &descriptor,
       std::shared_ptr<NSError> *error);

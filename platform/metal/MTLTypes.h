@@ -70,6 +70,12 @@ enum MTLLibraryError : NSInteger {
   MTLLibraryErrorCompileFailure = 3,
 };
 
+enum MTLMathMode : NSInteger {
+  MTLMathModeSafe = 0,
+  MTLMathModeRelaxed = 1,
+  MTLMathModeFast = 2,
+};
+
 inline constexpr const char *MTLLibraryErrorDomain = "MTLLibraryErrorDomain";
 
 struct MTLClearColor {

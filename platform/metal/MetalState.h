@@ -36,6 +36,8 @@ struct MetalState {
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
   int nextDrawableTimeouts = 0;
+  // What a library compiled without options is built with.
+  MTLMathMode defaultMathMode = MTLMathModeFast;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -74,6 +76,7 @@ struct MetalState {
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;
     nextDrawableTimeouts = 0;
+    defaultMathMode = MTLMathModeFast;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

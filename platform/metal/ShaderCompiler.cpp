@@ -34,22 +34,36 @@ namespace {
 // statements: fused that far, what rounds how would depend on the code
 // around it once inlined, and a value one entry point computes for another
 // (a kernel's table that a fragment function reads) must round as it would
-// where it is used. (GCC 12 takes this as no contraction at all.)
-std::vector<std::string> compilerFlags(bool isClang) {
+// where it is used. (GCC 12 takes this as no contraction at all.) That is
+// the safe mode; the relaxed one may also reassociate, use reciprocals and
+// fuse anywhere, and the fast one, the platform's default, also assumes no
+// NaN or infinity. Each is its own switches, never -ffast-math, which would
+// link code that flushes denormals for the whole process at load. Tuned for
+// this processor on x86_64; on aarch64 for the baseline that every one runs,
+// since the compiler may be a cross compiler, which knows no native one.
+std::vector<std::string> compilerFlags(bool isClang, MTLMathMode mathMode) {
   std::vector<std::string> flags = {
       "-std=c++20",
       "-O3",
-      "-march=native",
       "-fPIC",
       "-shared",
       "-fvisibility=hidden",
       "-fno-exceptions",
       "-fno-math-errno",
       "-fno-trapping-math",
-      "-ffp-contract=on",
       "-fopenmp-simd",
       "-Wno-attributes",
   };
+#if defined(__x86_64__)
+  flags.push_back("-march=native");
+#endif
+  if (mathMode == MTLMathModeSafe)
+    flags.push_back("-ffp-contract=on");
+  else
+    flags.insert(flags.end(), {"-ffp-contract=fast", "-fassociative-math", "-freciprocal-math",
+                               "-fno-signed-zeros"});
+  if (mathMode == MTLMathModeFast)
+    flags.push_back("-ffinite-math-only");
   // Each compiler's limits on inlining and unrolling, raised so that the
   // shader's functions and its fixed-count loops dissolve into the row loop.
   const std::vector<std::string> limits =
@@ -66,6 +80,11 @@ std::vector<std::string> compilerFlags(bool isClang) {
                     "--param=max-completely-peel-times=64",
                 };
   flags.insert(flags.end(), limits.begin(), limits.end());
+  // A sanitized process's shaders are checked as its own code is: a read
+  // past a buffer or a thread array aborts with the sanitizer's report.
+  if (const std::string sanitizers = METAL_SHADER_SANITIZERS; !sanitizers.empty())
+    flags.insert(flags.end(), {"-fsanitize=" + sanitizers, "-fno-sanitize-recover=all",
+                               "-fno-omit-frame-pointer"});
   return flags;
 }
 
@@ -97,7 +116,8 @@ std::string processorDescription() {
 
 // Everything the object depends on: the unit, each header it may include,
 // the compiler binary, the flags and the processor.
-std::string cacheKey(const std::string &translationUnit, const ShaderCompilerChoice &compiler) {
+std::string cacheKey(const std::string &translationUnit, const ShaderCompilerChoice &compiler,
+                     const std::vector<std::string> &flags) {
   ContentHash hash;
   hash.add(translationUnit);
   for (auto &[name, text] : shaderHeaders()) {
@@ -110,7 +130,7 @@ std::string cacheKey(const std::string &translationUnit, const ShaderCompilerCho
     hash.add(std::to_string(binary.st_size));
     hash.add(std::to_string(binary.st_mtim.tv_sec) + "." + std::to_string(binary.st_mtim.tv_nsec));
   }
-  for (auto &flag : compilerFlags(compiler.isClang))
+  for (auto &flag : flags)
     hash.add(flag);
   hash.add(processorDescription());
   return hash.hex();
@@ -120,11 +140,10 @@ std::string cacheKey(const std::string &translationUnit, const ShaderCompilerCho
 // directory, its output and errors collected. The unit comes in on standard
 // input, so that no file name of this process's own ends up in the object
 // and every process builds the same bytes.
-bool runCompiler(const ShaderCompilerChoice &compiler, int directory,
-                 const std::string &includeDirectory, const std::string &input,
+bool runCompiler(const ShaderCompilerChoice &compiler, const std::vector<std::string> &flags,
+                 int directory, const std::string &includeDirectory, const std::string &input,
                  const std::string &output, std::string &messages) {
   std::vector<std::string> args = {compiler.path};
-  auto flags = compilerFlags(compiler.isClang);
   args.insert(args.end(), flags.begin(), flags.end());
   args.insert(args.end(), {"-I", includeDirectory, "-x", "c++", "-", "-o", output});
   std::vector<char *> argv;
@@ -188,7 +207,7 @@ std::string shaderCacheDirectory() {
   return location ? location->path() : std::string();
 }
 
-CompileResult compileShader(const std::string &translationUnit) {
+CompileResult compileShader(const std::string &translationUnit, MTLMathMode mathMode) {
   auto location = shaderCacheLocation();
   std::string problem = "no absolute home or XDG_CACHE_HOME folder to keep compiled shaders in";
   auto directory = location ? ShaderCacheDirectory::open(*location, problem) : std::nullopt;
@@ -199,7 +218,8 @@ CompileResult compileShader(const std::string &translationUnit) {
   auto &compiler = shaderCompiler();
   if (!compiler.error.empty())
     return {nullptr, compiler.error};
-  std::string key = cacheKey(translationUnit, compiler);
+  const auto flags = compilerFlags(compiler.isClang, mathMode);
+  std::string key = cacheKey(translationUnit, compiler, flags);
   if (auto module = directory->load(key, problem))
     return {module, {}};
   if (!problem.empty())
@@ -220,8 +240,8 @@ CompileResult compileShader(const std::string &translationUnit) {
   if (!directory->create(input, translationUnit, problem))
     return {nullptr, problem};
   std::string messages;
-  bool built =
-      runCompiler(compiler, directory->descriptor(), includeDirectory, input, output, messages);
+  bool built = runCompiler(compiler, flags, directory->descriptor(), includeDirectory, input,
+                           output, messages);
   directory->remove(input);
   if (!built) {
     directory->remove(output);

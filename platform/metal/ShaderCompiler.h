@@ -1,5 +1,6 @@
 #pragma once
 
+#include "metal/MTLTypes.h"
 #include "metal/ShaderModule.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ struct CompileResult {
   std::string error;
 };
 
-CompileResult compileShader(const std::string &translationUnit);
+CompileResult compileShader(const std::string &translationUnit, MTLMathMode mathMode);
 
 // The folder in use, empty when there is none.
 std::string shaderCacheDirectory();

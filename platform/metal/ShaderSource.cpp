@@ -1,6 +1,7 @@
 #include "metal/ShaderSource.h"
 
 #include "metal/EarlyTestSplit.h"
+#include "metal/ShaderLanguage.h"
 #include "metal/ShaderTokens.h"
 
 #include <algorithm>
@@ -250,6 +251,8 @@ std::string shaderInfoSymbol(const std::string &name) { return "metal_info_" + n
 
 ShaderSourceResult prepareShaderSource(const std::string &text) {
   const auto tokens = tokenizeShader(text);
+  if (auto refused = refusedOutsideMetal(text, tokens); !refused.empty())
+    return {std::nullopt, refused};
   auto parsed = parse(tokens.text);
   std::vector<SourceInsertion> insertions;
   std::string wrappers = "\n#include <metal_stage_abi>\n#include <metal_stage_values>\n";

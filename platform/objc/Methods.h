@@ -9,6 +9,7 @@
 #include "objc/BlockLayout.h"
 #include "objc/Encoding.h"
 #include "objc/NSObject.h"
+#include "objc/WidenedArgument.h"
 #include "objc/message.h"
 
 #include <functional>
@@ -124,7 +125,8 @@ std::function<R(A...)> Bridge<std::function<R(A...)>>::in(BlockArgument *block) 
   auto reference = std::make_shared<BlockReference>(block);
   return [reference](A... arguments) -> R {
     BlockLiteral *literal = reference->literal();
-    using Invoke = typename Bridge<R>::ABI (*)(BlockLiteral *, typename Bridge<A>::ABI...);
+    using Invoke =
+        typename Bridge<R>::ABI (*)(BlockLiteral *, WidenedArgument<typename Bridge<A>::ABI>...);
     auto invoke = reinterpret_cast<Invoke>(literal->invoke);
     if constexpr (std::is_void_v<R>)
       invoke(literal, Bridge<A>::out(std::forward<A>(arguments))...);
@@ -254,7 +256,7 @@ template <auto M> void ownedMethod(Class cls, const char *selector) {
 template <class R = void, class... A> R sendMessage(id receiver, const char *selector, A... args) {
   SEL sel = sel_registerName(selector);
   IMP imp = objc_msg_lookup(receiver, sel);
-  return reinterpret_cast<R (*)(id, SEL, A...)>(imp)(receiver, sel, args...);
+  return reinterpret_cast<R (*)(id, SEL, WidenedArgument<A>...)>(imp)(receiver, sel, args...);
 }
 template <class R = void, class... A>
 R sendMessage(NSObject &receiver, const char *selector, A... args) {

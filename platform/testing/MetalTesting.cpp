@@ -46,6 +46,11 @@ void setNextDrawableTimeout(double seconds) {
   state().metal.nextDrawableTimeout = seconds;
 }
 
+void setDefaultMathMode(MTLMathMode mode) {
+  std::lock_guard lock(state().metal.mutex);
+  state().metal.defaultMathMode = mode;
+}
+
 int nextDrawableTimeouts() {
   std::lock_guard lock(state().metal.mutex);
   return state().metal.nextDrawableTimeouts;

@@ -44,6 +44,9 @@ std::size_t deviceObserverCount();
 // How long nextDrawable waits for a drawable before it gives nil: a second,
 // as on the platform, until set.
 void setNextDrawableTimeout(double seconds);
+// The math a library compiled without options is built with: fast, the
+// platform's default, until set; safe gives the exact build to compare with.
+void setDefaultMathMode(MTLMathMode mode);
 // Times nextDrawable waited out its timeout and gave nil since the last
 // reset: on a Mac, each a thread blocked for that long.
 int nextDrawableTimeouts();

@@ -25,9 +25,15 @@ struct Frame {
 };
 
 // The shipped renderer's frame against the shader that hashes every corner
-// of every pixel, drawn with the same uniforms and colours.
+// of every pixel, drawn with the same uniforms and colours, both built with
+// exact math, under which the two compute the same values.
 class GlowLattice : public PlatformTest, public ::testing::WithParamInterface<Frame> {
 protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    platform::testing::setDefaultMathMode(MTLMathModeSafe);
+  }
+
   std::shared_ptr<CAMetalLayer> layerFor(const Frame &f) {
     const double outline = 2;
     auto layer = CAMetalLayer::layer();

@@ -185,7 +185,9 @@ fragment float4 compare(Varyings v [[stage_in]], constant float4 &in [[buffer(0)
 
 TEST_F(Compute, AKernelRoundsWhatItComputesForAFragmentFunctionAsTheFunctionWould) {
   Table t;
-  t.library = compile(kRounding);
+  auto exact = alloc<MTLCompileOptions>();
+  exact->setMathMode(MTLMathModeSafe);
+  t.library = compile(kRounding, nullptr, exact);
   ASSERT_TRUE(t.library);
   auto kernel = t.device->newComputePipelineStateWithFunction(
       t.library->newFunctionWithName("round_both"), nullptr);
@@ -215,5 +217,65 @@ TEST_F(Compute, AKernelRoundsWhatItComputesForAFragmentFunctionAsTheFunctionWoul
   for (std::size_t x = 0; x < 32; ++x) {
     EXPECT_EQ(pixels.at(x, 1)[2], 255) << "in one expression, at " << x;
     EXPECT_EQ(pixels.at(x, 1)[1], 255) << "across a call, at " << x;
+  }
+}
+
+namespace {
+
+// Loops that run one step too far, as a bound written <= for < would: one
+// reads past the end of its buffer, the other writes past its own array.
+const char *kOneTooFar = R"(
+#include <metal_stdlib>
+using namespace metal;
+
+kernel void past_buffer(device float *out [[buffer(0)]], constant float *in [[buffer(1)]],
+                        constant int &count [[buffer(2)]], uint index [[thread_position_in_grid]]) {
+  float sum = 0.0f;
+  for (int i = 0; i <= count; ++i)
+    sum += in[i];
+  out[index] = sum;
+}
+
+kernel void past_array(device float *out [[buffer(0)]], constant float *in [[buffer(1)]],
+                       constant int &count [[buffer(2)]], uint index [[thread_position_in_grid]]) {
+  float points[4];
+  for (int i = 0; i <= count; ++i)
+    points[i] = in[i % 4];
+  out[index] = points[index % 4];
+}
+)";
+
+} // namespace
+
+// In a sanitized build a shader's fault aborts as the process's own would.
+TEST_F(Compute, AShaderReadingPastItsMemoryAbortsInASanitizedBuild) {
+  if (std::string(SHADER_SANITIZERS).empty())
+    GTEST_SKIP() << "shaders are built without sanitizers";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Table t;
+  t.library = compile(kOneTooFar);
+  ASSERT_TRUE(t.library);
+  auto in = t.device->newBufferWithLength(4 * sizeof(float), 0);
+  const int count = 4;
+  for (auto [kernel, report] : {std::pair{"past_buffer", "heap-buffer-overflow"},
+                                std::pair{"past_array", "index 4 out of bounds"}}) {
+    auto state = t.device->newComputePipelineStateWithFunction(
+        t.library->newFunctionWithName(kernel), nullptr);
+    ASSERT_TRUE(state) << kernel;
+    EXPECT_DEATH(
+        {
+          auto buffer = t.device->newCommandQueue()->commandBuffer();
+          auto compute = buffer->computeCommandEncoder();
+          compute->setComputePipelineState(state);
+          compute->setBuffer(t.buffer, 0, 0);
+          compute->setBuffer(in, 0, 1);
+          compute->setBytes(&count, sizeof count, 2);
+          compute->dispatchThreads({1, 1, 1}, {1, 1, 1});
+          compute->endEncoding();
+          buffer->commit();
+          buffer->waitUntilCompleted();
+        },
+        report)
+        << kernel;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlatformTest.h"
+#include "metal/MTLCompileOptions.h"
 #include "metal/MTLDevice.h"
 #include "metal/MTLRenderCommandEncoder.h"
 #include "metal/MTLRenderPass.h"
@@ -14,8 +15,9 @@
 class RenderFixture : public PlatformTest {
 protected:
   std::shared_ptr<MTLLibrary> compile(const std::string &source,
-                                      std::shared_ptr<NSError> *error = nullptr) {
-    return platform::MTLCreateSystemDefaultDevice()->newLibraryWithSource(source, nullptr, error);
+                                      std::shared_ptr<NSError> *error = nullptr,
+                                      const std::shared_ptr<MTLCompileOptions> &options = nullptr) {
+    return platform::MTLCreateSystemDefaultDevice()->newLibraryWithSource(source, options, error);
   }
 
   using Configure = std::function<void(MTLRenderPipelineColorAttachmentDescriptor &)>;

@@ -61,9 +61,10 @@ TEST_F(ShaderLibrary, BuildsOffTheCallersThreadWithACompletionHandler) {
       ++built.calls;
     });
     platform::AutoreleaseScope pool;
-    id source = platform::objectFromString(
-        broken ? "#include <metal_stdlib>\nfragment float4 f() { return undeclared; }\n"
-               : kTrivial);
+    id source =
+        platform::objectFromString(broken ? "#include <metal_stdlib>\nusing namespace metal;\n"
+                                            "fragment float4 f() { return undeclared; }\n"
+                                          : kTrivial);
     platform::sendMessage(platform::MTLCreateSystemDefaultDevice()->objcObject(),
                           "newLibraryWithSource:options:completionHandler:", source,
                           static_cast<id>(nullptr), handler.get());
@@ -78,7 +79,8 @@ TEST_F(ShaderLibrary, BuildsOffTheCallersThreadWithACompletionHandler) {
 TEST_F(ShaderLibrary, KeepsTheMessageOfEachLibraryThatFailedToBuild) {
   std::shared_ptr<NSError> error;
   compile("fragment float4 f(float4 p [[color(0)]]) { return p; }\n", &error);
-  compile("#include <metal_stdlib>\nfragment float4 broken() { return undeclared; }\n");
+  compile("#include <metal_stdlib>\nusing namespace metal;\n"
+          "fragment float4 broken() { return undeclared; }\n");
   auto errors = platform::testing::libraryBuildErrors();
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[0], error->localizedDescription());

@@ -3,6 +3,11 @@
 #include "../DwarfRules.h"
 #include "../MachOError.h"
 #include "../MachOSlice.h"
+#include "../Shims.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 namespace macho {
 namespace {
@@ -25,6 +30,42 @@ struct SavedPair {
 constexpr SavedPair kSavedPairs[] = {{0x001, 19, 20}, {0x002, 21, 22}, {0x004, 23, 24},
                                      {0x008, 25, 26}, {0x010, 27, 28}, {0x100, 72, 73},
                                      {0x200, 74, 75}, {0x400, 76, 77}, {0x800, 78, 79}};
+
+// The saved pairs' rules, the first `slot` slots below the frame.
+void savedPairs(std::vector<std::uint8_t> &rules, std::uint32_t encoding, std::uint64_t slot) {
+  for (const auto &pair : kSavedPairs)
+    if (encoding & pair.bit) {
+      saved(rules, pair.first, slot++);
+      saved(rules, pair.second, slot++);
+    }
+}
+
+// The procedure call standard's argument list: where the stack arguments
+// continue, the tops of the register save areas and the (negative) offsets
+// into them of the next register argument.
+struct ArgumentList {
+  void *stack, *generalTop, *vectorTop;
+  int generalOffset, vectorOffset;
+};
+static_assert(sizeof(ArgumentList) == sizeof(va_list));
+
+// Apple's callers pass every variadic argument on the stack, each in a slot
+// of eight bytes; glibc's callee reads the first ones from registers. An
+// argument list whose register areas count as used up reads them all from
+// the stack, where this function's named arguments end and the caller's
+// stack arguments begin.
+int appleFprintf(FILE *stream, const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  ArgumentList list;
+  std::memcpy(&list, &arguments, sizeof list);
+  list.generalOffset = 0;
+  list.vectorOffset = 0;
+  std::memcpy(&arguments, &list, sizeof list);
+  int written = std::vfprintf(stream, format, arguments);
+  va_end(arguments);
+  return written;
+}
 
 } // namespace
 
@@ -52,23 +93,17 @@ std::vector<std::uint8_t> bodyFrameRules(std::uint32_t encoding, std::span<const
   case 0:
     break;
   case kModeFrameless:
-    // A leaf: sp moved down by the size, the return address in lr.
-    if (encoding & kSavedPairsMask)
-      throw MachOError(name + ": a frameless function saves registers, which the loader does "
-                              "not describe");
+    // sp moved down by the size, the return address in lr, the pairs at
+    // the top of the function's stack.
     defineCfa(rules, kSp, ((encoding >> 12) & 0xfff) * 16);
+    savedPairs(rules, encoding & kSavedPairsMask, 1);
     break;
   case kModeFrame: {
     // stp fp, lr at fp: the frame is fp + 16, the pairs below fp.
     defineCfa(rules, kFp, 16);
     saved(rules, kLr, 1);
     saved(rules, kFp, 2);
-    std::uint64_t slot = 3;
-    for (const auto &pair : kSavedPairs)
-      if (encoding & pair.bit) {
-        saved(rules, pair.first, slot++);
-        saved(rules, pair.second, slot++);
-      }
+    savedPairs(rules, encoding, 3);
     break;
   }
   default:
@@ -78,6 +113,9 @@ std::vector<std::uint8_t> bodyFrameRules(std::uint32_t encoding, std::span<const
   return rules;
 }
 
-void addArchitectureShims(ShimTable &) {}
+void addArchitectureShims(ShimTable &table) {
+  // The libraries' one variadic call, which reads its arguments Apple's way.
+  table.symbols["_fprintf"] = reinterpret_cast<void *>(&appleFprintf);
+}
 
 } // namespace macho
