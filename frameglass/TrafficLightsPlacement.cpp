@@ -110,6 +110,22 @@ bool isTitlebarContainer(NS::View *container, NS::Window *window) {
          container->frame().size.width == window->frame().size.width;
 }
 
+// From one button's left edge to the next one's, as the title bar laid them
+// out. From macOS 26 the title bar closes its row up over a hidden button,
+// which keeps its old frame: the frames then no longer give the distance,
+// and the release's own is taken.
+constexpr CGFloat kButtonPitch26 = 23;
+
+CGFloat buttonPitch(NS::Window *window) {
+  NS::Button *buttons[] = {window->standardWindowButton(NSWindowCloseButton),
+                           window->standardWindowButton(NSWindowMiniaturizeButton),
+                           window->standardWindowButton(NSWindowZoomButton)};
+  bool closedUp = NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26;
+  if (closedUp && (buttons[0]->isHidden() || buttons[1]->isHidden() || buttons[2]->isHidden()))
+    return kButtonPitch26;
+  return buttons[1]->frame().origin.x - buttons[0]->frame().origin.x;
+}
+
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
@@ -127,7 +143,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
-  CGFloat pitch = keptPitch ? *keptPitch : minimise->frame().origin.x - closeFrame.origin.x;
+  CGFloat pitch = keptPitch ? *keptPitch : buttonPitch(w);
   // The row never rises above the window's top edge: the container is at
   // least as tall as the buttons.
   CGFloat margin = y > h / 2 ? y - h / 2 : 0;
@@ -177,8 +193,7 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   auto object = NS::makeStateOwner(placementClass(), fields);
   fields->x = x;
   fields->y = y;
-  fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
-                  window->standardWindowButton(NSWindowCloseButton)->frame().origin.x;
+  fields->pitch = buttonPitch(window);
   fields->window = objc::Weak<NS::Window>(window);
 
   // The title bar going back to its own layout moves the container, the

@@ -6,9 +6,16 @@
 
 namespace {
 
-// The largest corner a titled window takes on the systems the library runs
-// on (a window with a toolbar); the window's own corner may be larger.
-constexpr double kTitledWindowCornerRadius = 26;
+// The corner the window server rounds the window's frame with: a titled
+// window out of full screen at its release's radius, macOS 26's the larger;
+// others square. Taken at the largest a release gives such a window (26's
+// with a toolbar), so the cover never reaches into a corner that shows.
+double windowCornerRadius(NS::Window *window) {
+  NSWindowStyleMask style = window->styleMask();
+  if (!(style & NSWindowStyleMaskTitled) || (style & NSWindowStyleMaskFullScreen))
+    return 0;
+  return NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26 ? 26 : 10;
+}
 
 // Backdrops that show what lies behind the window, the glass one by name,
 // as older systems do not have it.
@@ -36,7 +43,7 @@ CGRect QuorGlowParentCover(NS::Window *overlay) {
   if (!parent || !parent->isOpaque() || !(parent->alphaValue() >= 1))
     return CGRectZero;
   NS::View *content = parent->contentView();
-  double corner = kTitledWindowCornerRadius;
+  double corner = windowCornerRadius(parent);
   if (content) {
     if (containsBackdrop(content))
       return CGRectZero;
