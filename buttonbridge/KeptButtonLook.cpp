@@ -152,7 +152,9 @@ void keepButtonHidden(NS::Window *window, NS::Button *button, bool hidden) {
 
 void keepButtonEnabled(NS::Window *window, NS::Button *button, bool enabled) {
   Look &kept = keptLook(window, button);
-  kept.disabled = !enabled;
+  // Kept only once the button took it: a refusal leaves nothing to apply
+  // again at the next layout.
   button->setEnabled(enabled);
+  kept.disabled = !enabled;
   apply(kept);
 }

@@ -88,7 +88,8 @@ NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask s
 
 NSRect NSWindow::contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style) {
   if (titlebarTakesHeight(style))
-    frameRect.size.height = std::max<CGFloat>(frameRect.size.height - platform::titlebarMetrics().height, 0);
+    frameRect.size.height =
+        std::max<CGFloat>(frameRect.size.height - platform::titlebarMetrics().height, 0);
   return frameRect;
 }
 

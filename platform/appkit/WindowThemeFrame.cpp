@@ -91,20 +91,20 @@ void NSWindow::tileTitlebar() {
     return;
   const TitlebarMetrics &metrics = titlebarMetrics();
   NSSize size = (toolbarWindow_ ? toolbarWindow_->frame() : frame_).size;
-  titlebarContainer_->setFrame(
-      {{0, size.height - metrics.height}, {size.width, metrics.height}});
+  titlebarContainer_->setFrame({{0, size.height - metrics.height}, {size.width, metrics.height}});
   titlebarView_->setFrame({{0, 0}, {size.width, metrics.height}});
   // From macOS 26 the shown buttons close up over the hidden ones, which
   // stay where they were; before, each keeps its own place.
   bool closesUp = platform::systemVersion().majorVersion >= 26;
   int place = 0;
-  for (int i = 0; i < 3; ++i) {
-    auto &button = buttons_[i];
-    if (!button || button->superview() != titlebarView_ || (closesUp && button->isHidden()))
+  for (auto &button : buttons_) {
+    bool inRow = button && button->superview() == titlebarView_;
+    if (inRow && closesUp && button->isHidden())
       continue;
-    button->setFrame({{metrics.firstButtonX + (closesUp ? place : i) * metrics.buttonPitch,
-                       (metrics.height - metrics.buttonHeight) / 2},
-                      {metrics.buttonWidth, metrics.buttonHeight}});
+    if (inRow)
+      button->setFrame({{metrics.firstButtonX + place * metrics.buttonPitch,
+                         (metrics.height - metrics.buttonHeight) / 2},
+                        {metrics.buttonWidth, metrics.buttonHeight}});
     ++place;
   }
   titlebarView_->updateTrackingAreas();

@@ -34,7 +34,8 @@ void drawWindowButton(const DrawingContext &context, const NSView &button) {
   if (!static_cast<const NSButton &>(button).isEnabled())
     color = &kDisabledColor;
   NSRect bounds = button.bounds();
-  CGFloat radius = std::min({titlebarMetrics().buttonDiameter, bounds.size.width, bounds.size.height}) / 2;
+  CGFloat radius =
+      std::min({titlebarMetrics().buttonDiameter, bounds.size.width, bounds.size.height}) / 2;
   cairo_t *cr = context.cr;
   cairo_new_sub_path(cr);
   cairo_arc(cr, bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2,

@@ -56,6 +56,12 @@ protected:
   NSRect place;
 };
 
+// A button's frame at (x, y) drawn at half its size about its centre.
+CGRect halfSizeAt(CGFloat x, CGFloat y) {
+  return CGRectMake(x + kWindowButtonWidth / 4, y + kWindowButtonHeight / 4, kWindowButtonWidth / 2,
+                    kWindowButtonHeight / 2);
+}
+
 } // namespace
 
 TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
@@ -70,8 +76,9 @@ TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
   EXPECT_EQ(layer->transform(), expected);
   EXPECT_EQ(layer->opacity(), 0.5f);
   EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
-  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
-  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8))
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + kWindowButtonWidth / 2,
+                                           place.origin.y + kWindowButtonHeight / 2));
+  EXPECT_EQ(drawnFrame(*layer), halfSizeAt(place.origin.x + 10, place.origin.y))
       << "half size about the centre, centre moved 10 points";
   EXPECT_EQ(button->frame(), place);
   EXPECT_EQ(implicitAnimationCount(*layer), 0);
@@ -102,7 +109,8 @@ TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
   auto &layer = button->layer();
-  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + kWindowButtonWidth / 2,
+                                           place.origin.y + kWindowButtonHeight / 2));
   EXPECT_EQ(drawnFrame(*layer), CGRectOffset(place, 10, 0)) << "10 points away, not 20";
 
   ASSERT_EQ(apply(1, 0, 0, 1), 0);
@@ -126,7 +134,7 @@ TEST_P(ButtonTransformAnchor, ScalesAboutTheCentreWhereverTheLayerWasAnchored) {
   ASSERT_EQ(drawnFrame(*layer), place);
   ASSERT_EQ(apply(1, 10, 0, 0.5), 0);
   EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
-  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8));
+  EXPECT_EQ(drawnFrame(*layer), halfSizeAt(place.origin.x + 10, place.origin.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, ButtonTransformAnchor,
@@ -157,7 +165,7 @@ TEST_F(ButtonTransform, OpacityReachesTheLayerInSinglePrecisionWithinItsRange) {
 TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
   ASSERT_EQ(apply(1, 0, 0, 0.5), 0);
   button->setFrameOrigin({40, 6});
-  EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
+  EXPECT_EQ(drawnFrame(*button->layer()), halfSizeAt(40, 6));
 }
 
 // The layer would raise for such a transform: the export refuses it first.

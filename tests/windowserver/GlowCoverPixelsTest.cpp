@@ -132,9 +132,7 @@ protected:
     return scissors;
   }
 
-  static int scissorCountInLastFrame() {
-    return static_cast<int>(scissorsInLastFrame().size());
-  }
+  static int scissorCountInLastFrame() { return static_cast<int>(scissorsInLastFrame().size()); }
 
   std::shared_ptr<NSWindow> parent;
 };
@@ -183,9 +181,10 @@ using GlowCoverCorners = GlowCover;
 // window's release's radius at most (26 pt on macOS 26, taken with a
 // toolbar's; 10 pt on 15), a borderless window's frame edge.
 TEST_P(GlowCoverCorners, ReachesAsFarAsTheWindowsCornerAllows) {
-  const std::map<std::pair<Look, std::int64_t>, double> corners = {
-      {{Look::titled, 26}, 26}, {{Look::titled, 15}, 10},
-      {{Look::borderless, 26}, 0}, {{Look::borderless, 15}, 0}};
+  const std::map<std::pair<Look, std::int64_t>, double> corners = {{{Look::titled, 26}, 26},
+                                                                   {{Look::titled, 15}, 10},
+                                                                   {{Look::borderless, 26}, 0},
+                                                                   {{Look::borderless, 15}, 0}};
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
   const auto strips = scissorsInLastFrame();
