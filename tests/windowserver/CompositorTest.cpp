@@ -124,6 +124,22 @@ TEST_F(CompositorTest, DisabledButtonIsGrey) {
   EXPECT_GT(image.pixelAt(buttonCentre(*window, NSWindowCloseButton)).red, 230);
 }
 
+// macOS 26 draws 14 pt discs, 15 12 pt ones.
+TEST_F(CompositorTest, ButtonDiscIsTheReleasesSize) {
+  const Pixel red = rgb(1.00, 0.37, 0.34);
+  for (auto [system, radius] : {std::pair<std::int64_t, CGFloat>{15, 6}, {26, 7}}) {
+    setSystemVersion(system, 0);
+    auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+    window->setHasShadow(false);
+    NSPoint centre = buttonCentre(*window, NSWindowCloseButton);
+    auto image = screen();
+    EXPECT_TRUE(looksLike(image.pixelAt({centre.x + radius - 0.75, centre.y}), red)) << system;
+    EXPECT_TRUE(looksLike(image.pixelAt({centre.x + radius + 0.75, centre.y}), desktopAt(centre.y)))
+        << system;
+    window->close();
+  }
+}
+
 // On macOS 26 the others close up over the hidden button; before, its
 // place stays empty.
 TEST_F(CompositorTest, HiddenButtonIsNotDrawnAndShownAgainIs) {
