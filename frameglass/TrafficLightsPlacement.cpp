@@ -20,13 +20,24 @@ struct Placement {
   std::vector<objc::Owned<NS::Object>> framesMoved;
   objc::Owned<NS::Object> closing;
   bool scheduled = false;
-  bool applying = false;
   // Frames moved since the shadow was last recomputed.
   bool shadowStale = false;
   ~Placement();
 };
 
 Placement &placement(id self) { return *NS::stateOf<Placement>(self); }
+
+// Set while a placement moves frames (main thread only): its own frame
+// changes are not a new layout, for the placement it applies nor for the one
+// a new position is about to replace.
+bool placing = false;
+
+struct Placing {
+  Placing() { placing = true; }
+  ~Placing() { placing = false; }
+  Placing(const Placing &) = delete;
+  Placing &operator=(const Placing &) = delete;
+};
 
 void stopObserving(Placement &fields) {
   NS::NotificationCenter *center = NS::NotificationCenter::defaultCenter();
@@ -49,11 +60,8 @@ void apply(Placement &fields) {
   NS::Window *window = fields.window.load();
   if (!window)
     return;
-  // The placement's own frame changes are not a new layout.
-  fields.applying = true;
   bool moved = false;
   placeTrafficLights(window, fields.x, fields.y, &moved, &fields.pitch);
-  fields.applying = false;
   fields.shadowStale = fields.shadowStale || moved;
 }
 
@@ -81,7 +89,7 @@ void applyScheduled(void *context) {
 // the buttons where they were put.
 void layoutMoved(NS::Object *object) {
   Placement &fields = placement(object->object());
-  if (fields.applying || !isKept(object, fields.window.load()))
+  if (placing || !isKept(object, fields.window.load()))
     return;
   apply(fields);
   if (fields.scheduled)
@@ -163,6 +171,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
     return true;
   if (!isTitlebarContainer(container, w))
     return false;
+  Placing guard;
   bool changed = false;
   CGRect wanted = {{containerFrame.origin.x, w->frame().size.height - containerHeight},
                    {containerFrame.size.width, containerHeight}};
