@@ -12,6 +12,8 @@
 #include <limits>
 
 using platform::testing::implicitAnimationCount;
+using platform::testing::kFirstWindowButtonX;
+using platform::testing::kWindowButtonGap;
 using platform::testing::kWindowButtonHeight;
 using platform::testing::kWindowButtonWidth;
 
@@ -184,4 +186,28 @@ TEST_F(ButtonTransform, ATransformThatIsNotFiniteChangesNothing) {
     EXPECT_EQ(layer->transform(), before);
     EXPECT_EQ(layer->opacity(), 0.5f);
   }
+}
+
+// From macOS 26 the title bar closes its row up over a hidden button: the
+// look of a button it moves goes with it.
+TEST_F(ButtonTransform, LookFollowsTheButtonAsTheRowClosesUpOverAHiddenOne) {
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  ASSERT_EQ(callFromHostThread([=] {
+              return buttonbridge().traffic_lights_apply_button(windowId, NSWindowZoomButton, 0.5,
+                                                                10, 0, 0.5);
+            }),
+            0);
+  ASSERT_EQ(callFromHostThread([=] {
+              return buttonbridge().traffic_lights_set_button_hidden(windowId,
+                                                                     NSWindowMiniaturizeButton, 1);
+            }),
+            0);
+  window->layoutIfNeeded();
+  NSRect moved = zoom->frame();
+  ASSERT_EQ(moved.origin.x, kFirstWindowButtonX + kWindowButtonWidth + kWindowButtonGap)
+      << "closed up over the minimise button";
+  EXPECT_EQ(zoom->layer()->anchorPoint(), CGPointMake(0.5, 0.5));
+  EXPECT_EQ(drawnFrame(*zoom->layer()), halfSizeAt(moved.origin.x + 10, moved.origin.y));
+  EXPECT_EQ(zoom->layer()->opacity(), 0.5f);
 }
