@@ -6,15 +6,21 @@
 
 namespace {
 
+// The largest corner a titled window takes on each release (on macOS 26, a
+// window with a toolbar's), so the cover never reaches into a corner that
+// shows.
+constexpr double kTitledWindowCornerRadius26 = 26;
+constexpr double kTitledWindowCornerRadius15 = 10;
+
 // The corner the window server rounds the window's frame with: a titled
-// window out of full screen at its release's radius, macOS 26's the larger;
-// others square. Taken at the largest a release gives such a window (26's
-// with a toolbar), so the cover never reaches into a corner that shows.
+// window's out of full screen, at its release's radius; others are square.
 double windowCornerRadius(NS::Window *window) {
   NSWindowStyleMask style = window->styleMask();
   if (!(style & NSWindowStyleMaskTitled) || (style & NSWindowStyleMaskFullScreen))
     return 0;
-  return NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26 ? 26 : 10;
+  return NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26
+             ? kTitledWindowCornerRadius26
+             : kTitledWindowCornerRadius15;
 }
 
 // Backdrops that show what lies behind the window, the glass one by name,
