@@ -93,6 +93,8 @@ TEST_P(ButtonHidingHover, FollowsTheRowAsAButtonIsHiddenAndShownAgain) {
     return button.convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
   };
   const NSPoint closePlace = middle(*close), zoomPlace = middle(*zoom);
+  // The window's first layout done: any later one is the hiding's.
+  window->layoutIfNeeded();
   ASSERT_EQ(callFromHostThread([&] {
               return buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton,
                                                                      1);
