@@ -256,8 +256,10 @@ void keepButtonHidden(NS::Window *window, NSWindowButton kind, bool hidden) {
 
 void keepButtonEnabled(NS::Window *window, NSWindowButton kind, bool enabled) {
   Look &kept = keptLook(window, kind);
-  kept.disabled = !enabled;
+  // Kept only once the button took it: a refusal leaves nothing to apply
+  // again at the next layout.
   if (NS::Button *button = kept.button.load())
     button->setEnabled(enabled);
+  kept.disabled = !enabled;
   apply(kept);
 }

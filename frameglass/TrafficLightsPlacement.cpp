@@ -29,7 +29,6 @@ struct Placement {
   // The object that owns this placement, and observes for it.
   NS::Object *owner = nullptr;
   bool scheduled = false;
-  bool applying = false;
   // Frames moved since the shadow was last recomputed.
   bool shadowStale = false;
   void keyValueChanged(NS::Object *self);
@@ -37,6 +36,18 @@ struct Placement {
 };
 
 Placement &placement(id self) { return *NS::stateOf<Placement>(self); }
+
+// Set while a placement moves frames (main thread only): its own frame
+// changes are not a new layout, for the placement it applies nor for the one
+// a new position is about to replace.
+bool placing = false;
+
+struct Placing {
+  Placing() { placing = true; }
+  ~Placing() { placing = false; }
+  Placing(const Placing &) = delete;
+  Placing &operator=(const Placing &) = delete;
+};
 
 NS::String *styleMaskKey() { return NS::String::stringWithUTF8String("styleMask"); }
 
@@ -69,11 +80,8 @@ void apply(Placement &fields) {
   NS::Window *window = fields.window.load();
   if (!window)
     return;
-  // The placement's own frame changes are not a new layout.
-  fields.applying = true;
   bool moved = false;
   placeTrafficLights(window, fields.x, fields.y, &moved, &fields.pitch);
-  fields.applying = false;
   fields.shadowStale = fields.shadowStale || moved;
 }
 
@@ -103,7 +111,7 @@ void applyScheduled(void *context) {
 // the buttons where they were put.
 void layoutMoved(NS::Object *object) {
   Placement &fields = placement(object->object());
-  if (fields.applying || !isKept(object, fields.window.load()))
+  if (placing || !isKept(object, fields.window.load()))
     return;
   apply(fields);
   if (fields.scheduled)
@@ -132,6 +140,22 @@ bool isTitlebarContainer(NS::View *container, NS::Window *window) {
          container->frame().size.width == window->frame().size.width;
 }
 
+// From one button's left edge to the next one's, as the title bar laid them
+// out. From macOS 26 the title bar closes its row up over a hidden button,
+// which keeps its old frame: the frames then no longer give the distance,
+// and the release's own is taken.
+constexpr CGFloat kButtonPitch26 = 23;
+
+CGFloat buttonPitch(NS::Window *window) {
+  NS::Button *buttons[] = {window->standardWindowButton(NSWindowCloseButton),
+                           window->standardWindowButton(NSWindowMiniaturizeButton),
+                           window->standardWindowButton(NSWindowZoomButton)};
+  bool closedUp = NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26;
+  if (closedUp && (buttons[0]->isHidden() || buttons[1]->isHidden() || buttons[2]->isHidden()))
+    return kButtonPitch26;
+  return buttons[1]->frame().origin.x - buttons[0]->frame().origin.x;
+}
+
 } // namespace
 
 bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CGFloat *keptPitch) {
@@ -156,7 +180,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
   // Measured before anything moves, so a repeated call lands on the same frames.
   CGRect closeFrame = close->frame();
   CGFloat h = closeFrame.size.height;
-  CGFloat pitch = keptPitch ? *keptPitch : minimise->frame().origin.x - closeFrame.origin.x;
+  CGFloat pitch = keptPitch ? *keptPitch : buttonPitch(w);
   // The row never rises above the window's top edge: the container is at
   // least as tall as the buttons.
   CGFloat margin = y > h / 2 ? y - h / 2 : 0;
@@ -181,6 +205,7 @@ bool placeTrafficLights(NS::Window *w, double x, double y, bool *moved, const CG
         "the title bar's container is not in the window's frame view or not as wide as the window");
     return false;
   }
+  Placing guard;
   bool changed = false;
   CGRect wanted = {{containerFrame.origin.x, w->frame().size.height - containerHeight},
                    {containerFrame.size.width, containerHeight}};
@@ -256,8 +281,7 @@ void keepTrafficLightsAt(NS::Window *window, double x, double y) {
   fields->owner = object.get();
   fields->x = x;
   fields->y = y;
-  fields->pitch = window->standardWindowButton(NSWindowMiniaturizeButton)->frame().origin.x -
-                  window->standardWindowButton(NSWindowCloseButton)->frame().origin.x;
+  fields->pitch = buttonPitch(window);
   fields->window = objc::Weak<NS::Window>(window);
   watchTitlebar(*fields, object.get(), window);
   window->addObserverForKeyPath(object.get(), styleMaskKey(), 0, nullptr);

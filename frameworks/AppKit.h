@@ -22,6 +22,7 @@ enum NSWindowOrderingMode : NSInteger {
 
 using NSWindowStyleMask = NSUInteger;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskBorderless = 0;
+inline constexpr NSWindowStyleMask NSWindowStyleMaskTitled = 1 << 0;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskResizable = 1 << 3;
 inline constexpr NSWindowStyleMask NSWindowStyleMaskFullScreen = 1 << 14;
 

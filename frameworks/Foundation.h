@@ -157,6 +157,22 @@ public:
   String *localizedDescription() const { return objc::msg<String *, "localizedDescription">(this); }
 };
 
+struct OperatingSystemVersion {
+  Integer majorVersion;
+  Integer minorVersion;
+  Integer patchVersion;
+  static constexpr objc::FixedString objcEncoding{"{NSOperatingSystemVersion=qqq}"};
+};
+
+class ProcessInfo : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSProcessInfo">(); }
+  static ProcessInfo *processInfo() { return objc::msg<ProcessInfo *, "processInfo">(cls()); }
+  OperatingSystemVersion operatingSystemVersion() const {
+    return objc::msg<OperatingSystemVersion, "operatingSystemVersion">(this);
+  }
+};
+
 class Thread : public Object {
 public:
   static Class cls() { return objc::classNamed<"NSThread">(); }

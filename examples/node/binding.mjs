@@ -179,7 +179,7 @@ function workerThread({ libDir, abi, window: address, windowNumber }) {
     ['getWindowTrafficLights', fg.getWindowTrafficLights(window, row, buttons), true],
     // The row from the content view's top-left corner: a page keeps its own
     // content clear of it.
-    ['the buttons\' row', Array.from(row).join(', '), '7, -22, 54, 16'],
+    ['the buttons\' row', Array.from(row).join(', '), '7, -22, 62, 16'],
     ['getNativeWindowDragRegion', fg.getNativeWindowDragRegion(window, strip, strip.subarray(1), holes, 1, count), true],
     ['the strip and its hole', `${strip[0]} ${strip[1]} [${Array.from(holes)}] ${count[0]}`, '80 28 [100,0,120,28] 1'],
     ['getWindowBackdrop', fg.getWindowBackdrop(window, null, null, null), 0],

@@ -6,9 +6,22 @@
 
 namespace {
 
-// The largest corner a titled window takes on the systems the library runs
-// on (a window with a toolbar); the window's own corner may be larger.
-constexpr double kTitledWindowCornerRadius = 26;
+// The largest corner a titled window takes on each release (on macOS 26, a
+// window with a toolbar's), so the cover never reaches into a corner that
+// shows.
+constexpr double kTitledWindowCornerRadius26 = 26;
+constexpr double kTitledWindowCornerRadius15 = 10;
+
+// The corner the window server rounds the window's frame with: a titled
+// window's out of full screen, at its release's radius; others are square.
+double windowCornerRadius(NS::Window *window) {
+  NSWindowStyleMask style = window->styleMask();
+  if (!(style & NSWindowStyleMaskTitled) || (style & NSWindowStyleMaskFullScreen))
+    return 0;
+  return NS::ProcessInfo::processInfo()->operatingSystemVersion().majorVersion >= 26
+             ? kTitledWindowCornerRadius26
+             : kTitledWindowCornerRadius15;
+}
 
 // Backdrops that show what lies behind the window, the glass one by name,
 // as older systems do not have it.
@@ -36,7 +49,7 @@ CGRect QuorGlowParentCover(NS::Window *overlay) {
   if (!parent || !parent->isOpaque() || !(parent->alphaValue() >= 1))
     return CGRectZero;
   NS::View *content = parent->contentView();
-  double corner = kTitledWindowCornerRadius;
+  double corner = windowCornerRadius(parent);
   if (content) {
     if (containsBackdrop(content))
       return CGRectZero;

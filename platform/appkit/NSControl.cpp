@@ -1,6 +1,8 @@
 #include "appkit/NSControl.h"
 
 #include "appkit/NSApplication.h"
+#include "appkit/NSWindow.h"
+#include "foundation/NSOperatingSystemVersion.h"
 #include "objc/Methods.h"
 
 void NSControl::setEnabled(bool enabled) { enabled_ = enabled; }
@@ -22,6 +24,16 @@ void NSButton::mouseDown(const std::shared_ptr<NSEvent> &) {
   }
 }
 
+void NSButton::setHidden(bool hidden) {
+  bool changed = hidden != isHidden();
+  NSView::setHidden(hidden);
+  if (!changed || !windowAction_ || platform::systemVersion().majorVersion < 26)
+    return;
+  if (auto w = window())
+    if (auto frameView = w->rootView())
+      frameView->setNeedsLayout(true);
+}
+
 NS_IMPLEMENT_CLASS(NSControl, NSView) {
   using namespace platform;
   method<&NSControl::isEnabled>(cls, "isEnabled");
@@ -29,4 +41,5 @@ NS_IMPLEMENT_CLASS(NSControl, NSView) {
 }
 NS_IMPLEMENT_CLASS(NSButton, NSControl) {
   platform::method<&NSButton::mouseDown>(cls, "mouseDown:");
+  platform::method<&NSButton::setHidden>(cls, "setHidden:");
 }

@@ -30,6 +30,10 @@ public:
   bool acceptsFirstMouse(const std::shared_ptr<NSEvent> &) override {
     return windowAction_ != nullptr;
   }
+  // From macOS 26, the title bar lays its row out again when one of its
+  // standard buttons is hidden or shown, closing the row up over the
+  // hidden ones.
+  void setHidden(bool hidden);
 
 private:
   friend class NSWindow;

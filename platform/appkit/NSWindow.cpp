@@ -83,13 +83,14 @@ bool titlebarTakesHeight(NSWindowStyleMask style) {
 
 NSRect NSWindow::frameRectForContentRect(NSRect contentRect, NSWindowStyleMask style) {
   if (titlebarTakesHeight(style))
-    contentRect.size.height += kTitlebarHeight;
+    contentRect.size.height += platform::titlebarMetrics().height;
   return contentRect;
 }
 
 NSRect NSWindow::contentRectForFrameRect(NSRect frameRect, NSWindowStyleMask style) {
   if (titlebarTakesHeight(style))
-    frameRect.size.height = std::max<CGFloat>(frameRect.size.height - kTitlebarHeight, 0);
+    frameRect.size.height =
+        std::max<CGFloat>(frameRect.size.height - platform::titlebarMetrics().height, 0);
   return frameRect;
 }
 
@@ -106,7 +107,7 @@ NSRect NSWindow::contentLayoutRect() const {
   bool under = isTitled(styleMask_) && (styleMask_ & NSWindowStyleMaskFullSizeContentView) &&
                !(styleMask_ & NSWindowStyleMaskFullScreen);
   if (under)
-    size.height = std::max<CGFloat>(size.height - kTitlebarHeight, 0);
+    size.height = std::max<CGFloat>(size.height - platform::titlebarMetrics().height, 0);
   return {{0, 0}, size};
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "appkit/NSWindow.h"
+#include "foundation/NSOperatingSystemVersion.h"
+#include "testing/Defaults.h"
 
 // What the window's files share about its styles.
 namespace platform {
@@ -10,5 +12,11 @@ inline bool isTitled(NSWindowStyleMask style) { return style & NSWindowStyleMask
 // The style each standard button, in NSWindowButton order, needs to be enabled.
 inline constexpr NSWindowStyleMask kButtonStyles[3] = {
     NSWindowStyleMaskClosable, NSWindowStyleMaskMiniaturizable, NSWindowStyleMaskResizable};
+
+// The title bar of the release the stand-in plays.
+inline const testing::TitlebarMetrics &titlebarMetrics() {
+  return systemVersion().majorVersion >= 26 ? testing::kTitlebarMetrics26
+                                            : testing::kTitlebarMetrics15;
+}
 
 } // namespace platform

@@ -12,6 +12,7 @@
 using namespace platform::testing;
 using platform::isTitled;
 using platform::kButtonStyles;
+using platform::titlebarMetrics;
 
 void NSWindow::installTitlebar() {
   titlebarContainer_ = alloc<NSTitlebarContainerView>()->initWithFrame(NSZeroRect);
@@ -63,7 +64,7 @@ void NSWindow::moveTitlebarToToolbarWindow() {
   auto target = screen() ? screen() : NSScreen::mainScreen();
   NSRect top = target->frame();
   top.origin.y += top.size.height;
-  top.size.height = kTitlebarHeight;
+  top.size.height = titlebarMetrics().height;
   toolbarWindow_ = std::static_pointer_cast<NSToolbarFullScreenWindow>(
       alloc<NSToolbarFullScreenWindow>()->initWithContentRect(top, NSWindowStyleMaskBorderless,
                                                               NSBackingStoreBuffered, false));
@@ -88,14 +89,24 @@ void NSWindow::moveTitlebarBack() {
 void NSWindow::tileTitlebar() {
   if (!titlebarContainer_)
     return;
+  const TitlebarMetrics &metrics = titlebarMetrics();
   NSSize size = (toolbarWindow_ ? toolbarWindow_->frame() : frame_).size;
-  titlebarContainer_->setFrame({{0, size.height - kTitlebarHeight}, {size.width, kTitlebarHeight}});
-  titlebarView_->setFrame({{0, 0}, {size.width, kTitlebarHeight}});
-  for (int i = 0; i < 3; ++i)
-    if (buttons_[i] && buttons_[i]->superview() == titlebarView_)
-      buttons_[i]->setFrame({{kFirstWindowButtonX + i * (kWindowButtonWidth + kWindowButtonGap),
-                              (kTitlebarHeight - kWindowButtonHeight) / 2},
-                             {kWindowButtonWidth, kWindowButtonHeight}});
+  titlebarContainer_->setFrame({{0, size.height - metrics.height}, {size.width, metrics.height}});
+  titlebarView_->setFrame({{0, 0}, {size.width, metrics.height}});
+  // From macOS 26 the shown buttons close up over the hidden ones, which
+  // stay where they were; before, each keeps its own place.
+  bool closesUp = platform::systemVersion().majorVersion >= 26;
+  int place = 0;
+  for (auto &button : buttons_) {
+    bool inRow = button && button->superview() == titlebarView_;
+    if (inRow && closesUp && button->isHidden())
+      continue;
+    if (inRow)
+      button->setFrame({{metrics.firstButtonX + place * metrics.buttonPitch,
+                         (metrics.height - metrics.buttonHeight) / 2},
+                        {metrics.buttonWidth, metrics.buttonHeight}});
+    ++place;
+  }
   titlebarView_->updateTrackingAreas();
 }
 

@@ -23,12 +23,31 @@ inline constexpr CGFloat kMainScreenBackingScale = 2.0;
 // holds.
 inline constexpr CGFloat kMaxWindowSide = 10000;
 
-inline constexpr CGFloat kTitlebarHeight = 28;
-inline constexpr CGFloat kWindowButtonWidth = 14;
-inline constexpr CGFloat kWindowButtonHeight = 16;
-inline constexpr CGFloat kFirstWindowButtonX = 7;
+// A title bar without a toolbar as each release lays it out: its height,
+// the close button's left edge, each button's frame, the distance from one
+// button's left edge to the next one's and the disc drawn in the frame.
+struct TitlebarMetrics {
+  CGFloat height;
+  CGFloat firstButtonX;
+  CGFloat buttonWidth;
+  CGFloat buttonHeight;
+  CGFloat buttonPitch;
+  CGFloat buttonDiameter;
+};
+inline constexpr TitlebarMetrics kTitlebarMetrics15{28, 7, 14, 16, 20, 12};
+// macOS 26 keeps the 28 pt title bar (no figure is published; measurements
+// of its windows give 28) and draws its larger discs in frames as much wider
+// as the discs are.
+inline constexpr TitlebarMetrics kTitlebarMetrics26{28, 7, 16, 16, 23, 14};
+
+// The default system's, which most tests read.
+inline constexpr TitlebarMetrics kTitlebarMetrics = kTitlebarMetrics26;
+inline constexpr CGFloat kTitlebarHeight = kTitlebarMetrics.height;
+inline constexpr CGFloat kWindowButtonWidth = kTitlebarMetrics.buttonWidth;
+inline constexpr CGFloat kWindowButtonHeight = kTitlebarMetrics.buttonHeight;
+inline constexpr CGFloat kFirstWindowButtonX = kTitlebarMetrics.firstButtonX;
 // Space between two neighbouring title-bar buttons.
-inline constexpr CGFloat kWindowButtonGap = 6;
+inline constexpr CGFloat kWindowButtonGap = kTitlebarMetrics.buttonPitch - kWindowButtonWidth;
 
 // The corners the window server rounds a titled window's frame with, out of
 // full screen: macOS 15's and macOS 26's (a window with a title bar and no
@@ -38,6 +57,7 @@ inline constexpr CGFloat kTitledWindowCornerRadius26 = 16;
 
 // The system the stand-in plays, as NSProcessInfo reports it.
 inline constexpr NSOperatingSystemVersion kSystemVersion{26, 0, 0};
+static_assert(kSystemVersion.majorVersion >= 26, "kTitlebarMetrics is the default system's");
 
 inline constexpr std::int64_t kFirstWindowNumber = 4211;
 // What a window without a window device reports as its number: one not on

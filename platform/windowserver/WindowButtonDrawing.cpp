@@ -1,5 +1,6 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSWindow.h"
+#include "appkit/WindowStyles.h"
 #include "windowserver/DrawnKinds.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace platform {
 
 namespace {
-constexpr CGFloat kButtonDiameter = 12;
-
 struct ButtonColor {
   double red, green, blue;
 };
@@ -35,7 +34,8 @@ void drawWindowButton(const DrawingContext &context, const NSView &button) {
   if (!static_cast<const NSButton &>(button).isEnabled())
     color = &kDisabledColor;
   NSRect bounds = button.bounds();
-  CGFloat radius = std::min({kButtonDiameter, bounds.size.width, bounds.size.height}) / 2;
+  CGFloat radius =
+      std::min({titlebarMetrics().buttonDiameter, bounds.size.width, bounds.size.height}) / 2;
   cairo_t *cr = context.cr;
   cairo_new_sub_path(cr);
   cairo_arc(cr, bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2,

@@ -72,31 +72,48 @@ TEST_F(ButtonHidingRoundTrip, AButtonShownAgainTakesClicksAgainOnTheMainThreadTo
   EXPECT_EQ(window->rootView()->hitTest(middle), close);
 }
 
-// The group's hover area shrinks with the button hidden and grows back when
-// it shows again: no ghost of its glyphs stays where it was.
-TEST_F(ButtonHidingRoundTrip, TheHoverLeavesAHiddenButtonsPlaceAndComesBackWithIt) {
+class ButtonHidingHover : public PlatformTest,
+                          public ::testing::WithParamInterface<std::int64_t> {};
+
+// The group's hover area follows the row as the title bar lays it out with
+// a button hidden (from macOS 26 the others close up over it) and shown
+// again: no ghost of the glyphs stays where a button was.
+TEST_P(ButtonHidingHover, FollowsTheRowAsAButtonIsHiddenAndShownAgain) {
   using platform::testing::moveMouse;
   using platform::testing::showsHoverGlyphs;
+  platform::testing::setSystemVersion(GetParam(), 0);
+  const bool closesUp = GetParam() >= 26;
   auto window = makeWindow();
   auto close = window->standardWindowButton(NSWindowCloseButton);
+  auto minimise = window->standardWindowButton(NSWindowMiniaturizeButton);
   auto zoom = window->standardWindowButton(NSWindowZoomButton);
   auto windowId = static_cast<std::int32_t>(window->windowNumber());
   auto middle = [](const NSButton &button) {
     NSRect b = button.bounds();
     return button.convertPointToView({CGRectGetMidX(b), CGRectGetMidY(b)}, nullptr);
   };
+  const NSPoint closePlace = middle(*close), zoomPlace = middle(*zoom);
+  // The window's first layout done: any later one is the hiding's.
+  window->layoutIfNeeded();
   ASSERT_EQ(callFromHostThread([&] {
               return buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton,
                                                                      1);
             }),
             0);
-  moveMouse(*window, middle(*close));
-  EXPECT_FALSE(showsHoverGlyphs(zoom.get()));
-  moveMouse(*window, middle(*zoom));
-  EXPECT_TRUE(showsHoverGlyphs(zoom.get()));
+  window->layoutIfNeeded();
+  moveMouse(*window, closePlace);
+  EXPECT_EQ(showsHoverGlyphs(minimise.get()), closesUp) << "the minimise button closed up there";
   EXPECT_FALSE(showsHoverGlyphs(close.get()));
+  moveMouse(*window, zoomPlace);
+  EXPECT_EQ(showsHoverGlyphs(zoom.get()), !closesUp) << "the zoom button left its place";
 
   ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(windowId, NSWindowCloseButton, 0), 0);
-  moveMouse(*window, middle(*close));
+  window->layoutIfNeeded();
+  moveMouse(*window, closePlace);
   EXPECT_TRUE(showsHoverGlyphs(close.get()));
+  moveMouse(*window, zoomPlace);
+  EXPECT_TRUE(showsHoverGlyphs(zoom.get()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Systems, ButtonHidingHover, ::testing::Values(15, 26),
+                         [](const auto &info) { return "macOS" + std::to_string(info.param); });

@@ -13,6 +13,8 @@
 #include <limits>
 
 using platform::testing::implicitAnimationCount;
+using platform::testing::kFirstWindowButtonX;
+using platform::testing::kWindowButtonGap;
 using platform::testing::kWindowButtonHeight;
 using platform::testing::kWindowButtonWidth;
 
@@ -57,6 +59,12 @@ protected:
   NSRect place;
 };
 
+// A button's frame at (x, y) drawn at half its size about its centre.
+CGRect halfSizeAt(CGFloat x, CGFloat y) {
+  return CGRectMake(x + kWindowButtonWidth / 4, y + kWindowButtonHeight / 4, kWindowButtonWidth / 2,
+                    kWindowButtonHeight / 2);
+}
+
 } // namespace
 
 TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
@@ -71,8 +79,9 @@ TEST_F(ButtonTransform, ScalesAboutTheCentreAndMovesByTheFullTranslation) {
   EXPECT_EQ(layer->transform(), expected);
   EXPECT_EQ(layer->opacity(), 0.5f);
   EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
-  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
-  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8))
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + kWindowButtonWidth / 2,
+                                           place.origin.y + kWindowButtonHeight / 2));
+  EXPECT_EQ(drawnFrame(*layer), halfSizeAt(place.origin.x + 10, place.origin.y))
       << "half size about the centre, centre moved 10 points";
   EXPECT_EQ(button->frame(), place);
   EXPECT_EQ(implicitAnimationCount(*layer), 0);
@@ -103,7 +112,8 @@ TEST_F(ButtonTransform, EachCallReplacesTheLastAndReanchorsOnlyOnce) {
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
   ASSERT_EQ(apply(0.8, 10, 0, 1), 0);
   auto &layer = button->layer();
-  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + kWindowButtonWidth / 2,
+                                           place.origin.y + kWindowButtonHeight / 2));
   EXPECT_EQ(drawnFrame(*layer), CGRectOffset(place, 10, 0)) << "10 points away, not 20";
 
   ASSERT_EQ(apply(1, 0, 0, 1), 0);
@@ -127,7 +137,7 @@ TEST_P(ButtonTransformAnchor, ScalesAboutTheCentreWhereverTheLayerWasAnchored) {
   ASSERT_EQ(drawnFrame(*layer), place);
   ASSERT_EQ(apply(1, 10, 0, 0.5), 0);
   EXPECT_EQ(layer->anchorPoint(), CGPointMake(0.5, 0.5));
-  EXPECT_EQ(drawnFrame(*layer), CGRectMake(place.origin.x + 10 + 3.5, place.origin.y + 4, 7, 8));
+  EXPECT_EQ(drawnFrame(*layer), halfSizeAt(place.origin.x + 10, place.origin.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, ButtonTransformAnchor,
@@ -143,7 +153,8 @@ TEST_F(ButtonTransform, LayerIsCentredOnTheButtonWhereverItWasPut) {
   layer->setAnchorPoint({0.5, 0.5});
   layer->setPosition({50, 60});
   ASSERT_EQ(apply(1, 0, 0, 2), 0);
-  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + 7, place.origin.y + 8));
+  EXPECT_EQ(layer->position(), CGPointMake(place.origin.x + place.size.width / 2,
+                                           place.origin.y + place.size.height / 2));
 }
 
 // AppKit syncs the layers of the views it moved, and of those whose alpha
@@ -166,7 +177,10 @@ TEST_F(ButtonTransform, TheLookHoldsThroughTheSyncAtTheEndOfEachPass) {
     auto &layer = button->layer();
     NSRect frame = button->frame();
     EXPECT_EQ(layer->opacity(), 0.4f);
-    EXPECT_EQ(drawnFrame(*layer), CGRectMake(frame.origin.x + 3 + 3.5, frame.origin.y + 4, 7, 8));
+    // Half the size, about the centre, moved by 3.
+    EXPECT_EQ(drawnFrame(*layer), CGRectMake(frame.origin.x + 3 + frame.size.width / 4,
+                                             frame.origin.y + frame.size.height / 4,
+                                             frame.size.width / 2, frame.size.height / 2));
   }
 }
 
@@ -184,7 +198,7 @@ TEST_F(ButtonTransform, OpacityReachesTheLayerInSinglePrecisionWithinItsRange) {
 TEST_F(ButtonTransform, LayerFollowsTheButtonWhenItIsMovedAfterwards) {
   ASSERT_EQ(apply(1, 0, 0, 0.5), 0);
   button->setFrameOrigin({40, 6});
-  EXPECT_EQ(drawnFrame(*button->layer()), CGRectMake(40 + 3.5, 6 + 4, 7, 8));
+  EXPECT_EQ(drawnFrame(*button->layer()), halfSizeAt(40, 6));
 }
 
 // The layer would raise for such a transform, and a NaN opacity has no
@@ -208,4 +222,28 @@ TEST_F(ButtonTransform, ATransformThatIsNotFiniteOrANaNOpacityChangesNothing) {
   EXPECT_EQ(apply(kNaN, 0, 0, 1), 3);
   EXPECT_EQ(layer->transform(), before);
   EXPECT_EQ(layer->opacity(), 0.5f);
+}
+
+// From macOS 26 the title bar closes its row up over a hidden button: the
+// look of a button it moves goes with it.
+TEST_F(ButtonTransform, LookFollowsTheButtonAsTheRowClosesUpOverAHiddenOne) {
+  auto windowId = static_cast<std::int32_t>(window->windowNumber());
+  auto zoom = window->standardWindowButton(NSWindowZoomButton);
+  ASSERT_EQ(callFromHostThread([=] {
+              return buttonbridge().traffic_lights_apply_button(windowId, NSWindowZoomButton, 0.5,
+                                                                10, 0, 0.5);
+            }),
+            0);
+  ASSERT_EQ(callFromHostThread([=] {
+              return buttonbridge().traffic_lights_set_button_hidden(windowId,
+                                                                     NSWindowMiniaturizeButton, 1);
+            }),
+            0);
+  window->layoutIfNeeded();
+  NSRect moved = zoom->frame();
+  ASSERT_EQ(moved.origin.x, kFirstWindowButtonX + kWindowButtonWidth + kWindowButtonGap)
+      << "closed up over the minimise button";
+  EXPECT_EQ(zoom->layer()->anchorPoint(), CGPointMake(0.5, 0.5));
+  EXPECT_EQ(drawnFrame(*zoom->layer()), halfSizeAt(moved.origin.x + 10, moved.origin.y));
+  EXPECT_EQ(zoom->layer()->opacity(), 0.5f);
 }

@@ -90,6 +90,7 @@ TEST_F(TrafficLightsKept, ALaterCallReplacesThePositionAndAFailedOneKeepsIt) {
   std::size_t placed = notificationObserverCount();
   EXPECT_GT(placed, observers);
   ASSERT_TRUE(place(*window, 30, 14));
+  expectPlacedAt(*window, 30, 14);
   EXPECT_EQ(notificationObserverCount(), placed) << "the first placement's observers went";
   EXPECT_FALSE(place(*window, std::numeric_limits<double>::quiet_NaN(), 40));
   EXPECT_FALSE(placeFromHost(*window, 40, std::numeric_limits<double>::infinity()));

@@ -102,7 +102,7 @@ TEST(MainJob, LogsEveryCallWithItsResultAndWhatChanged) {
            {" setWindowContentMinSize(", "-> true  minimum content size 640 × 400"},
            {" performWindowZoom(window: main) -> true", "frame (0, 62, 1728 × 1018)"},
            {" setWindowTrafficLightsPosition(window: main, x: 20, y: 18) -> true",
-            "buttons at x 20, 40, 60"},
+            "buttons at x 20, 43, 66"},
            {" traffic_lights_main_window_id() -> 4211", "window 4211"},
            {" traffic_lights_apply_button(window_id: main, button: 2,",
             "-> 0  zoom button enabled, opacity 0.45, scale 1.5, moved (6, 0)"},

@@ -46,7 +46,7 @@ TEST_F(ScenePlay, ReadsTheStateBackAndSaysWhyACallFailed) {
         "(written), rects: (written), capacity: 1, count: (written)) -> true; wrote leftInset "
         "[80], height [28], rects [100, 0, 50, 28], count 2",
         "timeline[4] getWindowTrafficLights(window: main, row: (written), buttons: (written)) -> "
-        "true; wrote row [7, -22, 54, 16], buttons [7, -22, 14, 16, 27, -22, 14, 16, 47, -22, 14, "
+        "true; wrote row [7, -22, 62, 16], buttons [7, -22, 16, 16, 30, -22, 16, 16, 53, -22, 16, "
         "16]",
         "timeline[6] getWindowBackdrop(window: main, material: (written), state: (written), "
         "style: (written)) -> 1; wrote material 5, state 1, style 0"})

@@ -124,21 +124,49 @@ TEST_F(CompositorTest, DisabledButtonIsGrey) {
   EXPECT_GT(image.pixelAt(buttonCentre(*window, NSWindowCloseButton)).red, 230);
 }
 
-TEST_F(CompositorTest, HiddenButtonIsNotDrawnAndShownAgainIs) {
-  auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
-  window->setHasShadow(false);
-  auto number = static_cast<std::int32_t>(window->windowNumber());
-  NSPoint close = buttonCentre(*window, NSWindowCloseButton);
-  NSPoint zoom = buttonCentre(*window, NSWindowZoomButton);
-  ASSERT_EQ(callFromHostThread(
-                [&] { return buttonbridge().traffic_lights_set_button_hidden(number, 0, 1); }),
-            0);
-  auto image = screen();
-  EXPECT_TRUE(looksLike(image.pixelAt(close), desktopAt(close.y)));
-  EXPECT_TRUE(looksLike(image.pixelAt(zoom), rgb(0.16, 0.78, 0.25)));
+// macOS 26 draws 14 pt discs, 15 12 pt ones.
+TEST_F(CompositorTest, ButtonDiscIsTheReleasesSize) {
+  const Pixel red = rgb(1.00, 0.37, 0.34);
+  for (auto [system, radius] : {std::pair<std::int64_t, CGFloat>{15, 6}, {26, 7}}) {
+    setSystemVersion(system, 0);
+    auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+    window->setHasShadow(false);
+    NSPoint centre = buttonCentre(*window, NSWindowCloseButton);
+    auto image = screen();
+    EXPECT_TRUE(looksLike(image.pixelAt({centre.x + radius - 0.75, centre.y}), red)) << system;
+    EXPECT_TRUE(looksLike(image.pixelAt({centre.x + radius + 0.75, centre.y}), desktopAt(centre.y)))
+        << system;
+    window->close();
+  }
+}
 
-  ASSERT_EQ(buttonbridge().traffic_lights_set_button_hidden(number, 0, 0), 0);
-  EXPECT_TRUE(looksLike(screen().pixelAt(close), rgb(1.00, 0.37, 0.34)));
+// On macOS 26 the others close up over the hidden button; before, its
+// place stays empty.
+TEST_F(CompositorTest, HiddenButtonIsNotDrawnAndShownAgainIs) {
+  const Pixel yellow = rgb(1.00, 0.74, 0.18), green = rgb(0.16, 0.78, 0.25);
+  for (std::int64_t system : {15, 26}) {
+    setSystemVersion(system, 0);
+    auto window = clearWindow(NSMakeRect(200, 200, 400, 300));
+    window->setHasShadow(false);
+    auto number = static_cast<std::int32_t>(window->windowNumber());
+    NSPoint close = buttonCentre(*window, NSWindowCloseButton);
+    NSPoint zoom = buttonCentre(*window, NSWindowZoomButton);
+    ASSERT_EQ(callFromHostThread(
+                  [&] { return buttonbridge().traffic_lights_set_button_hidden(number, 0, 1); }),
+              0);
+    auto image = screen();
+    const bool closesUp = system >= 26;
+    EXPECT_TRUE(looksLike(image.pixelAt(close), closesUp ? yellow : desktopAt(close.y))) << system;
+    EXPECT_TRUE(looksLike(image.pixelAt(zoom), closesUp ? desktopAt(zoom.y) : green)) << system;
+
+    ASSERT_EQ(callFromHostThread(
+                  [&] { return buttonbridge().traffic_lights_set_button_hidden(number, 0, 0); }),
+              0);
+    image = screen();
+    EXPECT_TRUE(looksLike(image.pixelAt(close), rgb(1.00, 0.37, 0.34))) << system;
+    EXPECT_TRUE(looksLike(image.pixelAt(zoom), green)) << system;
+    window->close();
+  }
 }
 
 TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
@@ -165,8 +193,9 @@ TEST_F(CompositorTest, ButtonIsDrawnWithItsLayersOpacityAndTransform) {
             0);
   image = screen();
   EXPECT_TRUE(looksLike(image.pixelAt(centre), green));
-  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 10, centre.y}), green));
-  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + 13, centre.y}), desktopAt(centre.y)));
+  const CGFloat doubled = kTitlebarMetrics.buttonDiameter;
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + doubled - 2, centre.y}), green));
+  EXPECT_TRUE(looksLike(image.pixelAt({centre.x + doubled + 1, centre.y}), desktopAt(centre.y)));
 }
 
 TEST_F(CompositorTest, VibrancyShowsWhatLiesBehindBlurredUnderTheMaterial) {

@@ -10,7 +10,9 @@
 #include "windowserver/WindowServer.h"
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace platform::testing;
 using Kind = RecordedCommand::Kind;
@@ -34,6 +36,8 @@ struct Parent {
   const char *name;
   Look look;
   bool covers;
+  // The major version of the system the stand-in plays.
+  std::int64_t system = kSystemVersion.majorVersion;
 };
 
 constexpr double kFade = 0.32;
@@ -53,6 +57,7 @@ class GlowCover : public PlatformTest, public ::testing::WithParamInterface<Pare
 protected:
   void SetUp() override {
     PlatformTest::SetUp();
+    setSystemVersion(GetParam().system, 0);
     const FrameglassApi &library = frameglass();
     const bool borderless = GetParam().look == Look::borderless;
     parent = makeWindow(kParentFrame, borderless ? NSWindowStyleMaskBorderless : kStandardStyle);
@@ -123,13 +128,16 @@ protected:
             static_cast<std::size_t>(image.bytesPerRow()) * image.pixelHeight()};
   }
 
-  static int scissorsInLastFrame() {
-    int scissors = 0;
+  static std::vector<MTLScissorRect> scissorsInLastFrame() {
+    std::vector<MTLScissorRect> scissors;
     const auto buffers = committedCommandBuffers();
     for (auto &command : buffers.back())
-      scissors += command.kind == Kind::setScissorRect;
+      if (command.kind == Kind::setScissorRect)
+        scissors.push_back(command.scissorRect);
     return scissors;
   }
+
+  static int scissorCountInLastFrame() { return static_cast<int>(scissorsInLastFrame().size()); }
 
   std::shared_ptr<NSWindow> parent;
 };
@@ -138,7 +146,7 @@ TEST_P(GlowCover, ScreenIsByteForByteWhatTheWholeOverlayGives) {
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
   const std::string shown = screen();
-  EXPECT_EQ(scissorsInLastFrame(), GetParam().covers ? 4 : 0);
+  EXPECT_EQ(scissorCountInLastFrame(), GetParam().covers ? 4 : 0);
 
   Class renderer = objc_lookUpClass("QuorGlowRenderer");
   SEL selector = sel_registerName("renderLayer:geometry:options:time:completion:");
@@ -149,7 +157,7 @@ TEST_P(GlowCover, ScreenIsByteForByteWhatTheWholeOverlayGives) {
   advanceTime(kFade);
   const std::string whole = screen();
   class_replaceMethod(renderer, selector, reinterpret_cast<IMP>(shippedRenderLayer), types);
-  EXPECT_EQ(scissorsInLastFrame(), 0);
+  EXPECT_EQ(scissorCountInLastFrame(), 0);
 
   ASSERT_EQ(shown.size(), whole.size());
   std::size_t differing = 0;
@@ -161,7 +169,9 @@ TEST_P(GlowCover, ScreenIsByteForByteWhatTheWholeOverlayGives) {
 INSTANTIATE_TEST_SUITE_P(
     Parents, GlowCover,
     ::testing::Values(Parent{"Titled", Look::titled, true},
+                      Parent{"Titled15", Look::titled, true, 15},
                       Parent{"Borderless", Look::borderless, true},
+                      Parent{"Borderless15", Look::borderless, true, 15},
                       Parent{"AlphaBelowOne", Look::alphaBelowOne, false},
                       Parent{"NotOpaque", Look::notOpaque, false},
                       Parent{"Vibrancy", Look::vibrancy, false},
@@ -171,6 +181,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Parent{"RoundedCorners", Look::roundedCorners, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+using GlowCoverCorners = GlowCover;
+
+// The cover stops where the window's own corner starts to curve: a titled
+// window's release's radius at most (26 pt on macOS 26, taken with a
+// toolbar's; 10 pt on 15), a borderless window's frame edge.
+TEST_P(GlowCoverCorners, ReachesAsFarAsTheWindowsCornerAllows) {
+  const std::map<std::pair<Look, std::int64_t>, double> corners = {{{Look::titled, 26}, 26},
+                                                                   {{Look::titled, 15}, 10},
+                                                                   {{Look::borderless, 26}, 0},
+                                                                   {{Look::borderless, 15}, 0}};
+  ASSERT_TRUE(switchGlowOn());
+  advanceTime(kFade);
+  const auto strips = scissorsInLastFrame();
+  ASSERT_EQ(strips.size(), 4u);
+  const double scale = NSScreen::mainScreen()->backingScaleFactor();
+  const double corner = corners.at({GetParam().look, GetParam().system});
+  // The strips left and right of the cover, as the renderer lays them.
+  EXPECT_EQ(strips[3].x - strips[2].width, (kParentFrame.size.width - 2 * corner) * scale);
+  EXPECT_EQ(strips[1].y - strips[0].height, (kParentFrame.size.height - 2 * corner) * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, GlowCoverCorners,
+                         ::testing::Values(Parent{"Titled", Look::titled, true, 26},
+                                           Parent{"Titled15", Look::titled, true, 15},
+                                           Parent{"Borderless", Look::borderless, true, 26},
+                                           Parent{"Borderless15", Look::borderless, true, 15}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 using GlowCoverChoice = GlowCover;
 
 // The choice is made again at every frame: a parent that turns translucent
@@ -178,15 +216,15 @@ using GlowCoverChoice = GlowCover;
 TEST_P(GlowCoverChoice, FollowsTheParentTurningTranslucent) {
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
-  EXPECT_EQ(scissorsInLastFrame(), 4);
+  EXPECT_EQ(scissorCountInLastFrame(), 4);
   parent->setAlphaValue(0.9);
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
-  EXPECT_EQ(scissorsInLastFrame(), 0);
+  EXPECT_EQ(scissorCountInLastFrame(), 0);
   parent->setAlphaValue(1);
   ASSERT_TRUE(switchGlowOn());
   advanceTime(kFade);
-  EXPECT_EQ(scissorsInLastFrame(), 4);
+  EXPECT_EQ(scissorCountInLastFrame(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(CoveringParents, GlowCoverChoice,

@@ -76,6 +76,8 @@ TEST_F(GlowPixelsTest, PixelJustOutsideTheWindowGlowsUntilTheFadeOutEnds) {
 }
 
 TEST_F(GlowPixelsTest, OverlayLiesBehindItsParentWhoseContentHidesIt) {
+  // Not opaque, though its colour is: the glow leaves nothing out under it.
+  parent->setOpaque(false);
   ASSERT_TRUE(switchGlow(true));
   advanceTime(kFade);
   auto glow = overlay();

@@ -5,6 +5,7 @@
 #include "appkit/NSControl.h"
 #include "appkit/NSScreen.h"
 #include "quartzcore/CALayer.h"
+#include "testing/Defaults.h"
 #include "windowserver/WindowServer.h"
 
 namespace {
@@ -42,8 +43,10 @@ bool isCloseButtonRed(const Pixel &p) { return p.red > 230 && p.blue < 110; }
 // Title-bar buttons placed half past the window's left edge, through the
 // library as the host places them.
 void placeButtonsAcrossTheLeftEdge(NSWindow &window) {
-  ASSERT_TRUE(callFromHostThread(
-      [&] { return frameglass().setWindowTrafficLightsPosition(window.handle(), -7, 14); }));
+  ASSERT_TRUE(callFromHostThread([&] {
+    return frameglass().setWindowTrafficLightsPosition(
+        window.handle(), -platform::testing::kWindowButtonWidth / 2, 14);
+  }));
 }
 
 } // namespace
