@@ -81,6 +81,9 @@ TEST_F(BackdropRegionsPixels, ShowTheBackdropOnlyWithinTheRegionsAndTheRestInIts
     EXPECT_TRUE(showsBackdrop(shown, 290, 10));
     EXPECT_TRUE(showsRed(shown, 81, 31));
     EXPECT_TRUE(showsRed(shown, 290, 190));
+    // The backdrop set up again keeps its regions.
+    ASSERT_TRUE(backdrop(glass));
+    EXPECT_TRUE(showsRed(picture(), 290, 190));
     EXPECT_TRUE(regions(nullptr, 0));
     platform::ScreenImage again = picture();
     EXPECT_TRUE(showsBackdrop(again, 290, 190)) << "count 0 gives the whole window back";
