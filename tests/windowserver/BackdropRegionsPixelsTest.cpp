@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(BackdropRegionsPixels, ShowTheBackdropOnlyWithinTheRegionsAndTheRestInIts
     EXPECT_TRUE(regions(nullptr, 0));
     platform::ScreenImage again = picture();
     EXPECT_TRUE(showsBackdrop(again, 290, 190)) << "count 0 gives the whole window back";
+    EXPECT_EQ(front_->backgroundColor()->alphaComponent(), 0) << "see-through again";
     EXPECT_TRUE(
         callFromHostThread([&] { return frameglass().disableWindowVibrancy(front_->handle()); }));
   }
@@ -105,6 +107,17 @@ TEST_F(BackdropRegionsPixels, ASidebarOfNoHeightStaysAsTallAsTheWindowAsItResize
   EXPECT_TRUE(showsBackdrop(resized, 10, 2));
   EXPECT_TRUE(showsRed(resized, 81, 345));
   EXPECT_TRUE(showsRed(resized, 440, 10));
+}
+
+TEST_F(BackdropRegionsPixels, ARegionAwayFromTheEdgesKeepsItsPlaceFromTheTopLeft) {
+  ASSERT_TRUE(backdrop(false));
+  full_ = picture();
+  ASSERT_TRUE(regions({100, 50, 60, 40}));
+  platform::ScreenImage shown = picture();
+  EXPECT_TRUE(showsBackdrop(shown, 101, 51));
+  EXPECT_TRUE(showsBackdrop(shown, 159, 89));
+  for (auto [x, y] : {std::pair{130.0, 48.0}, {130.0, 92.0}, {98.0, 70.0}, {162.0, 70.0}})
+    EXPECT_TRUE(showsRed(shown, x, y)) << x << ", " << y;
 }
 
 TEST_F(BackdropRegionsPixels, ALaterCallReplacesTheRegions) {
