@@ -151,6 +151,9 @@ TEST_F(BackdropRegionsPixels, RefusalsChangeNothingAndSayWhy) {
   std::vector<double> notFinite = {0, 0, 200, 0, 0, 0, kNaN, 10};
   EXPECT_FALSE(regions(notFinite));
   EXPECT_NE(reason_.find("rects[6]"), std::string::npos) << reason_;
+  // What lies past the last rectangle is not read.
+  const double trailing[] = {0, 0, 80, 0, kNaN};
+  EXPECT_TRUE(regions(trailing, 1)) << reason_;
   platform::ScreenImage after = picture();
   EXPECT_TRUE(showsBackdrop(after, 10, 100));
   EXPECT_TRUE(showsRed(after, 150, 100));
