@@ -2,18 +2,17 @@
 
 #include "ContentView.h"
 #include "FiniteArguments.h"
+#include "RectangleArguments.h"
 #include "VantorNativeDragView.h"
 #include "VibrancyView.h"
 #include "WindowExport.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <span>
 
 namespace {
 constexpr char kNativeDragViewIdentifier[] = "VantorNativeDragView";
-constexpr const char *kRectangleParts[] = {"x", "y", "width", "height"};
 
 // Both the class and the identifier must match; only direct subviews count.
 NS::View *findNativeDragView(NS::View *view) {
@@ -123,26 +122,9 @@ bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t co
   // The handle first, as every export does: no rectangle is read for none.
   if (!mayBeObject(window))
     return false;
-  if (count < 0 || count > kMostDragExclusions) {
-    failBecause("count %d is not within 0 to %d", count, kMostDragExclusions);
+  std::array<CGRect, kMostRectangles> holes;
+  if (!readRectangles(rects, count, holes))
     return false;
-  }
-  if (count > 0 && !rects) {
-    failBecause("rects is null with a count of %d", count);
-    return false;
-  }
-  std::array<CGRect, kMostDragExclusions> holes;
-  for (int32_t i = 0; i < count; ++i) {
-    const double *hole = rects + 4 * i;
-    for (int k = 0; k < 4; ++k) {
-      char name[64];
-      std::snprintf(name, sizeof name, "rects[%d] (rectangle %d's %s)", 4 * i + k, i,
-                    kRectangleParts[k]);
-      if (!areFinite({{name, hole[k]}}))
-        return false;
-    }
-    holes[i] = {{hole[0], hole[1]}, {hole[2], hole[3]}};
-  }
   return windowExport(window, [&](NS::Window *w) {
     NS::View *content = contentViewOf(w);
     if (!content)

@@ -13,9 +13,6 @@
 // subclass of NSView registered under its name.
 Class VantorNativeDragViewClass();
 
-// The most holes one strip keeps.
-inline constexpr int kMostDragExclusions = 64;
-
 // Replaces the strip's holes: x, y, width, height each, in points, from the
 // top-left corner of the strip's superview, so that they keep their place
 // as the superview resizes beneath a strip pinned to its top.

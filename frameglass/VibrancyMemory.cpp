@@ -43,3 +43,9 @@ void restoreWindowLook(NS::Window *window) {
   for (const void *key : {opaqueKey(), backgroundColorKey(), titlebarTransparentKey()})
     carry(window, key, nullptr);
 }
+
+NS::Color *rememberedBackgroundColor(NS::Window *window) {
+  if (carried(window, opaqueKey()))
+    return objc::as<NS::Color>(carried(window, backgroundColorKey()));
+  return NS::Color::windowBackgroundColor();
+}

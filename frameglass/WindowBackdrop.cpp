@@ -17,7 +17,10 @@ NS::View *findGlassView(NS::View *content) {
 void makeSeeThrough(NS::Window *window) {
   rememberWindowLook(window);
   window->setOpaque(false);
-  window->setBackgroundColor(NS::Color::clearColor());
+  NS::View *content = contentViewOf(window);
+  window->setBackgroundColor(content && showsBackdropInRegions(content)
+                                 ? rememberedBackgroundColor(window)
+                                 : NS::Color::clearColor());
   window->setTitlebarAppearsTransparent(true);
   window->setHasShadow(true);
 }

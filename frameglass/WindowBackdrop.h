@@ -14,6 +14,10 @@ NS::View *findGlassView(NS::View *content);
 // shadow on.
 void makeSeeThrough(NS::Window *window);
 
+// Whether the content view's backdrop shows only within regions of
+// setWindowBackdropRegions, the rest of the window opaque.
+bool showsBackdropInRegions(NS::View *content);
+
 // Puts the view behind everything else in the content view.
 void placeBehindContent(NS::View *content, NS::View *view);
 

@@ -60,6 +60,8 @@ public:
     objc::msg<void, "setContentsGravity:">(this, gravity);
   }
   void addSublayer(Layer *layer) { objc::msg<void, "addSublayer:">(this, layer); }
+  Layer *mask() const { return objc::msg<Layer *, "mask">(this); }
+  void setMask(Layer *mask) { objc::msg<void, "setMask:">(this, mask); }
 };
 
 class MetalDrawable : public NS::Object {

@@ -21,6 +21,7 @@ struct FrameglassApi {
   decltype(&::setWindowTrafficLightsPosition) setWindowTrafficLightsPosition;
   decltype(&::setNativeWindowDragRegion) setNativeWindowDragRegion;
   decltype(&::setNativeWindowDragExclusions) setNativeWindowDragExclusions;
+  decltype(&::setWindowBackdropRegions) setWindowBackdropRegions;
   decltype(&::setWindowGlow) setWindowGlow;
   decltype(&::setWindowGlassEffect) setWindowGlassEffect;
   decltype(&::disableWindowGlassEffect) disableWindowGlassEffect;

@@ -222,6 +222,24 @@ FRAMEGLASS_EXPORT bool setNativeWindowDragRegion(void *window, double leftInset,
  * Holes may lie partly or wholly outside the strip; one without area takes nothing. */
 FRAMEGLASS_EXPORT bool setNativeWindowDragExclusions(void *window, const double *rects,
                                                      int32_t count);
+/* Shows the window's backdrop (of enableWindowVibrancy or setWindowGlassEffect) only
+ * within rectangles, a sidebar or a toolbar strip, and the rest of the window opaque in
+ * the background colour it had before its backdrop. `rects` holds `count` rectangles of
+ * four doubles each, x, y, width and height in points from the content view's top-left
+ * corner with y growing downwards, as the drag holes are given; a width or height of 0
+ * reaches the right or bottom edge, so that a sidebar stays as tall as the window as it
+ * resizes. A later call replaces the set; a `count` of 0 shows the backdrop over the
+ * whole window again.
+ * Returns true; false for a null handle, an object that is not a window, a window
+ * without a backdrop, a `count` below 0 or above 64, a null `rects` with a `count`
+ * above 0, or a value that is not finite (nothing changes then).
+ * Failure value: false.
+ * Any thread; blocks until the main thread has done the work; `rects` is read before
+ * the call returns and not kept.
+ * Finite values are used as given; a negative width or height counts from the other
+ * edge of the rectangle, as a CGRect's does. */
+FRAMEGLASS_EXPORT bool setWindowBackdropRegions(void *window, const double *rects, int32_t count);
+
 /* Reads back the title-bar buttons as they are laid out now, on this system: into `row`
  * (four doubles) the frame of the row they make, the smallest rectangle holding all three,
  * and into `buttons` (twelve doubles) the close, minimise and zoom buttons' frames, each

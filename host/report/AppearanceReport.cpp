@@ -117,6 +117,20 @@ std::string describeTrafficLights(const NSWindow &window) {
                 container.origin.y);
 }
 
+std::string describeBackdropRegions(const NSWindow &window) {
+  auto regions = backdropRegionsOf(window.contentView());
+  std::string text = describeSeeThrough(window);
+  if (regions.empty())
+    return text + "backdrop shown everywhere it is";
+  text +=
+      format("backdrop shown within %zu region(s) from the content's top left:", regions.size());
+  for (auto &region : regions) {
+    text += ' ';
+    text += describeRect(region);
+  }
+  return text;
+}
+
 std::string describeDragRegion(const NSWindow &window) {
   auto content = window.contentView();
   auto strip = findTaggedSubview(content, "VantorNativeDragView");

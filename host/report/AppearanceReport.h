@@ -15,3 +15,5 @@ std::string describeTint(const NSWindow &window);
 std::string describeInspector(const NSWindow &window);
 std::string describeTrafficLights(const NSWindow &window);
 std::string describeDragRegion(const NSWindow &window);
+// Where the backdrop shows: everywhere, or within its regions.
+std::string describeBackdropRegions(const NSWindow &window);

@@ -4,6 +4,7 @@
 #include "appkit/NSVisualEffectView.h"
 #include "appkit/NSWindow.h"
 #include "objc/runtime.h"
+#include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "webkit/WKWebView.h"
 
@@ -48,6 +49,24 @@ std::shared_ptr<NSVisualEffectView> findBackdrop(const std::shared_ptr<NSView> &
     if (auto backdrop = objc_cast<NSVisualEffectView>(findTaggedSubview(content, identifier)))
       return backdrop;
   return nullptr;
+}
+
+std::vector<NSRect> backdropRegionsOf(const std::shared_ptr<NSView> &content) {
+  std::shared_ptr<NSView> backdrop = findGlass(content);
+  if (!backdrop)
+    backdrop = findBackdrop(content);
+  std::shared_ptr<CALayer> layer = backdrop ? backdrop->layer() : nullptr;
+  if (!layer || !layer->mask())
+    return {};
+  std::vector<NSRect> regions;
+  CGFloat height = backdrop->bounds().size.height;
+  for (auto &part : layer->mask()->sublayers()) {
+    CGRect frame = part->frame();
+    if (!backdrop->isFlipped())
+      frame.origin.y = height - frame.origin.y - frame.size.height;
+    regions.push_back(frame);
+  }
+  return regions;
 }
 
 std::shared_ptr<NSGlassEffectView> findGlass(const std::shared_ptr<NSView> &content) {

@@ -29,6 +29,12 @@ std::shared_ptr<NSVisualEffectView> findBackdrop(const std::shared_ptr<NSView> &
 // The system's glass among the content view's direct subviews.
 std::shared_ptr<NSGlassEffectView> findGlass(const std::shared_ptr<NSView> &content);
 
+// Where the content view's backdrop (vibrancy or glass) shows, as the mask
+// on its layer leaves it: each region from the backdrop's top-left corner, y
+// growing downwards. Empty when the backdrop shows everywhere or there is
+// none.
+std::vector<NSRect> backdropRegionsOf(const std::shared_ptr<NSView> &content);
+
 // The glow's overlay: a child window whose content shows a Metal layer.
 std::shared_ptr<NSWindow> findGlowOverlay(const NSWindow &window);
 std::shared_ptr<CAMetalLayer> findMetalLayer(const NSWindow &overlay);

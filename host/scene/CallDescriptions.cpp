@@ -34,6 +34,7 @@ const std::map<std::string, Description> &descriptions() {
       {"performWindowZoom", ofWindow<describeFrame>},
       {"setNativeWindowDragRegion", ofWindow<describeDragRegion>},
       {"setNativeWindowDragExclusions", ofWindow<describeDragRegion>},
+      {"setWindowBackdropRegions", ofWindow<describeBackdropRegions>},
       {"setWindowGlow", ofWindow<describeGlow>},
       {"setWindowVibrancyMaterial", ofWindow<describeBackdrop>},
       {"disableWindowVibrancy", ofWindow<describeBackdrop>},

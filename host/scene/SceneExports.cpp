@@ -102,6 +102,8 @@ const std::vector<SceneExport> &sceneExports() {
                                                          {"window", "leftInset", "height"}),
       sceneExport<decltype(::setNativeWindowDragExclusions)>(
           "setNativeWindowDragExclusions", Frameglass, {"window", "rects", "count"}),
+      sceneExport<decltype(::setWindowBackdropRegions)>("setWindowBackdropRegions", Frameglass,
+                                                        {"window", "rects", "count"}),
       sceneExport<decltype(::setWindowGlow)>("setWindowGlow", Frameglass, glowParameters()),
       sceneExport<decltype(::setWindowVibrancyMaterial)>("setWindowVibrancyMaterial", Frameglass,
                                                          {"window", "material", "state"}),

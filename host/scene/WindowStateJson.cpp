@@ -139,6 +139,17 @@ json dragExclusions(const NSWindow &window) {
   return holes;
 }
 
+// null where the backdrop shows everywhere it is.
+json backdropRegions(const NSWindow &window) {
+  auto regions = backdropRegionsOf(window.contentView());
+  if (regions.empty())
+    return nullptr;
+  json list = json::array();
+  for (auto &region : regions)
+    list.push_back(rect(region));
+  return list;
+}
+
 json titlebarContainer(const NSWindow &window) {
   for (auto &view : window.rootView()->subviews())
     if (objc_cast<NSTitlebarContainerView>(view))
@@ -234,6 +245,7 @@ json stateOf(const NSWindow &window, const std::vector<NamedWindow> &named) {
       {"vibrancy", vibrancy(window)},
       {"tint", tint(window)},
       {"glass", glass(window)},
+      {"backdropRegions", backdropRegions(window)},
       {"inspectable", inspectable(window)},
       {"glow", glow(window)},
   };

@@ -120,6 +120,11 @@ void CALayer::setMasksToBounds(bool masks) {
   masksToBounds_ = masks;
 }
 
+void CALayer::setMask(const std::shared_ptr<CALayer> &mask) {
+  propertyWillChange("-[CALayer setMask:]");
+  mask_ = mask;
+}
+
 void CALayer::setBackgroundColor(CGColorRef color) {
   propertyWillChange("-[CALayer setBackgroundColor:]");
   backgroundColor_ = std::move(color);
@@ -204,6 +209,8 @@ NS_IMPLEMENT_CLASS(CALayer, NSObject) {
   method<&CALayer::setContentsScale>(cls, "setContentsScale:");
   method<&CALayer::isHidden>(cls, "isHidden");
   method<&CALayer::setHidden>(cls, "setHidden:");
+  method<&CALayer::mask>(cls, "mask");
+  method<&CALayer::setMask>(cls, "setMask:");
   method<&CALayer::sublayers>(cls, "sublayers");
   method<&CALayer::superlayer>(cls, "superlayer");
   method<&CALayer::addSublayer>(cls, "addSublayer:");

@@ -49,6 +49,10 @@ public:
   void setContentsScale(CGFloat scale);
   bool isHidden() const { return hidden_; }
   void setHidden(bool hidden);
+  // The layer shows only where the mask, drawn in the layer's own
+  // coordinates, has alpha; the mask is in no layer tree of its own.
+  const std::shared_ptr<CALayer> &mask() const { return mask_; }
+  void setMask(const std::shared_ptr<CALayer> &mask);
 
   const std::vector<std::shared_ptr<CALayer>> &sublayers() const { return sublayers_; }
   std::shared_ptr<CALayer> superlayer() const { return superlayer_.lock(); }
@@ -86,4 +90,5 @@ private:
   std::vector<std::shared_ptr<CALayer>> sublayers_;
   std::weak_ptr<CALayer> superlayer_;
   std::weak_ptr<NSObject> delegate_;
+  std::shared_ptr<CALayer> mask_;
 };

@@ -28,8 +28,11 @@ void drawLayerContents(const DrawingContext &context, const CALayer &layer,
                        const std::function<void()> &inside) {
   cairo_t *cr = context.cr;
   bool translucent = layer.opacity() < 1;
+  const std::shared_ptr<CALayer> &mask = layer.mask();
   cairo_save(cr);
   if (translucent)
+    cairo_push_group(cr);
+  if (mask)
     cairo_push_group(cr);
   CGRect bounds = layer.bounds();
   if (auto color = layer.backgroundColor()) {
@@ -45,6 +48,16 @@ void drawLayerContents(const DrawingContext &context, const CALayer &layer,
   for (auto &sublayer : layer.sublayers())
     drawLayer(context, *sublayer);
   inside();
+  if (mask) {
+    cairo_pattern_t *masked = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    drawLayer(context, *mask);
+    cairo_pattern_t *alpha = cairo_pop_group(cr);
+    cairo_set_source(cr, masked);
+    cairo_mask(cr, alpha);
+    cairo_pattern_destroy(alpha);
+    cairo_pattern_destroy(masked);
+  }
   if (translucent) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, std::max(0.0f, layer.opacity()));

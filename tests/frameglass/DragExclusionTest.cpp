@@ -316,4 +316,6 @@ TEST_F(DragExclusions, ANullHandleFailsWithoutReadingTheRectangles) {
   EXPECT_FALSE(callFromHostThread(
       [&] { return frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 1); }));
   EXPECT_FALSE(frameglass().setNativeWindowDragExclusions(nullptr, nowhere, 64));
+  // The backdrop's regions are rectangles of the same kind.
+  EXPECT_FALSE(frameglass().setWindowBackdropRegions(nullptr, nowhere, 1));
 }

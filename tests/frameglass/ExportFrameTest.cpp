@@ -67,6 +67,12 @@ const WindowExportCall kWindowExports[] = {
      [](void *w) {
        return frameglass().enableWindowVibrancy(w) && frameglass().disableWindowVibrancy(w);
      }},
+    {"setWindowBackdropRegions",
+     [](void *w) {
+       const double sidebar[] = {0, 0, 120, 0};
+       return frameglass().enableWindowVibrancy(w) &&
+              frameglass().setWindowBackdropRegions(w, sidebar, 1);
+     }},
     {"setWindowAppearance", [](void *w) { return frameglass().setWindowAppearance(w, 2); }},
     {"setWebViewInspectable", [](void *w) { return frameglass().setWebViewInspectable(w, true); }},
     {"setWindowTrafficLightsPosition",

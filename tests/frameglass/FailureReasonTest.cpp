@@ -98,6 +98,12 @@ const ReasonCase kCases[] = {
               !fg().setNativeWindowDragExclusions(w.handle(), holes, 2);
      },
      "rects\\[6\\] \\(rectangle 1's width\\) is not finite"},
+    {"RegionsWithoutBackdrop",
+     [](NSWindow &w) {
+       const double sidebar[] = {0, 0, 120, 0};
+       return !fg().setWindowBackdropRegions(w.handle(), sidebar, 1);
+     },
+     "the window has neither a backdrop of enableWindowVibrancy nor glass"},
     {"HolesNull",
      [](NSWindow &w) { return !fg().setNativeWindowDragExclusions(w.handle(), nullptr, 2); },
      "rects is null with a count of 2"},

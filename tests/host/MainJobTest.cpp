@@ -6,6 +6,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,12 +38,40 @@ const char *const kScreenshots[] = {"01-window.png",
                                     "17-button-hidden.png",
                                     "18-vibrancy-off.png",
                                     "19-glass.png",
-                                    "20-glass-off.png"};
+                                    "20-glass-sidebar.png",
+                                    "21-glass-off.png"};
 
 // The main job's run, made once by the test that sets up this suite: its
 // folder and what it printed.
 fs::path out() { return MAIN_JOB_OUT; }
 std::string printed() { return readFile(MAIN_JOB_PRINTED); }
+
+// The pixel of a screenshot at a point of the main window, x from its left
+// and y below its top (the window's frame is 424, 262, 880 × 560 on a screen
+// 1117 points tall, at scale 2), as 0xAARRGGBB.
+std::uint32_t mainWindowPixel(const char *name, double x, double y) {
+  cairo_surface_t *image = cairo_image_surface_create_from_png((out() / name).c_str());
+  int column = static_cast<int>(2 * (424 + x));
+  int row = static_cast<int>(2 * (1117 - (262 + 560) + y));
+  std::uint32_t pixel = 0;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
+    pixel = reinterpret_cast<const std::uint32_t *>(
+        cairo_image_surface_get_data(image) + row * cairo_image_surface_get_stride(image))[column];
+  cairo_surface_destroy(image);
+  return pixel;
+}
+
+TEST(MainJob, ShowsTheGlassInASidebarAndTheRestOpaque) {
+  for (double y : {40.0, 300.0, 555.0}) {
+    EXPECT_EQ(mainWindowPixel("20-glass-sidebar.png", 70, y),
+              mainWindowPixel("19-glass.png", 70, y))
+        << "the sidebar shows the glass as before, " << y << " points down";
+    std::uint32_t rest = mainWindowPixel("20-glass-sidebar.png", 180, y);
+    EXPECT_NE(rest, mainWindowPixel("19-glass.png", 180, y));
+    EXPECT_EQ(rest >> 24, 0xffu) << "opaque";
+    EXPECT_EQ(rest, mainWindowPixel("20-glass-sidebar.png", 180, 300));
+  }
+}
 
 TEST(MainJob, WritesAScreenshotAfterEachStepAndTheGlowAnimated) {
   for (const char *name : kScreenshots) {

@@ -126,6 +126,17 @@ std::vector<NumericParameter> numericParameters() {
            return std::int32_t{frameglass().setNativeWindowDragExclusions(w.handle(), rect, 1)};
          },
          succeeds, [](void *w) { return frameglass().setNativeWindowDragRegion(w, 0, 28); }});
+  // A region of the backdrop, a sidebar as tall as the window by default.
+  const char *const region[] = {"RegionX", "RegionY", "RegionWidth", "RegionHeight"};
+  for (int i = 0; i < 4; ++i)
+    parameters.push_back({region[i],
+                          [i](NSWindow &w, double v) {
+                            double rect[4] = {0, 0, 120, 0};
+                            rect[i] = v;
+                            return std::int32_t{
+                                frameglass().setWindowBackdropRegions(w.handle(), rect, 1)};
+                          },
+                          succeeds, [](void *w) { return frameglass().enableWindowVibrancy(w); }});
   // Glass of the system's own, which the stand-in's default system has.
   const char *const glass[] = {"GlassCornerRadius", "GlassRed", "GlassGreen", "GlassBlue",
                                "GlassAlpha"};

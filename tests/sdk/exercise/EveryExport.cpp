@@ -53,6 +53,9 @@ void everyExportOn(NSWindow &window) {
       "setWindowBackgroundColor");
   expect(callFromHostThread([&] { return fg.setWindowVibrancyMaterial(handle, 7, 0); }),
          "setWindowVibrancyMaterial");
+  const double sidebar[] = {0, 0, 120, 0};
+  expect(callFromHostThread([&] { return fg.setWindowBackdropRegions(handle, sidebar, 1); }),
+         "setWindowBackdropRegions");
   expect(callFromHostThread([&] { return fg.disableWindowVibrancy(handle); }),
          "disableWindowVibrancy");
   expect(callFromHostThread(
