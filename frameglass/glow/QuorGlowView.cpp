@@ -85,6 +85,10 @@ void render(id self, SEL) {
   // parent's change of opacity, alpha or backdrop.
   QuorGlowGeometry geometry = fields._geometry;
   geometry.covered = QuorGlowParentCover(view(self)->window());
+  // The drawable goes back to its pool once the frame lets go of it, not
+  // when the main thread's pool drains: a window drag's event loop drains
+  // none, and three frames would empty the layer's pool.
+  objc::AutoreleasePool pool;
   fields._frameInFlight = objc::msg<bool, "renderLayer:geometry:options:time:completion:">(
       fields._renderer.get(), fields._metal.get(), geometry, fields._options, fields._time,
       completion.get());

@@ -36,6 +36,7 @@ struct MetalState {
   std::uint64_t committedCommandBufferCount = 0;
   double nextDrawableTimeout = kNextDrawableTimeout;
   int nextDrawableTimeouts = 0;
+  int mainThreadDrawableWaits = 0;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -74,6 +75,7 @@ struct MetalState {
     committedCommandBufferCount = 0;
     nextDrawableTimeout = kNextDrawableTimeout;
     nextDrawableTimeouts = 0;
+    mainThreadDrawableWaits = 0;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

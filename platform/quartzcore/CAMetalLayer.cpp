@@ -22,6 +22,12 @@ std::chrono::duration<double> nextDrawableTimeout() {
   return std::chrono::duration<double>(metal.nextDrawableTimeout);
 }
 
+void countMainThreadWait() {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  ++metal.mainThreadDrawableWaits;
+}
+
 void countTimeout() {
   auto &metal = platform::state().metal;
   std::lock_guard lock(metal.mutex);
@@ -107,6 +113,11 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
     poolFormat_ = pixelFormat_;
     freeTextures_.clear();
     lentTextures_ = 0;
+  }
+  // Whether or not one comes back in time, the main thread stood still.
+  if (lentTextures_ >= kDrawableCount && NSThread::isMainThread()) {
+    ++mainThreadWaits_;
+    countMainThreadWait();
   }
   // A wait for the GPU's thread or whoever holds one, so in real time.
   if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < kDrawableCount; })) {

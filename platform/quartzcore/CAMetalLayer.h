@@ -24,6 +24,7 @@ class NSTimer;
 namespace platform::testing {
 struct PresentedPixels;
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
+int mainThreadDrawableWaits(const CAMetalLayer &layer);
 std::shared_ptr<NSTimer> lastDrawableTimer(const CAMetalLayer &layer);
 } // namespace platform::testing
 namespace platform {
@@ -80,6 +81,7 @@ private:
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
   friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
   friend std::shared_ptr<NSTimer> platform::testing::lastDrawableTimer(const CAMetalLayer &);
+  friend int platform::testing::mainThreadDrawableWaits(const CAMetalLayer &);
 
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;
@@ -107,6 +109,7 @@ private:
   std::vector<std::uint8_t> screenPixels_;
   NSUInteger screenWidth_ = 0, screenHeight_ = 0;
   int presentCount_ = 0;
+  int mainThreadWaits_ = 0;
   std::vector<std::vector<std::uint8_t>> screenFragmentBytes_;
   // The timer during whose firing a drawable was last asked for.
   std::weak_ptr<NSTimer> drawableTimer_;

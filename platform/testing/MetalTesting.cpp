@@ -51,6 +51,16 @@ int nextDrawableTimeouts() {
   return state().metal.nextDrawableTimeouts;
 }
 
+int mainThreadDrawableWaits() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.mainThreadDrawableWaits;
+}
+
+int mainThreadDrawableWaits(const CAMetalLayer &layer) {
+  std::lock_guard lock(layer.mutex_);
+  return layer.mainThreadWaits_;
+}
+
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {
   std::lock_guard lock(layer.mutex_);
   return {layer.screenPixels_, layer.screenWidth_, layer.screenHeight_, layer.presentCount_,
