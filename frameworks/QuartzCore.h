@@ -10,6 +10,12 @@ struct CATransform3D {
   CGFloat m41, m42, m43, m44;
 };
 
+struct CAFrameRateRange {
+  float minimum, maximum, preferred;
+
+  static constexpr objc::FixedString objcEncoding{"{CAFrameRateRange=fff}"};
+};
+
 extern "C" {
 extern const CATransform3D CATransform3DIdentity;
 CATransform3D CATransform3DTranslate(CATransform3D t, CGFloat tx, CGFloat ty, CGFloat tz);
@@ -62,9 +68,12 @@ public:
   void addSublayer(Layer *layer) { objc::msg<void, "addSublayer:">(this, layer); }
 };
 
+class MetalLayer;
+
 class MetalDrawable : public NS::Object {
 public:
   MTL::Texture *texture() const { return objc::msg<MTL::Texture *, "texture">(this); }
+  MetalLayer *layer() const { return objc::msg<MetalLayer *, "layer">(this); }
 };
 
 class MetalLayer : public Layer {
@@ -81,6 +90,33 @@ public:
   CGSize drawableSize() const { return objc::msg<CGSize, "drawableSize">(this); }
   void setDrawableSize(CGSize size) { objc::msg<void, "setDrawableSize:">(this, size); }
   MetalDrawable *nextDrawable() { return objc::msg<MetalDrawable *, "nextDrawable">(this); }
+  void setMaximumDrawableCount(NSUInteger count) {
+    objc::msg<void, "setMaximumDrawableCount:">(this, count);
+  }
+};
+
+class MetalDisplayLinkUpdate : public NS::Object {
+public:
+  MetalDrawable *drawable() const { return objc::msg<MetalDrawable *, "drawable">(this); }
+  double targetTimestamp() const { return objc::msg<double, "targetTimestamp">(this); }
+};
+
+class MetalDisplayLink : public NS::Object {
+public:
+  static Class cls() { return objc::classNamed<"CAMetalDisplayLink">(); }
+  MetalDisplayLink *initWithMetalLayer(MetalLayer *layer) {
+    return objc::msg<MetalDisplayLink *, "initWithMetalLayer:">(this, layer);
+  }
+  // delegate: held weakly; answers metalDisplayLink:needsUpdate:.
+  void setDelegate(NS::Object *delegate) { objc::msg<void, "setDelegate:">(this, delegate); }
+  void addToRunLoop(NS::RunLoop *loop, NS::String *mode) {
+    objc::msg<void, "addToRunLoop:forMode:">(this, loop, mode);
+  }
+  void invalidate() { objc::msg<void, "invalidate">(this); }
+  void setPaused(bool paused) { objc::msg<void, "setPaused:">(this, paused); }
+  void setPreferredFrameRateRange(CAFrameRateRange range) {
+    objc::msg<void, "setPreferredFrameRateRange:">(this, range);
+  }
 };
 
 class Transaction {

@@ -60,6 +60,9 @@ struct WindowList {
   bool applicationActive = true;
   // An occlusion report is on its way.
   bool occlusionUpdatePending = false;
+  // How long after a change the application hears of it; the window server
+  // composites by the change at once.
+  double occlusionNotificationDelay = 0;
   std::int64_t nextNumber = testing::kFirstWindowNumber;
   // A closed window's number, for the next window that gets a window device.
   std::optional<std::int64_t> reusedNumber;

@@ -135,20 +135,18 @@ std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double sc
   return strips;
 }
 
-bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
-                 QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
+bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry geometry,
+                    QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
   MTL::RenderPipelineState *pipeline =
       fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
   MTL::ComputePipelineState *lattice =
       pipeline ? QuorGlowLatticePipeline(fields._device, object_getClass(self)) : nullptr;
+  CA::MetalLayer *layer = drawable ? drawable->layer() : nullptr;
   if (!pipeline || !lattice || !fields._latticeBuffer || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
-    return false;
-  CA::MetalDrawable *drawable = layer->nextDrawable();
-  if (!drawable)
     return false;
 
   const double s = layer->contentsScale();
@@ -214,7 +212,7 @@ Class QuorGlowRendererClass() {
           .method("dealloc", &dealloc)
           .method("device", &device)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
-          .method("renderLayer:geometry:options:time:completion:", &renderLayer)
+          .method("renderDrawable:geometry:options:time:completion:", &renderDrawable)
           .registerClass();
   return cls;
 }

@@ -11,9 +11,7 @@
 #include <utility>
 
 namespace {
-constexpr NS::TimeInterval kFrameInterval = 1.0 / 60;
-// However early or late a tick comes, the animation moves by a bounded step.
-constexpr double kShortestStep = 1.0 / 120;
+// However far apart two refreshes are, the animation moves by a bounded step.
 constexpr double kLongestStep = 0.12;
 
 // The glow's colours are sRGB, so a wide-gamut display shows them as they
@@ -29,16 +27,19 @@ double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
 struct QuorGlowViewState {
   objc::Owned<CA::MetalLayer> _metal;
   objc::Owned<NS::Object> _renderer;
-  objc::Owned<NS::Timer> _timer;
+  // Paces the glow by the display: each update brings a drawable free at
+  // once, so the main thread never waits for one.
+  objc::Owned<CA::MetalDisplayLink> _link;
   QuorGlowOptions _options{};
   QuorGlowGeometry _geometry{};
-  double _last = 0;
+  // The display time the animation last moved to; NaN until it first moves
+  // after starting or resuming.
+  double _lastTarget = NAN;
   double _time = 0;
   // While nobody can see the parent the animation stands still.
   bool _paused = false;
-  // At most one frame is with the GPU, so the main thread never waits for a
-  // drawable; what is asked for meanwhile is drawn, as it is by then, when
-  // that frame completes.
+  // At most one frame is with the GPU; what is asked for meanwhile is drawn,
+  // as it is by then, at the refresh after that frame completes.
   bool _frameInFlight = false;
   bool _frameWanted = false;
 };
@@ -51,24 +52,47 @@ NS::View *view(id self) { return objc::as<NS::View>(self); }
 
 Class superclass() { return NS::View::cls(); }
 
-// Only a window on screen and not wholly covered gives back the drawables
-// it was shown: one asked for in any other would keep the main thread
-// waiting for it.
+// Only a window on screen and not wholly covered is worth drawing into.
 bool isComposited(NS::Window *window) {
   return window && window->isVisible() &&
          (window->occlusionState() & NSWindowOcclusionStateVisible) != 0;
 }
 
-void render(id self, SEL) {
+// The link runs while the glow animates, or a frame is wanted, and the view
+// can draw; else it is paused and the run loop lets go of it.
+void updateDisplayLink(id self, SEL) {
   QuorGlowViewState &fields = state(self);
+  bool run = !fields._paused && view(self)->window() && fields._link &&
+             (fields._options.animated || fields._frameWanted);
+  if (!run)
+    fields._lastTarget = NAN;
+  if (fields._link)
+    fields._link->setPaused(!run);
+}
+
+void requestFrame(id self, SEL) {
+  state(self)._frameWanted = true;
+  objc::msg<void, "updateDisplayLink">(self);
+}
+
+// The animation moves by the display's time, so its motion is even at any
+// refresh rate.
+void advance(QuorGlowViewState &fields, double target) {
+  double step = target - fields._lastTarget;
+  fields._lastTarget = target;
+  if (!fields._options.animated || !(step > 0))
+    return;
+  double factor = fields._options.speed > 0 ? fields._options.speed : 0;
+  fields._time += std::min(step, kLongestStep) * factor;
+}
+
+void needsUpdate(id self, SEL, CA::MetalDisplayLink *, CA::MetalDisplayLinkUpdate *update) {
+  QuorGlowViewState &fields = state(self);
+  advance(fields, update->targetTimestamp());
   CGRect bounds = view(self)->bounds();
-  if (fields._paused || bounds.size.width <= 0 || bounds.size.height <= 0 || !fields._renderer ||
-      !isComposited(view(self)->window()))
+  if (fields._paused || fields._frameInFlight || bounds.size.width <= 0 ||
+      bounds.size.height <= 0 || !isComposited(view(self)->window()))
     return;
-  if (fields._frameInFlight) {
-    fields._frameWanted = true;
-    return;
-  }
   objc::Weak<NS::View> weakView(view(self));
   auto completion = objc::makeBlock<void()>([weakView] {
     if (NS::View *glowView = weakView.load())
@@ -78,7 +102,6 @@ void render(id self, SEL) {
   // as for one in flight.
   if (objc::msg<bool, "whenPipelineBuilt:">(fields._renderer.get(), completion.get())) {
     fields._frameInFlight = true;
-    fields._frameWanted = true;
     return;
   }
   // Asked at every frame, as cheap as it is: no notification tells of a
@@ -89,52 +112,18 @@ void render(id self, SEL) {
   // when the main thread's pool drains: a window drag's event loop drains
   // none, and three frames would empty the layer's pool.
   objc::AutoreleasePool pool;
-  fields._frameInFlight = objc::msg<bool, "renderLayer:geometry:options:time:completion:">(
-      fields._renderer.get(), fields._metal.get(), geometry, fields._options, fields._time,
+  fields._frameInFlight = objc::msg<bool, "renderDrawable:geometry:options:time:completion:">(
+      fields._renderer.get(), update->drawable(), geometry, fields._options, fields._time,
       completion.get());
+  fields._frameWanted = false;
+  objc::msg<void, "updateDisplayLink">(self);
 }
 
 // On the main queue, once the GPU is done with the frame in flight, or the
 // pipeline a frame waited for is built.
 void frameDidComplete(id self, SEL) {
-  QuorGlowViewState &fields = state(self);
-  fields._frameInFlight = false;
-  if (std::exchange(fields._frameWanted, false))
-    objc::msg<void, "render">(self);
-}
-
-void tick(id self, SEL) {
-  QuorGlowViewState &fields = state(self);
-  double now = CACurrentMediaTime();
-  double step = now - fields._last;
-  step = std::isnan(step) ? kShortestStep : std::max(step, kShortestStep);
-  step = std::min(step, kLongestStep);
-  fields._last = now;
-  double factor = fields._options.speed > 0 ? fields._options.speed : 0;
-  fields._time += step * factor;
-  objc::msg<void, "render">(self);
-}
-
-void updateTimer(id self, SEL) {
-  QuorGlowViewState &fields = state(self);
-  bool animate = fields._options.animated && !fields._paused && view(self)->window();
-  if (!animate) {
-    if (fields._timer)
-      fields._timer->invalidate();
-    fields._timer = nullptr;
-    return;
-  }
-  if (fields._timer)
-    return;
-  fields._last = CACurrentMediaTime();
-  objc::Weak<NS::View> weakView(view(self));
-  auto block = objc::makeBlock<void(NS::Timer *)>([weakView](NS::Timer *) {
-    if (NS::View *glowView = weakView.load())
-      objc::msg<void, "tick">(glowView);
-  });
-  fields._timer =
-      objc::Owned<NS::Timer>::retain(NS::Timer::timerWithTimeInterval(kFrameInterval, true, block));
-  NS::RunLoop::mainRunLoop()->addTimer(fields._timer, NSRunLoopCommonModes);
+  state(self)._frameInFlight = false;
+  objc::msg<void, "updateDisplayLink">(self);
 }
 
 id initWithFrame(id self, SEL, CGRect frame) {
@@ -159,14 +148,20 @@ id initWithFrame(id self, SEL, CGRect frame) {
   metal->setBackgroundColor(clear);
   metal->setContentsGravity(kCAGravityResize);
   backing->addSublayer(metal);
-  fields->_last = CACurrentMediaTime();
+  if (fields->_renderer && objc::msg<MTL::Device *, "device">(fields->_renderer.get())) {
+    fields->_link = objc::Owned<CA::MetalDisplayLink>::adopt(
+        NS::alloc<CA::MetalDisplayLink>(CA::MetalDisplayLink::cls())->initWithMetalLayer(metal));
+    fields->_link->setDelegate(view(self));
+    fields->_link->setPaused(true);
+    fields->_link->addToRunLoop(NS::RunLoop::mainRunLoop(), NSRunLoopCommonModes);
+  }
   return self;
 }
 
 void dealloc(id self, SEL) {
   if (auto *fields = objc::instanceState<QuorGlowViewState>(self, "_state")) {
-    if (fields->_timer)
-      fields->_timer->invalidate();
+    if (fields->_link)
+      fields->_link->invalidate();
     delete fields;
   }
   objc::sendSuper<void>(self, superclass(), objc::selector<"dealloc">());
@@ -195,14 +190,14 @@ void fitMetalLayer(id self) {
 void layout(id self, SEL) {
   objc::sendSuper<void>(self, superclass(), objc::selector<"layout">());
   fitMetalLayer(self);
-  objc::msg<void, "render">(self);
+  objc::msg<void, "requestFrame">(self);
 }
 
 // A new backing scale reaches the drawable at once, not at the next resize.
 void viewDidChangeBackingProperties(id self, SEL) {
   objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidChangeBackingProperties">());
   fitMetalLayer(self);
-  objc::msg<void, "render">(self);
+  objc::msg<void, "requestFrame">(self);
 }
 
 // Nothing is drawn while paused; what changed meanwhile is drawn as the
@@ -212,14 +207,15 @@ void setPaused(id self, SEL, bool paused) {
   if (fields._paused == paused)
     return;
   fields._paused = paused;
-  objc::msg<void, "updateTimer">(self);
-  if (!paused)
-    objc::msg<void, "render">(self);
+  if (paused)
+    objc::msg<void, "updateDisplayLink">(self);
+  else
+    objc::msg<void, "requestFrame">(self);
 }
 
 void viewDidMoveToWindow(id self, SEL) {
   objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidMoveToWindow">());
-  objc::msg<void, "updateTimer">(self);
+  objc::msg<void, "updateDisplayLink">(self);
   view(self)->setNeedsLayout(true);
 }
 
@@ -227,8 +223,7 @@ void setOptions(id self, SEL, QuorGlowOptions options, QuorGlowGeometry geometry
   QuorGlowViewState &fields = state(self);
   fields._options = options;
   fields._geometry = geometry;
-  objc::msg<void, "updateTimer">(self);
-  objc::msg<void, "render">(self);
+  objc::msg<void, "requestFrame">(self);
 }
 
 } // namespace
@@ -245,9 +240,9 @@ Class QuorGlowViewClass() {
           .method("viewDidChangeBackingProperties", &viewDidChangeBackingProperties)
           .method("setPaused:", &setPaused)
           .method("setOptions:geometry:", &setOptions)
-          .method("updateTimer", &updateTimer)
-          .method("tick", &tick)
-          .method("render", &render)
+          .method("updateDisplayLink", &updateDisplayLink)
+          .method("requestFrame", &requestFrame)
+          .method("metalDisplayLink:needsUpdate:", &needsUpdate)
           .method("frameDidComplete", &frameDidComplete)
           .registerClass();
   return cls;

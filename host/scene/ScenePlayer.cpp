@@ -175,6 +175,9 @@ private:
     std::int64_t result = callFromHostThread(exports_.address(*call.target), *call.target, values);
     settle();
     auto *window = windowOfCall(call, result);
+    // A glow draws at its display's next refresh.
+    if (window && call.target->name == "setWindowGlow" && values[1].boolean)
+      platform::testing::advanceTime(refreshInterval(*window));
     output_.line(
         step.place + " " + call.target->name + "(" + described.str() + ") -> " +
         (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) + "  " +
@@ -510,6 +513,11 @@ private:
   // depends on how soon the host thread saw its call return. Manual time
   // stands still meanwhile.
   static void settle() { platform::testing::runUntilIdle(); }
+
+  static double refreshInterval(const NSWindow &window) {
+    auto screen = window.screen() ? window.screen() : NSScreen::mainScreen();
+    return screen->minimumRefreshInterval();
+  }
 
   const Scene &scene_;
   const BoundExports &exports_;

@@ -56,15 +56,23 @@ public:
   CGSize drawableSize() const;
   void setDrawableSize(CGSize size);
 
-  // A drawable of the current size from a pool of three: nil when the size
-  // is zero or beyond the largest texture or there is no device. While all
-  // three are in use it waits, up to a second of real time, for one to come
+  // How many drawables the pool lends at once: 3 until set; 2 or 3, others
+  // are ignored as the platform ignores them.
+  NSUInteger maximumDrawableCount() const;
+  void setMaximumDrawableCount(NSUInteger count);
+
+  // A drawable of the current size from the pool: nil when the size is zero
+  // or beyond the largest texture or there is no device. While all are in
+  // use it waits, up to a second of real time, for one to come
   // back, else gives nil. One is in use while anyone holds it, and a
   // presented one until another has replaced it on screen while the window
   // server composites the layer: those replaced while it does not (the
   // window covered, minimised or off screen) come back only once it does
   // again, as the platform hands back only what it has shown.
   std::shared_ptr<CAMetalDrawable> nextDrawable();
+  // As nextDrawable, but nil at once while all are in use: how a display
+  // link takes one for its update.
+  std::shared_ptr<CAMetalDrawable> freeDrawable();
 
   // Puts the drawable's pixels on screen: called when a command buffer that
   // presents it completes, with the fragment bytes of the last draw into it.
@@ -76,6 +84,7 @@ public:
 private:
   // Hands back what was held while the layer was not composited, once it is.
   void followCompositing();
+  std::shared_ptr<CAMetalDrawable> drawable(bool wait);
 
   friend platform::testing::PresentedPixels
   platform::testing::lastPresentedPixels(const CAMetalLayer &);
@@ -91,7 +100,7 @@ private:
   std::shared_ptr<CGColorSpace> colorspace_;
   std::optional<CGSize> drawableSize_;
 
-  static constexpr int kDrawableCount = 3;
+  int drawableCount_ = 3;
 
   mutable std::mutex mutex_;
   std::condition_variable drawableFreed_;

@@ -163,6 +163,16 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale) {
     window->backingPropertiesDidChange();
 }
 
+void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond) {
+  requireMainThread("platform::testing::setRefreshRate");
+  screen.framesPerSecond_ = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+void setOcclusionNotificationDelay(double seconds) {
+  requireMainThread("platform::testing::setOcclusionNotificationDelay");
+  state().windows.occlusionNotificationDelay = seconds;
+}
+
 void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !available; }
 
 void setWebViewsRespondToInspectable(bool respond) {

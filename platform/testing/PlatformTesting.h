@@ -83,6 +83,15 @@ void setScreens(const std::vector<ScreenSetup> &screens);
 // views (viewDidChangeBackingProperties), then posts
 // NSWindowDidChangeBackingPropertiesNotification.
 void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+// A display's refresh rate, as a user choosing another (60 or 120 Hz, say):
+// display links on it fire at the new rate from their next refresh on.
+void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond);
+
+// How long after a change of what shows of the windows the application is
+// told (occlusion notifications), in the run loop's time; 0, the default,
+// tells it once the main thread has finished its current work. The window
+// server stops and starts compositing a window at once either way.
+void setOcclusionNotificationDelay(double seconds);
 
 // Fault switches.
 void setMetalDeviceAvailable(bool available);

@@ -80,7 +80,8 @@ class AnimationSpeeds : public AnimationTime, public ::testing::WithParamInterfa
 
 TEST_P(AnimationSpeeds, EveryTickRedrawsAndAdvancesTheTimeBySpeed) {
   animatedGlow(GetParam().speed);
-  EXPECT_NEAR(lastTime, 20 * GetParam().perTick, 20 * kTimeTolerance);
+  // The first frame shows the animation where it starts.
+  EXPECT_NEAR(lastTime, 19 * GetParam().perTick, 20 * kTimeTolerance);
   advanceTime(6 * kTick);
   auto times = frames.newTimes();
   ASSERT_EQ(times.size(), 6u) << "one frame per tick";
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AnimationSpeeds,
                                            SpeedCase{0, 0}, SpeedCase{-1, 0},
                                            SpeedCase{std::numeric_limits<double>::quiet_NaN(), 0}));
 
-TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
+TEST_F(AnimationTime, AStepIsTheDisplaysTimeUpToTwelveHundredths) {
   animatedGlow(2);
   auto timer = redrawTimer();
   ASSERT_NE(timer, nullptr);
@@ -107,11 +108,10 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
 
-  // A tick 1 ms after the one before, whose frame the GPU has finished.
+  // The refresh after, whose frame the GPU has finished meanwhile.
   runUntilIdle();
-  useManualTime(CACurrentMediaTime() + 0.001);
-  timer->fire();
-  EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2.0 / 120, kTimeTolerance);
+  advanceTime(kTick);
+  EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2 * kTick, kTimeTolerance);
 }
 
 TEST_F(AnimationTime, OptionChangesKeepTheTimerAndItsLastTick) {
@@ -121,37 +121,38 @@ TEST_F(AnimationTime, OptionChangesKeepTheTimerAndItsLastTick) {
   advanceTime(kTick / 2);
   args.intensity = 0.5;
   ASSERT_TRUE(glowOn(*parent, args));
-  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime}) << "redrawn once, at the same time";
+  EXPECT_TRUE(frames.newTimes().empty()) << "drawn at the display's next refresh";
   auto timers = NSRunLoop::mainRunLoop()->scheduledTimers();
   EXPECT_NE(std::find(timers.begin(), timers.end(), timer), timers.end());
   advanceTime(kTick / 2);
   auto times = frames.newTimes();
-  ASSERT_FALSE(times.empty());
+  ASSERT_EQ(times.size(), 1u) << "one frame for the refresh and the change";
   EXPECT_NEAR(times.front() - lastTime, kTick, kTimeTolerance)
-      << "the step is still measured from the tick before the change";
+      << "the step is still measured from the refresh before the change";
 }
 
 TEST_F(AnimationTime, AStillGlowKeepsItsTimeAndResumesWithoutAJump) {
   auto parent = animatedGlow();
   args.animated = false;
   ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kTick);
   EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
   advanceTime(5);
   EXPECT_TRUE(frames.newTimes().empty()) << "no timer, no frames";
 
   args.animated = true;
   ASSERT_TRUE(glowOn(*parent, args));
-  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
-  advanceTime(kTick + 1e-6);
+  advanceTime(2 * kTick + 1e-6);
   auto resumed = frames.newTimes();
-  ASSERT_FALSE(resumed.empty());
-  EXPECT_NEAR(resumed.front() - lastTime, kTick, kTimeTolerance)
+  ASSERT_EQ(resumed.size(), 2u);
+  EXPECT_EQ(resumed.front(), lastTime) << "it goes on where it stopped";
+  EXPECT_NEAR(resumed.back() - lastTime, kTick, kTimeTolerance)
       << "the first step is measured from the restart";
 }
 
 // The main thread never waits for the GPU: with the GPU behind, one frame is
-// in flight and the ticks meanwhile are drawn as one, at the latest time,
-// when it completes.
+// in flight, the refreshes meanwhile draw nothing but move the animation on,
+// and the refresh after it completes draws at the latest time.
 TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
   auto parent = animatedGlow();
   auto metal = metalLayerOf(*parent);
@@ -165,9 +166,11 @@ TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
 
   setGPUPaused(false);
   runUntilIdle();
+  EXPECT_TRUE(frames.newTimes().empty());
+  advanceTime(kTick);
   times = frames.newTimes();
-  ASSERT_EQ(times.size(), 1u) << "the ticks meanwhile make one frame";
-  EXPECT_NEAR(times.front() - lastTime, 30 * kTick, 30 * kTimeTolerance);
+  ASSERT_EQ(times.size(), 1u) << "the refreshes meanwhile make one frame";
+  EXPECT_NEAR(times.front() - lastTime, 31 * kTick, 31 * kTimeTolerance);
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
@@ -199,7 +202,7 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
     advanceTime(kTick, "NSEventTrackingRunLoopMode");
   }
   auto times = frames.newTimes();
-  EXPECT_EQ(times.size(), 60u) << "a frame for each move and each tick";
+  EXPECT_EQ(times.size(), 30u) << "a frame at each refresh, however many moves";
   EXPECT_NEAR(times.back() - lastTime, 30 * kTick, 30 * kTimeTolerance);
   EXPECT_EQ(overlay->frame().origin, NSMakePoint(210, 120));
 }
@@ -287,8 +290,8 @@ TEST_P(HiddenGlow, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
   advanceTime(3 * kTick + 1e-6);
   auto times = frames.newTimes();
   ASSERT_FALSE(times.empty());
-  EXPECT_NEAR(times.back() - lastTime, 3 * kTick, kTimeTolerance)
-      << "three ticks on from where it stopped, not the hidden seconds";
+  EXPECT_NEAR(times.back() - lastTime, 2 * kTick, kTimeTolerance)
+      << "the first frame where it stopped, not the hidden seconds, then a step a refresh";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HiddenGlow, ::testing::ValuesIn(kHidingCases),
@@ -311,7 +314,8 @@ TEST_F(AnimationTime, AGlowSwitchedOnWhileItsParentIsCoveredWaitsUntilItShows) {
   advanceTime(2 * kTick + 1e-6);
   auto times = frames.newTimes();
   ASSERT_FALSE(times.empty());
-  EXPECT_NEAR(times.back(), 2 * kTick, kTimeTolerance) << "the animation starts as it shows";
+  EXPECT_EQ(times.front(), 0) << "the animation starts as it shows";
+  EXPECT_NEAR(times.back(), kTick * double(times.size() - 1), kTimeTolerance);
 }
 
 // Its outline still shows, yet with the parent out of sight the glow stands

@@ -40,3 +40,5 @@ protected:
 
 // The default fade, in seconds.
 inline constexpr double kDefaultFade = 0.32;
+// A glow draws at its display's next refresh, 60 times a second here.
+inline constexpr double kRefresh = 1.0 / 60;

@@ -81,12 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // The shader builds on Metal's thread: the export does not wait for it, and
-// the glow draws as soon as it is built.
-TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtOnce) {
+// the glow draws at the first refresh after it is built.
+TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtTheNextRefresh) {
   auto parent = makeParent(kParent);
   ASSERT_TRUE(glowOn(*parent, padding12()));
   EXPECT_EQ(committedCommandBufferCount(), 0u);
   runUntilIdle();
+  EXPECT_EQ(committedCommandBufferCount(), 0u);
+  advanceTime(kRefresh);
   EXPECT_EQ(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 1);
 }
 
@@ -124,9 +126,9 @@ TEST_F(GlowView, FollowsANewBackingScaleOfItsScreenAtOnce) {
     EXPECT_EQ(metal->contentsScale(), scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * scale, 300 * scale));
     // The frame is on screen once the GPU has drawn it.
-    runUntilIdle();
+    advanceTime(kRefresh);
     auto frame = lastPresentedPixels(*metal);
-    EXPECT_GT(frame.presentCount, presented) << "redrawn at once";
+    EXPECT_GT(frame.presentCount, presented) << "redrawn at the next refresh";
     EXPECT_EQ(frame.width, std::size_t(400 * scale));
     EXPECT_EQ(frame.height, std::size_t(300 * scale));
     EXPECT_EQ(overlayOf(*parent)->frame(), overlayFrame);
@@ -154,7 +156,7 @@ TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
     parent->setFrameOrigin(step.parentOrigin);
     EXPECT_EQ(metal->contentsScale(), step.scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * step.scale, 300 * step.scale));
-    runUntilIdle();
+    advanceTime(kRefresh);
     auto pixels = lastPresentedPixels(*metal);
     EXPECT_GT(pixels.presentCount, presented) << "redrawn at the new scale";
     EXPECT_EQ(pixels.width, 400 * step.scale);

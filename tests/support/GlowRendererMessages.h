@@ -24,8 +24,9 @@ public:
   GlowRendererMessages &operator=(const GlowRendererMessages &) = delete;
 
   NSObjectRef device() const;
-  // Whether a frame was committed, once the pipeline is built (the main
-  // queue runs until it is); completion is a block or null.
+  // Whether a frame was committed into the layer's next drawable, once the
+  // pipeline is built (the main queue runs until it is); completion is a
+  // block or null.
   bool renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,
                    QuorGlowOptions options, double time, void *completion = nullptr);
 
