@@ -2,6 +2,7 @@
 
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
+#include "appkit/NSScreen.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/Defaults.h"
@@ -333,3 +334,26 @@ TEST_F(AnimationTime, AGlowAroundACoveredParentDrawsNothingWhenRefitted) {
   advanceTime(1);
   EXPECT_TRUE(frames.newTimes().empty());
 }
+
+class RefreshRates : public AnimationTime, public ::testing::WithParamInterface<int> {};
+
+// Paced by the display: a frame at each refresh, and the animation moved by
+// the display's time, so it runs as fast at either rate.
+TEST_P(RefreshRates, AFrameAtEachRefreshMovedByTheDisplaysTime) {
+  const int rate = GetParam();
+  setRefreshRate(*NSScreen::mainScreen(), rate);
+  animatedGlow();
+  std::vector<float> times;
+  // In quarters, as the record keeps the newest 64 frames.
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    advanceTime(0.25);
+    auto more = frames.newTimes();
+    times.insert(times.end(), more.begin(), more.end());
+  }
+  EXPECT_NEAR(double(times.size()), rate, 1) << "frames a second";
+  for (std::size_t i = 1; i < times.size(); ++i)
+    ASSERT_NEAR(times[i] - times[i - 1], 1.0 / rate, kTimeTolerance) << i;
+  EXPECT_NEAR(times.back() - lastTime, 1, 2.0 / rate) << "a second of animation a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, RefreshRates, ::testing::Values(60, 120));
