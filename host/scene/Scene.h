@@ -14,6 +14,7 @@
 struct SceneScreen {
   NSRect frame;
   double scale;
+  NSInteger refreshRate = 60;
 };
 
 struct SceneWindow {

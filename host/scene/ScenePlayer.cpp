@@ -97,6 +97,8 @@ public:
       for (auto &screen : scene_.screens)
         screens.push_back({screen.frame, screen.scale});
       platform::testing::setScreens(screens);
+      for (std::size_t i = 0; i < scene_.screens.size(); ++i)
+        platform::testing::setRefreshRate(*NSScreen::screens()[i], scene_.screens[i].refreshRate);
     }
     NSApplication::sharedApplication();
     for (std::size_t i = 0; i < scene_.windows.size(); ++i) {

@@ -147,7 +147,7 @@ private:
       std::string place = "screens[" + std::to_string(i) + "]";
       const json &screen = screens[i];
       expectObject(screen, place);
-      rejectUnknownFields(screen, place, {"frame", "scale"});
+      rejectUnknownFields(screen, place, {"frame", "scale", "refreshRate"});
       NSRect frame = readRect(field(screen, place, "frame"), place + ".frame", kLargestFrame.size);
       if (i == 0 && frame.origin != NSPoint{0, 0})
         fail(place + ".frame", "the main screen lies at the origin: [0, 0, width, height]");
@@ -156,8 +156,19 @@ private:
         if (!CGRectIsNull(overlap) && !CGRectIsEmpty(overlap))
           fail(place + ".frame", "overlaps screens[" + std::to_string(j) + "]");
       }
-      scene_.screens.push_back({frame, readScale(field(screen, place, "scale"), place + ".scale")});
+      SceneScreen read{frame, readScale(field(screen, place, "scale"), place + ".scale")};
+      if (screen.contains("refreshRate"))
+        read.refreshRate = readRefreshRate(screen["refreshRate"], place + ".refreshRate");
+      scene_.screens.push_back(read);
     }
+  }
+
+  // A display's refresh rate, in whole frames a second.
+  static NSInteger readRefreshRate(const json &value, const std::string &place) {
+    double rate = number(value, place);
+    if (!(rate >= 1 && rate <= 240 && rate == std::floor(rate)))
+      fail(place, "expected a whole number of frames a second from 1 to 240");
+    return static_cast<NSInteger>(rate);
   }
 
   static double readScale(const json &value, const std::string &place) {

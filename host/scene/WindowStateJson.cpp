@@ -250,7 +250,8 @@ json windowStates(const std::vector<NamedWindow> &named) {
   for (auto &screen : NSScreen::screens())
     screens.push_back({{"frame", rect(screen->frame())},
                        {"visibleFrame", rect(screen->visibleFrame())},
-                       {"scale", screen->backingScaleFactor()}});
+                       {"scale", screen->backingScaleFactor()},
+                       {"refreshRate", screen->maximumFramesPerSecond()}});
   return {{"active", platform::NSApp && platform::NSApp->isActive()},
           {"systemAppearance", appearanceName(platform::systemAppearance())},
           {"systemVersion", versionText(NSProcessInfo::processInfo()->operatingSystemVersion())},

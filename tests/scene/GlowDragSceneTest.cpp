@@ -22,7 +22,7 @@ const json &glowOf(const json &state, const char *name) {
 // the glow goes on drawing through it, and never makes it wait for a drawable.
 TEST_F(SceneFolder, AUserDragOfAWindowWithAnAnimatedGlowNeverWaitsForADrawable) {
   auto scene = writeScene(R"({
-    "screens": [{"frame": [0, 0, 900, 700], "scale": 1}],
+    "screens": [{"frame": [0, 0, 900, 700], "scale": 1, "refreshRate": 120}],
     "windows": {"main": {"frame": [100, 100, 400, 300], "webView": false}},
     "timeline": [
       )" + glowCall("main", true) +
@@ -31,7 +31,9 @@ TEST_F(SceneFolder, AUserDragOfAWindowWithAnAnimatedGlowNeverWaitsForADrawable) 
       {"state": "before.json"},
       {"drag": "main", "from": [200, 310], "by": [120, -40]},
       {"drag": "main", "from": [200, 310], "by": [-60, 90]},
-      {"state": "after.json"}
+      {"state": "after.json"},
+      {"wait": 0.5},
+      {"state": "later.json"}
     ]})");
   auto out = folder_ / "out";
   auto run = play(scene, out);
@@ -45,4 +47,10 @@ TEST_F(SceneFolder, AUserDragOfAWindowWithAnAnimatedGlowNeverWaitsForADrawable) 
       << "the glow follows the window as it is dragged";
   EXPECT_EQ(after["mainThreadDrawableWaits"], 0);
   EXPECT_TRUE(after["animating"].get<bool>());
+
+  auto later = json::parse(readFile(out / "later.json"));
+  EXPECT_EQ(later["screens"][0]["refreshRate"], 120);
+  EXPECT_NEAR(glowOf(later, "main")["framesDrawn"].get<int>() - after["framesDrawn"].get<int>(), 60,
+              1)
+      << "a frame at each of the display's refreshes";
 }
