@@ -297,6 +297,8 @@ extern NS::String *const NSWindowWillCloseNotification;
 extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
 extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSWindowWillStartLiveResizeNotification;
+extern NS::String *const NSWindowDidEndLiveResizeNotification;
 extern NS::String *const NSWindowWillEnterFullScreenNotification;
 extern NS::String *const NSWindowDidEnterFullScreenNotification;
 extern NS::String *const NSWindowWillExitFullScreenNotification;

@@ -74,6 +74,7 @@ class MetalDrawable : public NS::Object {
 public:
   MTL::Texture *texture() const { return objc::msg<MTL::Texture *, "texture">(this); }
   MetalLayer *layer() const { return objc::msg<MetalLayer *, "layer">(this); }
+  void present() { objc::msg<void, "present">(this); }
 };
 
 class MetalLayer : public Layer {
@@ -90,6 +91,10 @@ public:
   CGSize drawableSize() const { return objc::msg<CGSize, "drawableSize">(this); }
   void setDrawableSize(CGSize size) { objc::msg<void, "setDrawableSize:">(this, size); }
   MetalDrawable *nextDrawable() { return objc::msg<MetalDrawable *, "nextDrawable">(this); }
+  bool presentsWithTransaction() const { return objc::msg<bool, "presentsWithTransaction">(this); }
+  void setPresentsWithTransaction(bool with) {
+    objc::msg<void, "setPresentsWithTransaction:">(this, with);
+  }
   void setMaximumDrawableCount(NSUInteger count) {
     objc::msg<void, "setMaximumDrawableCount:">(this, count);
   }

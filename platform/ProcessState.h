@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CAMetalDrawable;
 class NSApplication;
 class NSNotificationCenter;
 class NSRunLoop;
@@ -100,6 +101,8 @@ struct ProcessState {
   WindowList windows;
   // The open CATransactions, innermost last: whether each disables actions.
   std::vector<bool> transactions;
+  // Drawables presented with the open transaction: shown at its commit.
+  std::vector<std::shared_ptr<CAMetalDrawable>> transactionPresents;
   std::mutex notificationCenterMutex;
   std::shared_ptr<NSNotificationCenter> notificationCenter;
   // Running animator animations and the stack of animation contexts.

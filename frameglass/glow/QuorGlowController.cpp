@@ -91,6 +91,8 @@ id initWithWindow(id self, SEL, NS::Window *window) {
       // compositing: its drawables would not come back.
       observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification,
                                          overlay),
+      observe<"liveResizeBegan">(self, NSWindowWillStartLiveResizeNotification, window),
+      observe<"liveResizeEnded">(self, NSWindowDidEndLiveResizeNotification, window),
       observe<"fullScreenTransitionBegan">(self, NSWindowWillEnterFullScreenNotification, window),
       observe<"fullScreenTransitionBegan">(self, NSWindowWillExitFullScreenNotification, window),
       observe<"fullScreenTransitionEnded">(self, NSWindowDidEnterFullScreenNotification, window),
@@ -202,6 +204,18 @@ void parentVisibilityChanged(id self, SEL) {
   objc::msg<void, "setPaused:">(fields._view.get(), !seen);
 }
 
+// While the user drags the parent's corner, each step's glow shows with the
+// step's frame.
+void liveResizeBegan(id self, SEL) {
+  if (NS::View *view = state(self)._view)
+    objc::msg<void, "setLiveResize:">(view, true);
+}
+
+void liveResizeEnded(id self, SEL) {
+  if (NS::View *view = state(self)._view)
+    objc::msg<void, "setLiveResize:">(view, false);
+}
+
 void fullScreenTransitionBegan(id self, SEL) {
   state(self)._fullScreenTransition = true;
   objc::msg<void, "parentVisibilityChanged">(self);
@@ -224,6 +238,8 @@ Class QuorGlowControllerClass() {
                                .method("visible", &visible)
                                .method("parentWindow", &parentWindow)
                                .method("parentVisibilityChanged", &parentVisibilityChanged)
+                               .method("liveResizeBegan", &liveResizeBegan)
+                               .method("liveResizeEnded", &liveResizeEnded)
                                .method("fullScreenTransitionBegan", &fullScreenTransitionBegan)
                                .method("fullScreenTransitionEnded", &fullScreenTransitionEnded)
                                .method("setAlpha:duration:completion:", &setAlpha)

@@ -7,7 +7,8 @@
 // around it, faded in and out, and torn down when the parent closes or the
 // glow is retired. Messages: initWithWindow:, setOptions:, hide:completion:,
 // visible, parentWindow, setAlpha:duration:completion:, sync,
-// parentVisibilityChanged, fullScreenTransitionBegan,
+// parentVisibilityChanged, liveResizeBegan, liveResizeEnded,
+// fullScreenTransitionBegan,
 // fullScreenTransitionEnded, close. The completion of a fade (hide:completion:,
 // setAlpha:duration:completion:) runs when that fade ends, and not at all
 // once a later fade has replaced it.

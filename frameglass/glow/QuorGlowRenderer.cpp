@@ -194,10 +194,18 @@ bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry 
     encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
   }
   encoder->endEncoding();
-  commandBuffer->presentDrawable(drawable);
   if (completion)
     completeOnMainQueue(commandBuffer, completion);
+  if (!layer->presentsWithTransaction()) {
+    commandBuffer->presentDrawable(drawable);
+    commandBuffer->commit();
+    return true;
+  }
+  // Shown with the Core Animation transaction, so with the window's
+  // geometry of the same step.
   commandBuffer->commit();
+  commandBuffer->waitUntilScheduled();
+  drawable->present();
   return true;
 }
 

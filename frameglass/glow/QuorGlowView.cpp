@@ -42,6 +42,7 @@ struct QuorGlowViewState {
   // as it is by then, at the refresh after that frame completes.
   bool _frameInFlight = false;
   bool _frameWanted = false;
+  bool _liveResize = false;
 };
 
 QuorGlowViewState &state(id self) {
@@ -70,9 +71,32 @@ void updateDisplayLink(id self, SEL) {
     fields._link->setPaused(!run);
 }
 
+void fitMetalLayer(id self);
+void drawFrame(id self, CA::MetalDrawable *drawable);
+bool canDraw(id self);
+
 void requestFrame(id self, SEL) {
-  state(self)._frameWanted = true;
+  QuorGlowViewState &fields = state(self);
+  fields._frameWanted = true;
+  // Each step of a live resize is drawn as it comes and shown with the
+  // step's transaction, fitted to the step's frame: the window the user
+  // resizes is on screen, and of the three drawables at most one is on
+  // screen and one with the GPU, so one is free at once.
+  if (fields._liveResize && canDraw(self)) {
+    fitMetalLayer(self);
+    objc::AutoreleasePool pool;
+    CA::Transaction::begin();
+    if (CA::MetalDrawable *drawable = fields._metal->nextDrawable())
+      drawFrame(self, drawable);
+    CA::Transaction::commit();
+  }
   objc::msg<void, "updateDisplayLink">(self);
+}
+
+void setLiveResize(id self, SEL, bool live) {
+  QuorGlowViewState &fields = state(self);
+  fields._liveResize = live;
+  fields._metal->setPresentsWithTransaction(live);
 }
 
 // The animation moves by the display's time, so its motion is even at any
@@ -86,13 +110,9 @@ void advance(QuorGlowViewState &fields, double target) {
   fields._time += std::min(step, kLongestStep) * factor;
 }
 
-void needsUpdate(id self, SEL, CA::MetalDisplayLink *, CA::MetalDisplayLinkUpdate *update) {
+// The frame as it is now, into the drawable.
+void drawFrame(id self, CA::MetalDrawable *drawable) {
   QuorGlowViewState &fields = state(self);
-  advance(fields, update->targetTimestamp());
-  CGRect bounds = view(self)->bounds();
-  if (fields._paused || fields._frameInFlight || bounds.size.width <= 0 ||
-      bounds.size.height <= 0 || !isComposited(view(self)->window()))
-    return;
   objc::Weak<NS::View> weakView(view(self));
   auto completion = objc::makeBlock<void()>([weakView] {
     if (NS::View *glowView = weakView.load())
@@ -113,10 +133,23 @@ void needsUpdate(id self, SEL, CA::MetalDisplayLink *, CA::MetalDisplayLinkUpdat
   // none, and three frames would empty the layer's pool.
   objc::AutoreleasePool pool;
   fields._frameInFlight = objc::msg<bool, "renderDrawable:geometry:options:time:completion:">(
-      fields._renderer.get(), update->drawable(), geometry, fields._options, fields._time,
-      completion.get());
+      fields._renderer.get(), drawable, geometry, fields._options, fields._time, completion.get());
   fields._frameWanted = false;
   objc::msg<void, "updateDisplayLink">(self);
+}
+
+bool canDraw(id self) {
+  QuorGlowViewState &fields = state(self);
+  CGRect bounds = view(self)->bounds();
+  return !fields._paused && fields._link && bounds.size.width > 0 && bounds.size.height > 0 &&
+         isComposited(view(self)->window());
+}
+
+void needsUpdate(id self, SEL, CA::MetalDisplayLink *, CA::MetalDisplayLinkUpdate *update) {
+  QuorGlowViewState &fields = state(self);
+  advance(fields, update->targetTimestamp());
+  if (!fields._frameInFlight && canDraw(self))
+    drawFrame(self, update->drawable());
 }
 
 // On the main queue, once the GPU is done with the frame in flight, or the
@@ -242,6 +275,7 @@ Class QuorGlowViewClass() {
           .method("setOptions:geometry:", &setOptions)
           .method("updateDisplayLink", &updateDisplayLink)
           .method("requestFrame", &requestFrame)
+          .method("setLiveResize:", &setLiveResize)
           .method("metalDisplayLink:needsUpdate:", &needsUpdate)
           .method("frameDidComplete", &frameDidComplete)
           .registerClass();

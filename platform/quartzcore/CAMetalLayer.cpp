@@ -52,6 +52,11 @@ void CAMetalLayer::setFramebufferOnly(bool framebufferOnly) {
   framebufferOnly_ = framebufferOnly;
 }
 
+void CAMetalLayer::setPresentsWithTransaction(bool with) {
+  NS_REQUIRES_MAIN_THREAD("-[CAMetalLayer setPresentsWithTransaction:]");
+  presentsWithTransaction_ = with;
+}
+
 void CAMetalLayer::setOpaque(bool opaque) {
   propertyWillChange("-[CALayer setOpaque:]");
   opaque_ = opaque;
@@ -203,5 +208,7 @@ NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {
   method<&CAMetalLayer::setDrawableSize>(cls, "setDrawableSize:");
   method<&CAMetalLayer::nextDrawable>(cls, "nextDrawable");
   method<&CAMetalLayer::maximumDrawableCount>(cls, "maximumDrawableCount");
+  method<&CAMetalLayer::presentsWithTransaction>(cls, "presentsWithTransaction");
+  method<&CAMetalLayer::setPresentsWithTransaction>(cls, "setPresentsWithTransaction:");
   method<&CAMetalLayer::setMaximumDrawableCount>(cls, "setMaximumDrawableCount:");
 }

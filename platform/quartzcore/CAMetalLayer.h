@@ -52,6 +52,11 @@ public:
   // uncorrected for the display they show on.
   std::shared_ptr<CGColorSpace> colorspace() const { return colorspace_; }
   void setColorspace(const std::shared_ptr<CGColorSpace> &colorspace);
+  // Whether the layer's drawables are shown with the Core Animation
+  // transaction they are presented in (present after waitUntilScheduled),
+  // rather than whenever the GPU finishes them.
+  bool presentsWithTransaction() const { return presentsWithTransaction_; }
+  void setPresentsWithTransaction(bool with);
   // Until it is set, the bounds' size times the contents scale.
   CGSize drawableSize() const;
   void setDrawableSize(CGSize size);
@@ -95,6 +100,7 @@ private:
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;
   bool framebufferOnly_ = true;
+  bool presentsWithTransaction_ = false;
   bool opaque_ = false;
   std::string contentsGravity_ = "resize";
   std::shared_ptr<CGColorSpace> colorspace_;

@@ -34,6 +34,7 @@ void reset() {
   platform::forgetApplication();
   s.screens.clear();
   s.transactions.clear();
+  s.transactionPresents.clear();
   {
     std::lock_guard lock(s.notificationCenterMutex);
     s.notificationCenter.reset();

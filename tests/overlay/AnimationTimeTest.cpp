@@ -1,8 +1,8 @@
 #include "GlowTest.h"
 
+#include "appkit/NSScreen.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
-#include "appkit/NSScreen.h"
 #include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/Defaults.h"

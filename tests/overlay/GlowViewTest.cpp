@@ -289,3 +289,37 @@ TEST_F(GlowView, AParentTooLargeForATextureGlowsWithoutDrawing) {
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, 0);
   EXPECT_TRUE(glowOff(*parent));
 }
+
+// Each step of a user's live resize shows the glow drawn for that step's
+// frame, with the step, not a refresh later stretched to it.
+TEST_F(GlowView, EachStepOfALiveResizeShowsTheGlowFittedToIt) {
+  auto parent = makeParent(kParent);
+  GlowArgs args = padding12();
+  args.animated = true;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  auto overlay = overlayOf(*parent);
+  struct Step {
+    NSSize overlay;
+    std::size_t width, height;
+  };
+  std::vector<Step> steps;
+  // Heard after the glow has heard of the step.
+  auto center = NSNotificationCenter::defaultCenter();
+  auto token = center->addObserverForName(
+      platform::NSWindowDidResizeNotification, parent, nullptr, [&](NSNotification &) {
+        auto shown = lastPresentedPixels(*metal);
+        steps.push_back({overlay->frame().size, shown.width, shown.height});
+      });
+  NSSize size = parent->frame().size;
+  userDrag(*parent, {size.width - 0.5, 0.5}, {-60, 40});
+  center->removeObserver(token);
+  ASSERT_EQ(steps.size(), 20u) << "every step drawn";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].width, std::size_t(steps[i].overlay.width * 2)) << i;
+    EXPECT_EQ(steps[i].height, std::size_t(steps[i].overlay.height * 2)) << i;
+  }
+  EXPECT_FALSE(metal->presentsWithTransaction()) << "only while the user resizes";
+  EXPECT_EQ(mainThreadDrawableWaits(), 0);
+}

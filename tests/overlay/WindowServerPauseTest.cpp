@@ -17,21 +17,6 @@ using namespace platform::testing;
 namespace {
 using Windows = std::vector<std::shared_ptr<NSWindow>>;
 
-// The mouse goes down at from (window coordinates), drags by in steps a
-// refresh apart and goes up: the main thread is in the drag's event loop
-// meanwhile.
-void userDrag(NSWindow &window, NSPoint from, NSPoint by) {
-  constexpr int kSteps = 20;
-  double t = CACurrentMediaTime();
-  postMouseEvent(NSEventTypeLeftMouseDown, window, from, t);
-  for (int i = 1; i <= kSteps; ++i)
-    postMouseEvent(NSEventTypeLeftMouseDragged, window,
-                   {from.x + by.x * i / kSteps, from.y + by.y * i / kSteps}, t + i * kRefresh);
-  postMouseEvent(NSEventTypeLeftMouseUp, window, {from.x + by.x, from.y + by.y},
-                 t + (kSteps + 1) * kRefresh);
-  deliverPostedEvents();
-}
-
 struct PauseCase {
   const char *name;
   // What the user or the system does to the parent, and what brings its glow
