@@ -182,9 +182,17 @@ public:
   }
 };
 
+class ProcessInfo : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSProcessInfo">(); }
+  static ProcessInfo *processInfo() { return objc::msg<ProcessInfo *, "processInfo">(cls()); }
+  bool isLowPowerModeEnabled() const { return objc::msg<bool, "isLowPowerModeEnabled">(this); }
+};
+
 } // namespace NS
 
 extern "C" {
+extern NS::String *const NSProcessInfoPowerStateDidChangeNotification;
 // nil where the system has no class of that name.
 Class NSClassFromString(NS::String *aClassName);
 extern NS::String *const NSDefaultRunLoopMode;

@@ -84,6 +84,11 @@ struct Faults {
 // The user's system-wide preferences.
 struct SystemSettings {
   bool darkAppearance = false;
+  // Accessibility's Reduce Motion, and the battery's Low Power Mode.
+  bool reduceMotion = false;
+  bool lowPowerMode = false;
+  // The workspace's own notification centre, made as it is first asked for.
+  std::shared_ptr<NSNotificationCenter> workspaceCenter;
   // The global domain of the user defaults, by key.
   std::map<std::string, std::string> userDefaults;
   std::shared_ptr<NSUserDefaults> standardUserDefaults;

@@ -157,6 +157,12 @@ void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *c
     return;
   }
   unsigned long fade = ++fields._fades;
+  // Under Reduce Motion the glow shows and goes without a fade.
+  if (NS::Workspace::sharedWorkspace()->accessibilityDisplayShouldReduceMotion()) {
+    overlay->setAlphaValue(alpha);
+    done();
+    return;
+  }
   auto changes = objc::makeBlock<void(NS::AnimationContext *)>(
       [overlay, duration, alpha](NS::AnimationContext *context) {
         context->setDuration(duration > 0 ? duration : QuorGlowFadeDuration());

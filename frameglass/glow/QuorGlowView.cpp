@@ -2,6 +2,7 @@
 
 #include "frameworks/AppKit.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorClamp.h"
 #include "glow/QuorGlowCover.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowRenderer.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 // However far apart two refreshes are, the animation moves by a bounded step.
@@ -43,7 +45,19 @@ struct QuorGlowViewState {
   bool _frameInFlight = false;
   bool _frameWanted = false;
   bool _liveResize = false;
+  // Reduce Motion stands the glow still; Low Power Mode, like an animation
+  // that barely moves, draws it at a lower rate.
+  bool _reduceMotion = false;
+  bool _lowPower = false;
+  std::vector<std::pair<objc::Owned<NS::NotificationCenter>, objc::Owned<NS::Object>>> _observers;
 };
+
+// The rate of a glow that draws less often than the display refreshes.
+constexpr float kLowRate = 30;
+
+bool animates(const QuorGlowViewState &fields) {
+  return fields._options.animated && !fields._reduceMotion;
+}
 
 QuorGlowViewState &state(id self) {
   return *objc::instanceState<QuorGlowViewState>(self, "_state");
@@ -64,11 +78,14 @@ bool isComposited(NS::Window *window) {
 void updateDisplayLink(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   bool run = !fields._paused && view(self)->window() && fields._link &&
-             (fields._options.animated || fields._frameWanted);
+             (animates(fields) || fields._frameWanted);
   if (!run)
     fields._lastTarget = NAN;
-  if (fields._link)
-    fields._link->setPaused(!run);
+  if (!fields._link)
+    return;
+  float rate = fields._lowPower || QuorGlowBarelyMoves(fields._options) ? kLowRate : 0;
+  fields._link->setPreferredFrameRateRange({rate > 0 ? rate / 2 : 0, rate, rate});
+  fields._link->setPaused(!run);
 }
 
 void fitMetalLayer(id self);
@@ -104,7 +121,7 @@ void setLiveResize(id self, SEL, bool live) {
 void advance(QuorGlowViewState &fields, double target) {
   double step = target - fields._lastTarget;
   fields._lastTarget = target;
-  if (!fields._options.animated || !(step > 0))
+  if (!animates(fields) || !(step > 0))
     return;
   double factor = fields._options.speed > 0 ? fields._options.speed : 0;
   fields._time += std::min(step, kLongestStep) * factor;
@@ -159,6 +176,29 @@ void frameDidComplete(id self, SEL) {
   objc::msg<void, "updateDisplayLink">(self);
 }
 
+// What the user chose for the whole system: read again as it changes.
+void followSettings(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  fields._reduceMotion = NS::Workspace::sharedWorkspace()->accessibilityDisplayShouldReduceMotion();
+  fields._lowPower = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
+}
+
+void settingsDidChange(id self, SEL) {
+  followSettings(self, nullptr);
+  objc::msg<void, "requestFrame">(self);
+}
+
+void observe(id self, NS::NotificationCenter *center, NS::String *name, NS::Object *object) {
+  objc::Weak<NS::View> weakView(view(self));
+  auto block = objc::makeBlock<void(NS::Notification *)>([weakView](NS::Notification *) {
+    if (NS::View *glowView = weakView.load())
+      objc::msg<void, "settingsDidChange">(glowView);
+  });
+  state(self)._observers.emplace_back(
+      objc::Owned<NS::NotificationCenter>::retain(center),
+      objc::Owned<NS::Object>::retain(center->addObserverForName(name, object, nullptr, block)));
+}
+
 id initWithFrame(id self, SEL, CGRect frame) {
   self = objc::sendSuper<id>(self, superclass(), objc::selector<"initWithFrame:">(), frame);
   if (!self)
@@ -188,6 +228,12 @@ id initWithFrame(id self, SEL, CGRect frame) {
     fields->_link->setPaused(true);
     fields->_link->addToRunLoop(NS::RunLoop::mainRunLoop(), NSRunLoopCommonModes);
   }
+  NS::Workspace *workspace = NS::Workspace::sharedWorkspace();
+  observe(self, workspace->notificationCenter(),
+          NSWorkspaceAccessibilityDisplayOptionsDidChangeNotification, workspace);
+  observe(self, NS::NotificationCenter::defaultCenter(),
+          NSProcessInfoPowerStateDidChangeNotification, NS::ProcessInfo::processInfo());
+  followSettings(self, nullptr);
   return self;
 }
 
@@ -195,6 +241,8 @@ void dealloc(id self, SEL) {
   if (auto *fields = objc::instanceState<QuorGlowViewState>(self, "_state")) {
     if (fields->_link)
       fields->_link->invalidate();
+    for (auto &[center, token] : fields->_observers)
+      center->removeObserver(token);
     delete fields;
   }
   objc::sendSuper<void>(self, superclass(), objc::selector<"dealloc">());
@@ -276,6 +324,7 @@ Class QuorGlowViewClass() {
           .method("updateDisplayLink", &updateDisplayLink)
           .method("requestFrame", &requestFrame)
           .method("setLiveResize:", &setLiveResize)
+          .method("settingsDidChange", &settingsDidChange)
           .method("metalDisplayLink:needsUpdate:", &needsUpdate)
           .method("frameDidComplete", &frameDidComplete)
           .registerClass();

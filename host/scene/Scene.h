@@ -108,6 +108,14 @@ struct SceneSystemAppearance {
   bool dark;
 };
 
+// A user's switch of Reduce Motion or of Low Power Mode.
+struct SceneReduceMotion {
+  bool on;
+};
+struct SceneLowPowerMode {
+  bool on;
+};
+
 // The system the scene plays on from here, as "15.5" names it: classes
 // newer than it are not there.
 struct SceneSystemVersion {
@@ -154,7 +162,7 @@ struct SceneStep {
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
                SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
-               SceneScreenScale, SceneState, SceneDrawable>
+               SceneScreenScale, SceneState, SceneDrawable, SceneReduceMotion, SceneLowPowerMode>
       action;
 };
 

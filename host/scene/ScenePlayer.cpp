@@ -451,6 +451,18 @@ private:
                  changesOfAll(before));
   }
 
+  void run(const SceneStep &step, const SceneReduceMotion &change) {
+    platform::testing::setReduceMotion(change.on);
+    settle();
+    output_.line(step.place + " Reduce Motion " + (change.on ? "on" : "off"));
+  }
+
+  void run(const SceneStep &step, const SceneLowPowerMode &change) {
+    platform::testing::setLowPowerMode(change.on);
+    settle();
+    output_.line(step.place + " Low Power Mode " + (change.on ? "on" : "off"));
+  }
+
   void run(const SceneStep &step, const SceneSystemVersion &version) {
     platform::testing::setSystemVersion(version.major, version.minor, version.patch);
     output_.line(step.place + " system version " + version.text);

@@ -320,7 +320,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[15];
+  static const std::pair<const char *, StepReader> kWindowSteps[17];
 
   void checkTime(double seconds, const std::string &place) {
     if (auto problem = limits_->timePasses(seconds); !problem.empty())
@@ -440,6 +440,16 @@ private:
   Action readActivate(const json &step, const std::string &place) {
     rejectUnknownFields(step, place, {"activate"});
     return SceneActivate{flag(step, place, "activate")};
+  }
+
+  Action readReduceMotion(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"reduceMotion"});
+    return SceneReduceMotion{flag(step, place, "reduceMotion")};
+  }
+
+  Action readLowPowerMode(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"lowPowerMode"});
+    return SceneLowPowerMode{flag(step, place, "lowPowerMode")};
   }
 
   Action readCover(const json &step, const std::string &place) {
@@ -628,6 +638,8 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"drag", &Reader::readDrag},
     {"activate", &Reader::readActivate},
     {"systemAppearance", &Reader::readSystemAppearance},
+    {"reduceMotion", &Reader::readReduceMotion},
+    {"lowPowerMode", &Reader::readLowPowerMode},
     {"systemVersion", &Reader::readSystemVersion},
     {"cover", &Reader::readCover},
     {"screenScale", &Reader::readScreenScale},

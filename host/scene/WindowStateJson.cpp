@@ -179,6 +179,7 @@ json glow(const NSWindow &window) {
           {"alpha", overlay->alphaValue()},
           {"framesDrawn", frame.presentCount},
           {"animating", timer && timer->isValid()},
+          {"framesPerSecond", platform::testing::displayLinkFramesPerSecond(*metal)},
           {"mainThreadDrawableWaits", platform::testing::mainThreadDrawableWaits(*metal)},
           {"uniforms", floats(frame.fragmentBytes, 0, 11)},
           {"colors", floats(frame.fragmentBytes, 1, 16)}};

@@ -1,6 +1,7 @@
 #include "foundation/NSProcessInfo.h"
 
 #include "ProcessState.h"
+#include "foundation/NSString.h"
 #include "objc/Methods.h"
 
 #include <mutex>
@@ -10,6 +11,19 @@ std::shared_ptr<NSProcessInfo> NSProcessInfo::processInfo() {
   // Made once and kept for the process, as the platform's is.
   static auto *const info = new std::shared_ptr<NSProcessInfo>(alloc<NSProcessInfo>());
   return *info;
+}
+
+bool NSProcessInfo::isLowPowerModeEnabled() const {
+  return platform::state().settings.lowPowerMode;
+}
+
+const std::string platform::NSProcessInfoPowerStateDidChangeNotification =
+    "NSProcessInfoPowerStateDidChangeNotification";
+
+extern "C" {
+extern id const NSProcessInfoPowerStateDidChangeNotification;
+id const NSProcessInfoPowerStateDidChangeNotification =
+    platform::constantString(platform::NSProcessInfoPowerStateDidChangeNotification);
 }
 
 // Class lookups hide the classes newer than the system, so the version is
@@ -30,4 +44,5 @@ NS_IMPLEMENT_CLASS(NSProcessInfo, NSObject) {
   using namespace platform;
   classMethod<&NSProcessInfo::processInfo>(cls, "processInfo");
   method<&NSProcessInfo::operatingSystemVersion>(cls, "operatingSystemVersion");
+  method<&NSProcessInfo::isLowPowerModeEnabled>(cls, "isLowPowerModeEnabled");
 }

@@ -4,6 +4,7 @@
 #include "objc/NSObject.h"
 
 #include <memory>
+#include <string>
 
 class NSProcessInfo : public NSObject {
   NS_CLASS(NSProcessInfo, NSObject)
@@ -13,4 +14,9 @@ public:
   static std::shared_ptr<NSProcessInfo> processInfo();
 
   NSOperatingSystemVersion operatingSystemVersion() const { return platform::systemVersion(); }
+  bool isLowPowerModeEnabled() const;
 };
+
+namespace platform {
+extern const std::string NSProcessInfoPowerStateDidChangeNotification;
+}

@@ -17,6 +17,7 @@ CAMetalDisplayLink::initWithMetalLayer(const std::shared_ptr<CAMetalLayer> &laye
   if (!layer)
     return nullptr;
   layer_ = layer;
+  layer->setDisplayLink(weakSelf<CAMetalDisplayLink>());
   return self<CAMetalDisplayLink>();
 }
 
@@ -78,6 +79,17 @@ double CAMetalDisplayLink::refreshInterval() const {
   return screen->minimumRefreshInterval();
 }
 
+long CAMetalDisplayLink::refreshesPerUpdate() const {
+  double wanted = range_.preferred > 0 ? range_.preferred : range_.maximum;
+  return wanted > 0 ? std::max(1L, std::lround(1 / (interval_ * wanted))) : 1;
+}
+
+double CAMetalDisplayLink::framesPerSecond() const {
+  if (!timer_)
+    return 0;
+  return 1 / (interval_ * static_cast<double>(refreshesPerUpdate()));
+}
+
 void CAMetalDisplayLink::schedule() {
   if (timer_ || !valid_ || paused_ || modes_.empty())
     return;
@@ -103,9 +115,7 @@ void CAMetalDisplayLink::refresh() {
     schedule();
     return;
   }
-  double refreshRate = 1 / interval_;
-  double wanted = range_.preferred > 0 ? range_.preferred : range_.maximum;
-  long step = wanted > 0 ? std::max(1L, std::lround(refreshRate / wanted)) : 1;
+  long step = refreshesPerUpdate();
   long frame = std::lround(now / interval_);
   if (frame % step != 0)
     return;

@@ -67,11 +67,17 @@ public:
   float preferredFrameLatency() const { return latency_; }
   void setPreferredFrameLatency(float latency);
 
+  // Updates a second while it runs; 0 while paused, out of any run loop or
+  // invalidated.
+  double framesPerSecond() const;
+
 private:
   // A timer at each refresh while the link is added, valid and not paused.
   void schedule();
   void refresh();
   double refreshInterval() const;
+  // Refreshes from one update to the next.
+  long refreshesPerUpdate() const;
 
   std::shared_ptr<CAMetalLayer> layer_;
   std::weak_ptr<NSObject> delegate_;

@@ -1,8 +1,8 @@
 #include "quartzcore/CAMetalDrawable.h"
 
+#include "foundation/NSThread.h"
 #include "metal/MetalProtocols.h"
 #include "objc/Methods.h"
-#include "foundation/NSThread.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "quartzcore/CATransaction.h"
 

@@ -19,12 +19,14 @@ extern const std::string kCAGravityResize;
 } // namespace platform
 extern "C" id const kCAGravityResize;
 
+class CAMetalDisplayLink;
 class CAMetalLayer;
 class NSTimer;
 namespace platform::testing {
 struct PresentedPixels;
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer);
 int mainThreadDrawableWaits(const CAMetalLayer &layer);
+double displayLinkFramesPerSecond(const CAMetalLayer &layer);
 std::shared_ptr<NSTimer> lastDrawableTimer(const CAMetalLayer &layer);
 } // namespace platform::testing
 namespace platform {
@@ -83,6 +85,9 @@ public:
   // presents it completes, with the fragment bytes of the last draw into it.
   void present(const std::shared_ptr<CAMetalDrawable> &drawable,
                std::vector<std::vector<std::uint8_t>> fragmentBytes);
+  // The display link made for the layer, for read-backs.
+  void setDisplayLink(std::weak_ptr<CAMetalDisplayLink> link) { displayLink_ = std::move(link); }
+
   // A drawable of the pool generation given has gone: its texture is free.
   void takeBack(std::shared_ptr<MTLTexture> texture, std::uint64_t poolGeneration);
 
@@ -96,6 +101,7 @@ private:
   friend void platform::drawMetalLayer(const platform::DrawingContext &, const CAMetalLayer &);
   friend std::shared_ptr<NSTimer> platform::testing::lastDrawableTimer(const CAMetalLayer &);
   friend int platform::testing::mainThreadDrawableWaits(const CAMetalLayer &);
+  friend double platform::testing::displayLinkFramesPerSecond(const CAMetalLayer &);
 
   std::shared_ptr<MTLDevice> device_;
   MTLPixelFormat pixelFormat_ = MTLPixelFormatBGRA8Unorm;
@@ -128,4 +134,5 @@ private:
   std::vector<std::vector<std::uint8_t>> screenFragmentBytes_;
   // The timer during whose firing a drawable was last asked for.
   std::weak_ptr<NSTimer> drawableTimer_;
+  std::weak_ptr<CAMetalDisplayLink> displayLink_;
 };

@@ -5,13 +5,16 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "appkit/NSWorkspace.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/NSProcessInfo.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace platform::testing {
 
@@ -188,6 +191,23 @@ void setWindowDisplayObserver(std::function<void(NSWindow &)> observer) {
 void setSystemAppearanceDark(bool dark) {
   requireMainThread("platform::testing::setSystemAppearanceDark");
   state().settings.darkAppearance = dark;
+}
+
+void setReduceMotion(bool reduce) {
+  requireMainThread("platform::testing::setReduceMotion");
+  if (std::exchange(state().settings.reduceMotion, reduce) == reduce)
+    return;
+  auto workspace = NSWorkspace::sharedWorkspace();
+  workspace->notificationCenter()->postNotificationName(
+      platform::NSWorkspaceAccessibilityDisplayOptionsDidChangeNotification, workspace);
+}
+
+void setLowPowerMode(bool on) {
+  requireMainThread("platform::testing::setLowPowerMode");
+  if (std::exchange(state().settings.lowPowerMode, on) == on)
+    return;
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      platform::NSProcessInfoPowerStateDidChangeNotification, NSProcessInfo::processInfo());
 }
 
 void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {

@@ -114,6 +114,10 @@ void removeStandardButton(NSWindow &window, int button);
 // The system's light or dark setting (light after a reset), which windows and
 // the application without an appearance of their own follow.
 void setSystemAppearanceDark(bool dark);
+// A user's switch of Reduce Motion (NSWorkspace's, told on its notification
+// centre) or of Low Power Mode (NSProcessInfo's, told on the default centre).
+void setReduceMotion(bool reduce);
+void setLowPowerMode(bool on);
 
 // The system version the process runs on (26.0 after a reset): classes the
 // platform brought later are not found by name, and NSProcessInfo reports it.

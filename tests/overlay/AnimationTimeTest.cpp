@@ -85,7 +85,8 @@ TEST_P(AnimationSpeeds, EveryTickRedrawsAndAdvancesTheTimeBySpeed) {
   EXPECT_NEAR(lastTime, 19 * GetParam().perTick, 20 * kTimeTolerance);
   advanceTime(6 * kTick);
   auto times = frames.newTimes();
-  ASSERT_EQ(times.size(), 6u) << "one frame per tick";
+  // A glow that stands still draws at 30 frames a second.
+  ASSERT_EQ(times.size(), GetParam().perTick > 0 ? 6u : 3u) << "one frame per tick";
   for (float time : times) {
     EXPECT_NEAR(time - lastTime, GetParam().perTick, kTimeTolerance);
     lastTime = time;
@@ -357,3 +358,81 @@ TEST_P(RefreshRates, AFrameAtEachRefreshMovedByTheDisplaysTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, RefreshRates, ::testing::Values(60, 120));
+
+namespace {
+struct KindCase {
+  const char *name;
+  bool reduceMotion, lowPower;
+  double speed, activity;
+  int framesASecond;
+};
+void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+class KindSettings : public AnimationTime, public ::testing::WithParamInterface<KindCase> {};
+} // namespace
+
+// Reduce Motion stands the glow still; Low Power Mode and an animation that
+// barely moves draw it at 30 frames a second, whichever the display's rate.
+TEST_P(KindSettings, DecideTheGlowsRate) {
+  const KindCase &c = GetParam();
+  setRefreshRate(*NSScreen::mainScreen(), 120);
+  setReduceMotion(c.reduceMotion);
+  setLowPowerMode(c.lowPower);
+  auto parent = makeParent(NSMakeRect(100, 100, 60, 40));
+  args.animated = true;
+  args.speed = c.speed;
+  args.activity = c.activity;
+  args.padding = 8;
+  args.fadeIn = 0.3;
+  ASSERT_TRUE(glowOn(*parent, args));
+  if (c.reduceMotion) {
+    EXPECT_EQ(overlayOf(*parent)->alphaValue(), 1) << "shown without a fade";
+  }
+  advanceTime(0.5);
+  frames.newTimes();
+  std::vector<float> times;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    advanceTime(0.25);
+    auto more = frames.newTimes();
+    times.insert(times.end(), more.begin(), more.end());
+  }
+  EXPECT_NEAR(double(times.size()), c.framesASecond, 1);
+  EXPECT_GT(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 0) << "drawn at least once";
+  EXPECT_EQ(displayLinkFramesPerSecond(*metalLayerOf(*parent)), c.framesASecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KindSettings,
+                         ::testing::Values(KindCase{"Animated", false, false, 1, 0.5, 120},
+                                           KindCase{"ReduceMotion", true, false, 1, 0.5, 0},
+                                           KindCase{"LowPowerMode", false, true, 1, 0.5, 30},
+                                           KindCase{"BarelyMoving", false, false, 0.2, 0.3, 30}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Switched while the glow animates, Reduce Motion stops it in one still
+// frame where it stands, and lets it go on from there once off.
+TEST_F(AnimationTime, FollowsReduceMotionAsItIsSwitched) {
+  animatedGlow();
+  setReduceMotion(true);
+  advanceTime(kTick);
+  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime}) << "one still frame";
+  advanceTime(1);
+  EXPECT_TRUE(frames.newTimes().empty());
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+  setReduceMotion(false);
+  advanceTime(3 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_NEAR(times.back() - times.front(), 2 * kTick, kTimeTolerance);
+}
+
+// Low Power Mode, switched on and off, halves the glow's rate and restores it.
+TEST_F(AnimationTime, FollowsLowPowerModeAsItIsSwitched) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 60);
+  setLowPowerMode(true);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 30);
+  advanceTime(0.5 + 1e-6);
+  EXPECT_NEAR(double(frames.newTimes().size()), 15, 1);
+  setLowPowerMode(false);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 60);
+}

@@ -16,8 +16,9 @@ namespace {
 // link's timer and the observers of the parent (its moves, size, scale,
 // closing, occlusion, miniaturizing and back, the start and end of a live
 // resize, the four ends of full-screen transitions; and the watch that
-// retires the glow when the parent goes) and of its own window's occlusion.
-constexpr std::size_t kObserversOfAGlow = 15;
+// retires the glow when the parent goes), of its own window's occlusion and
+// of the power state.
+constexpr std::size_t kObserversOfAGlow = 16;
 
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;

@@ -54,3 +54,36 @@ TEST_F(SceneFolder, AUserDragOfAWindowWithAnAnimatedGlowNeverWaitsForADrawable) 
               1)
       << "a frame at each of the display's refreshes";
 }
+
+TEST_F(SceneFolder, ReduceMotionAndLowPowerModeStepsSetTheGlowsRate) {
+  auto scene = writeScene(R"({
+    "screens": [{"frame": [0, 0, 900, 700], "scale": 1}],
+    "windows": {"main": {"frame": [100, 100, 400, 300], "webView": false}},
+    "timeline": [
+      )" + glowCall("main", true) +
+                          R"(,
+      {"wait": 0.4},
+      {"state": "a.json"},
+      {"lowPowerMode": true},
+      {"state": "b.json"},
+      {"reduceMotion": true},
+      {"wait": 0.1},
+      {"state": "c.json"},
+      {"reduceMotion": false},
+      {"lowPowerMode": false},
+      {"wait": 0.1},
+      {"state": "d.json"}
+    ]})");
+  auto out = folder_ / "out";
+  auto run = play(scene, out);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("timeline[3] Low Power Mode on"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("timeline[5] Reduce Motion on"), std::string::npos) << run.output;
+  auto rate = [&](const char *file) {
+    return glowOf(json::parse(readFile(out / file)), "main")["framesPerSecond"].get<double>();
+  };
+  EXPECT_EQ(rate("a.json"), 60);
+  EXPECT_EQ(rate("b.json"), 30);
+  EXPECT_EQ(rate("c.json"), 0) << "standing still";
+  EXPECT_EQ(rate("d.json"), 60);
+}

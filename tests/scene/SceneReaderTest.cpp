@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
                  "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"activate\", "
-                 "\"systemAppearance\", \"systemVersion\", \"cover\", "
+                 "\"systemAppearance\", \"reduceMotion\", \"lowPowerMode\", \"systemVersion\", "
+                 "\"cover\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
                                  {"call": "ensureWindowShadow", "args": {"window": "main"}})"),
