@@ -215,7 +215,8 @@ id initWithFrame(id self, SEL, CGRect frame) {
   metal->setDevice(fields->_renderer ? objc::msg<MTL::Device *, "device">(fields->_renderer.get())
                                      : nullptr);
   metal->setPixelFormat(MTLPixelFormatBGRA8Unorm);
-  metal->setFramebufferOnly(false);
+  // Only drawn into and shown, never read: the display's own memory will do.
+  metal->setFramebufferOnly(true);
   metal->setColorspace(QuorGlowColorSpace());
   metal->setOpaque(false);
   metal->setBackgroundColor(clear);

@@ -27,7 +27,7 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   auto metal = metalLayerOf(*parent);
   ASSERT_NE(metal, nullptr);
   EXPECT_EQ(metal->pixelFormat(), MTLPixelFormatBGRA8Unorm);
-  EXPECT_FALSE(metal->framebufferOnly());
+  EXPECT_TRUE(metal->framebufferOnly()) << "nothing reads the drawables";
   EXPECT_FALSE(metal->isOpaque());
   EXPECT_EQ(metal->contentsGravity(), platform::kCAGravityResize);
   ASSERT_NE(metal->colorspace(), nullptr) << "colour-matched";
