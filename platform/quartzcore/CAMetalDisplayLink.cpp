@@ -48,7 +48,6 @@ void CAMetalDisplayLink::removeFromRunLoop(const std::shared_ptr<NSRunLoop> &loo
 void CAMetalDisplayLink::invalidate() {
   NS_REQUIRES_MAIN_THREAD("-[CAMetalDisplayLink invalidate]");
   valid_ = false;
-  modes_.clear();
   if (timer_)
     timer_->invalidate();
   timer_ = nullptr;

@@ -119,6 +119,7 @@ TEST_F(DisplayLink, PausedOrInvalidatedItLeavesTheRunLoop) {
   EXPECT_GT(heard.targets.size(), seen);
   link_->invalidate();
   link_->setPaused(false);
+  link_->addToRunLoop(NSRunLoop::mainRunLoop(), platform::NSDefaultRunLoopMode);
   seen = heard.targets.size();
   advanceTime(0.5);
   EXPECT_EQ(heard.targets.size(), seen);
