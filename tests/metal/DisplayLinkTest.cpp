@@ -15,7 +15,7 @@ using namespace platform::testing;
 namespace {
 // What the delegate heard, and the drawables it keeps while told to.
 struct Heard {
-  std::vector<double> targets;
+  std::vector<double> targets, presentations;
   std::vector<std::shared_ptr<CAMetalDrawable>> kept;
   bool keep = false;
 } heard;
@@ -24,6 +24,7 @@ void needsUpdate(id, SEL, id, id updateObject) {
   auto update = objc_cast<CAMetalDisplayLinkUpdate>(NSObject::fromObject(updateObject));
   ASSERT_TRUE(update && update->drawable());
   heard.targets.push_back(update->targetTimestamp());
+  heard.presentations.push_back(update->targetPresentationTimestamp());
   if (heard.keep)
     heard.kept.push_back(update->drawable());
 }
@@ -40,8 +41,8 @@ protected:
       objc_registerClassPair(cls);
       return cls;
     }();
-    delegate_ = NSObject::fromObject(
-        platform::sendMessage<id>(reinterpret_cast<id>(delegateClass), "new"));
+    delegate_ =
+        NSObject::fromObject(platform::sendMessage<id>(reinterpret_cast<id>(delegateClass), "new"));
     platform::sendMessage(delegate_->objcObject(), "release");
     layer_ = CAMetalLayer::layer();
     layer_->setDevice(platform::MTLCreateSystemDefaultDevice());
@@ -124,4 +125,32 @@ TEST_F(DisplayLink, PausedOrInvalidatedItLeavesTheRunLoop) {
   advanceTime(0.5);
   EXPECT_EQ(heard.targets.size(), seen);
   EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+}
+
+// Added for a mode it already runs in, it still updates once a refresh; taken
+// out of its last mode, not at all.
+TEST_F(DisplayLink, RunsOnceARefreshUntilTakenOutOfItsModes) {
+  link_->addToRunLoop(NSRunLoop::mainRunLoop(), platform::NSRunLoopCommonModes);
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 1u);
+  advanceTime(0.5);
+  EXPECT_NEAR(double(heard.targets.size()), 30, 1);
+  link_->removeFromRunLoop(NSRunLoop::mainRunLoop(), platform::NSRunLoopCommonModes);
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+  std::size_t seen = heard.targets.size();
+  advanceTime(0.5);
+  EXPECT_EQ(heard.targets.size(), seen);
+}
+
+// A frame shows the latency's refreshes after the update, one to three.
+TEST_F(DisplayLink, AFrameShowsItsLatencyAfterTheUpdate) {
+  for (float latency : {1.0f, 2.0f, 3.0f, 5.0f}) {
+    SCOPED_TRACE(latency);
+    link_->setPreferredFrameLatency(latency);
+    heard = {};
+    advanceTime(1.0 / 60);
+    ASSERT_EQ(heard.targets.size(), 1u);
+    double refresh = 1.0 / 60;
+    double shown = std::min(latency, 3.0f);
+    EXPECT_NEAR(heard.presentations[0] - (heard.targets[0] - refresh), shown * refresh, 1e-9);
+  }
 }
