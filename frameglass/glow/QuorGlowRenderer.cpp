@@ -104,6 +104,9 @@ void runCompletion(void *context) {
 void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *completion) {
   auto handler = objc::makeBlock<void(MTL::CommandBuffer *)>(
       [copied = objc::CopiedBlock(completion)](MTL::CommandBuffer *) {
+        // Metal's thread drains no pool of its own for what is autoreleased
+        // here.
+        objc::AutoreleasePool pool;
         dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied), &runCompletion);
       });
   commandBuffer->addCompletedHandler(handler);
