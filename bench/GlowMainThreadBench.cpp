@@ -1,6 +1,6 @@
 // What a glowing window costs the main thread, for the product's geometry: a
 // window of 1440 × 900 points at scale 2 with the main job's glow. How long
-// one tick of the glow view (encode and commit a frame) holds the main thread,
+// one refresh of the glow view (encode and commit a frame) holds the main thread,
 // and how long a host thread's call waits for the main thread while the glow
 // animates, against the same call without a glow. Times in milliseconds.
 #include "ButtonbridgeApi.h"
@@ -10,6 +10,8 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "dispatch/DispatchCallables.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSTimer.h"
 #include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "testing/MetalTesting.h"
@@ -31,7 +33,7 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The main job's glow, with or without its redraw timer.
+// The main job's glow, animated or still.
 void glowOn(bool animated) {
   bool on = frameglass->setWindowGlow(window->handle(), true, 0.2, 0.85, 1, 1, 0.62, 0.35, 1, 1, 1,
                                       0.3, 0.62, 1, 1, 0.72, 0.22, 1, 36, 1, 16, 1.2, 0.7, 1.2,
@@ -81,9 +83,9 @@ void spacedHostCalls(benchmark::State &state) {
 void HostCallWithoutGlow(benchmark::State &state) { spacedHostCalls(state); }
 BENCHMARK(HostCallWithoutGlow)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// The main thread's share of one frame: the tick the glow's timer runs, the
-// frame before it finished. gpu is how long the frame then took to reach the
-// screen. A count of frames, as the main thread's share may be tiny.
+// The main thread's share of one frame: the refresh of the glow's display
+// link that draws a frame asked for, the frame before it finished. gpu is how long the frame then
+// took to reach the screen. A count of frames, as the main thread's share may be tiny.
 void GlowTickOnMainThread(benchmark::State &state) {
   glowOn(false);
   auto view = glowView();
@@ -92,7 +94,9 @@ void GlowTickOnMainThread(benchmark::State &state) {
     double held = 0;
     platform::dispatchSync(dispatch_get_main_queue(), [&] {
       auto start = Clock::now();
-      platform::sendMessage(view->objcObject(), "tick");
+      platform::sendMessage(view->objcObject(), "requestFrame");
+      for (auto &refresh : NSRunLoop::mainRunLoop()->scheduledTimers())
+        refresh->fire();
       held = secondsSince(start);
     });
     state.SetIterationTime(held);

@@ -304,6 +304,19 @@ public:
   }
 };
 
+class Workspace : public Object {
+public:
+  static Class cls() { return objc::classNamed<"NSWorkspace">(); }
+  static Workspace *sharedWorkspace() { return objc::msg<Workspace *, "sharedWorkspace">(cls()); }
+  // Its own centre, where the workspace's notifications are posted.
+  NotificationCenter *notificationCenter() const {
+    return objc::msg<NotificationCenter *, "notificationCenter">(this);
+  }
+  bool accessibilityDisplayShouldReduceMotion() const {
+    return objc::msg<bool, "accessibilityDisplayShouldReduceMotion">(this);
+  }
+};
+
 } // namespace NS
 
 extern "C" {
@@ -316,7 +329,10 @@ extern NS::String *const NSWindowWillCloseNotification;
 extern NS::String *const NSWindowDidChangeOcclusionStateNotification;
 extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
+extern NS::String *const NSWindowWillStartLiveResizeNotification;
+extern NS::String *const NSWindowDidEndLiveResizeNotification;
 extern NS::String *const NSWindowWillEnterFullScreenNotification;
+extern NS::String *const NSWorkspaceAccessibilityDisplayOptionsDidChangeNotification;
 extern NS::String *const NSWindowDidEnterFullScreenNotification;
 extern NS::String *const NSWindowWillExitFullScreenNotification;
 extern NS::String *const NSWindowDidExitFullScreenNotification;

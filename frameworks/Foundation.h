@@ -171,6 +171,7 @@ public:
   OperatingSystemVersion operatingSystemVersion() const {
     return objc::msg<OperatingSystemVersion, "operatingSystemVersion">(this);
   }
+  bool isLowPowerModeEnabled() const { return objc::msg<bool, "isLowPowerModeEnabled">(this); }
 };
 
 class Thread : public Object {
@@ -226,6 +227,7 @@ public:
 } // namespace NS
 
 extern "C" {
+extern NS::String *const NSProcessInfoPowerStateDidChangeNotification;
 // nil where the system has no class of that name.
 Class NSClassFromString(NS::String *aClassName);
 extern NS::String *const NSDefaultRunLoopMode;

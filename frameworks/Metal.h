@@ -178,6 +178,7 @@ public:
     objc::msg<void, "addCompletedHandler:">(this, handler);
   }
   void commit() { objc::msg<void, "commit">(this); }
+  void waitUntilScheduled() { objc::msg<void, "waitUntilScheduled">(this); }
 };
 
 class CommandQueue : public NS::Object {

@@ -10,6 +10,12 @@ struct CATransform3D {
   CGFloat m41, m42, m43, m44;
 };
 
+struct CAFrameRateRange {
+  float minimum, maximum, preferred;
+
+  static constexpr objc::FixedString objcEncoding{"{CAFrameRateRange=fff}"};
+};
+
 extern "C" {
 extern const CATransform3D CATransform3DIdentity;
 CATransform3D CATransform3DTranslate(CATransform3D t, CGFloat tx, CGFloat ty, CGFloat tz);
@@ -64,9 +70,13 @@ public:
   void setMask(Layer *mask) { objc::msg<void, "setMask:">(this, mask); }
 };
 
+class MetalLayer;
+
 class MetalDrawable : public NS::Object {
 public:
   MTL::Texture *texture() const { return objc::msg<MTL::Texture *, "texture">(this); }
+  MetalLayer *layer() const { return objc::msg<MetalLayer *, "layer">(this); }
+  void present() { objc::msg<void, "present">(this); }
 };
 
 class MetalLayer : public Layer {
@@ -83,6 +93,37 @@ public:
   CGSize drawableSize() const { return objc::msg<CGSize, "drawableSize">(this); }
   void setDrawableSize(CGSize size) { objc::msg<void, "setDrawableSize:">(this, size); }
   MetalDrawable *nextDrawable() { return objc::msg<MetalDrawable *, "nextDrawable">(this); }
+  bool presentsWithTransaction() const { return objc::msg<bool, "presentsWithTransaction">(this); }
+  void setPresentsWithTransaction(bool with) {
+    objc::msg<void, "setPresentsWithTransaction:">(this, with);
+  }
+  void setMaximumDrawableCount(NSUInteger count) {
+    objc::msg<void, "setMaximumDrawableCount:">(this, count);
+  }
+};
+
+class MetalDisplayLinkUpdate : public NS::Object {
+public:
+  MetalDrawable *drawable() const { return objc::msg<MetalDrawable *, "drawable">(this); }
+  double targetTimestamp() const { return objc::msg<double, "targetTimestamp">(this); }
+};
+
+class MetalDisplayLink : public NS::Object {
+public:
+  static Class cls() { return objc::classNamed<"CAMetalDisplayLink">(); }
+  MetalDisplayLink *initWithMetalLayer(MetalLayer *layer) {
+    return objc::msg<MetalDisplayLink *, "initWithMetalLayer:">(this, layer);
+  }
+  // delegate: held weakly; answers metalDisplayLink:needsUpdate:.
+  void setDelegate(NS::Object *delegate) { objc::msg<void, "setDelegate:">(this, delegate); }
+  void addToRunLoop(NS::RunLoop *loop, NS::String *mode) {
+    objc::msg<void, "addToRunLoop:forMode:">(this, loop, mode);
+  }
+  void invalidate() { objc::msg<void, "invalidate">(this); }
+  void setPaused(bool paused) { objc::msg<void, "setPaused:">(this, paused); }
+  void setPreferredFrameRateRange(CAFrameRateRange range) {
+    objc::msg<void, "setPreferredFrameRateRange:">(this, range);
+  }
 };
 
 class Transaction {

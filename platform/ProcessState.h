@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CAMetalDrawable;
 class NSApplication;
 class NSNotificationCenter;
 class NSRunLoop;
@@ -61,6 +62,9 @@ struct WindowList {
   bool applicationActive = true;
   // An occlusion report is on its way.
   bool occlusionUpdatePending = false;
+  // How long after a change the application hears of it; the window server
+  // composites by the change at once.
+  double occlusionNotificationDelay = 0;
   std::int64_t nextNumber = testing::kFirstWindowNumber;
   // A closed window's number, for the next window that gets a window device.
   std::optional<std::int64_t> reusedNumber;
@@ -83,6 +87,11 @@ struct Faults {
 // The user's system-wide preferences.
 struct SystemSettings {
   bool darkAppearance = false;
+  // Accessibility's Reduce Motion, and the battery's Low Power Mode.
+  bool reduceMotion = false;
+  bool lowPowerMode = false;
+  // The workspace's own notification centre, made as it is first asked for.
+  std::shared_ptr<NSNotificationCenter> workspaceCenter;
   // The global domain of the user defaults, by key.
   std::map<std::string, std::string> userDefaults;
   std::shared_ptr<NSUserDefaults> standardUserDefaults;
@@ -103,6 +112,8 @@ struct ProcessState {
   // Views whose layers AppKit brings up to date at the implicit
   // transaction's commit, at the end of this pass of the run loop.
   std::vector<std::weak_ptr<NSView>> layersToSync;
+  // Drawables presented with the open transaction: shown at its commit.
+  std::vector<std::shared_ptr<CAMetalDrawable>> transactionPresents;
   std::mutex notificationCenterMutex;
   std::shared_ptr<NSNotificationCenter> notificationCenter;
   // Running animator animations and the stack of animation contexts.

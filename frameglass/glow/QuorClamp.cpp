@@ -29,3 +29,7 @@ QuorGlowOptions QuorGlowOptionsMake(const double (&colors)[16], double padding, 
   options.fadeOut = QuorClamp(fadeOut, 0, 10);
   return options;
 }
+
+bool QuorGlowBarelyMoves(const QuorGlowOptions &options) {
+  return options.speed * (1 + options.activity) <= 0.5;
+}

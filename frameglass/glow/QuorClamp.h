@@ -12,6 +12,10 @@ simd_float4 QuorColor(double red, double green, double blue, double alpha);
 // The clamped options from the export's 16 colour numbers (colour 0 red,
 // green, blue, alpha, then colour 1 ...), the six numbers, the flag and the
 // two fade times, in the export's order.
+// Whether the animation barely moves: speed × (1 + activity) at most 0.5,
+// where frames 1/30 s apart differ by at most 4 in any byte (measured).
+bool QuorGlowBarelyMoves(const QuorGlowOptions &options);
+
 QuorGlowOptions QuorGlowOptionsMake(const double (&colors)[16], double padding, double scale,
                                     double radius, double intensity, double activity, double speed,
                                     bool animated, double fadeIn, double fadeOut);

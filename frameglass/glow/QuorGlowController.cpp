@@ -93,6 +93,8 @@ id initWithWindow(id self, SEL, NS::Window *window) {
       // compositing: its drawables would not come back.
       observe<"parentVisibilityChanged">(self, NSWindowDidChangeOcclusionStateNotification,
                                          overlay),
+      observe<"liveResizeBegan">(self, NSWindowWillStartLiveResizeNotification, window),
+      observe<"liveResizeEnded">(self, NSWindowDidEndLiveResizeNotification, window),
       observe<"fullScreenTransitionBegan">(self, NSWindowWillEnterFullScreenNotification, window),
       observe<"fullScreenTransitionBegan">(self, NSWindowWillExitFullScreenNotification, window),
       observe<"fullScreenTransitionEnded">(self, NSWindowDidEnterFullScreenNotification, window),
@@ -156,6 +158,12 @@ void setAlpha(id self, SEL, double alpha, double duration, objc::BlockLiteral *c
     return;
   }
   unsigned long fade = ++fields._fades;
+  // Under Reduce Motion the glow shows and goes without a fade.
+  if (NS::Workspace::sharedWorkspace()->accessibilityDisplayShouldReduceMotion()) {
+    overlay->setAlphaValue(alpha);
+    done();
+    return;
+  }
   auto changes = objc::makeBlock<void(NS::AnimationContext *)>(
       [overlay, duration, alpha](NS::AnimationContext *context) {
         context->setDuration(duration > 0 ? duration : QuorGlowFadeDuration());
@@ -222,6 +230,18 @@ std::int32_t failure(id self, SEL) {
   return view ? objc::msg<std::int32_t, "failure">(view) : kQuorGlowDraws;
 }
 
+// While the user drags the parent's corner, each step's glow shows with the
+// step's frame.
+void liveResizeBegan(id self, SEL) {
+  if (NS::View *view = state(self)._view)
+    objc::msg<void, "setLiveResize:">(view, true);
+}
+
+void liveResizeEnded(id self, SEL) {
+  if (NS::View *view = state(self)._view)
+    objc::msg<void, "setLiveResize:">(view, false);
+}
+
 void fullScreenTransitionBegan(id self, SEL) {
   state(self)._fullScreenTransition = true;
   objc::msg<void, "parentVisibilityChanged">(self);
@@ -246,6 +266,8 @@ Class QuorGlowControllerClass() {
                                .method("parentVisibilityChanged", &parentVisibilityChanged)
                                .method("pauseReason", &pauseReason)
                                .method("failure", &failure)
+                               .method("liveResizeBegan", &liveResizeBegan)
+                               .method("liveResizeEnded", &liveResizeEnded)
                                .method("fullScreenTransitionBegan", &fullScreenTransitionBegan)
                                .method("fullScreenTransitionEnded", &fullScreenTransitionEnded)
                                .method("setAlpha:duration:completion:", &setAlpha)

@@ -9,8 +9,9 @@
 // around it, faded in and out, and torn down when the parent closes or the
 // glow is retired. Messages: initWithWindow:, setOptions:, hide:completion:,
 // visible, parentWindow, setAlpha:duration:completion:, sync,
-// parentVisibilityChanged, pauseReason (why nobody sees the glow, a
-// QuorGlowPause), failure (why it cannot draw, a QuorGlowFailure),
+// parentVisibilityChanged, liveResizeBegan, liveResizeEnded, pauseReason (why
+// nobody sees the glow, a QuorGlowPause), failure (why it cannot draw, a
+// QuorGlowFailure),
 // fullScreenTransitionBegan,
 // fullScreenTransitionEnded, close. The completion of a fade (hide:completion:,
 // setAlpha:duration:completion:) runs when that fade ends, and not at all

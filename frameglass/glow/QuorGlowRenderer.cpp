@@ -114,6 +114,9 @@ void runCompletion(void *context) {
 void completeOnMainQueue(MTL::CommandBuffer *commandBuffer, objc::BlockLiteral *completion) {
   auto handler = objc::makeBlock<void(MTL::CommandBuffer *)>(
       [copied = objc::CopiedBlock(completion)](MTL::CommandBuffer *) {
+        // Metal's thread drains no pool of its own for what is autoreleased
+        // here.
+        objc::AutoreleasePool pool;
         runCallback([&] {
           dispatch_async_f(dispatch_get_main_queue(), new objc::CopiedBlock(copied),
                            &runCompletion);
@@ -148,20 +151,18 @@ std::vector<MTLScissorRect> visibleStrips(CGSize size, CGRect covered, double sc
   return strips;
 }
 
-bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
-                 QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
+bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry geometry,
+                    QuorGlowOptions options, double time, objc::BlockLiteral *completion) {
   QuorGlowRendererState &fields = state(self);
   MTL::RenderPipelineState *pipeline =
       fields._queue ? QuorGlowPipeline(fields._device, object_getClass(self)) : nullptr;
   MTL::ComputePipelineState *lattice =
       pipeline ? QuorGlowLatticePipeline(fields._device, object_getClass(self)) : nullptr;
+  CA::MetalLayer *layer = drawable ? drawable->layer() : nullptr;
   if (!pipeline || !lattice || !fields._latticeBuffer || !layer)
     return false;
   CGSize size = layer->drawableSize();
   if (size.width <= 1.0 || size.height <= 1.0)
-    return false;
-  CA::MetalDrawable *drawable = layer->nextDrawable();
-  if (!drawable)
     return false;
 
   const double s = layer->contentsScale();
@@ -209,10 +210,18 @@ bool renderLayer(id self, SEL, CA::MetalLayer *layer, QuorGlowGeometry geometry,
     encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
   }
   encoder->endEncoding();
-  commandBuffer->presentDrawable(drawable);
   if (completion)
     completeOnMainQueue(commandBuffer, completion);
+  if (!layer->presentsWithTransaction()) {
+    commandBuffer->presentDrawable(drawable);
+    commandBuffer->commit();
+    return true;
+  }
+  // Shown with the Core Animation transaction, so with the window's
+  // geometry of the same step.
   commandBuffer->commit();
+  commandBuffer->waitUntilScheduled();
+  drawable->present();
   return true;
 }
 
@@ -228,7 +237,7 @@ Class QuorGlowRendererClass() {
           .method("device", &device)
           .method("failure", &failure)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
-          .method("renderLayer:geometry:options:time:completion:", &renderLayer)
+          .method("renderDrawable:geometry:options:time:completion:", &renderDrawable)
           .registerClass();
   return cls;
 }

@@ -16,6 +16,7 @@
 struct SceneScreen {
   NSRect frame;
   double scale;
+  NSInteger refreshRate = 60;
 };
 
 struct SceneWindow {
@@ -109,6 +110,14 @@ struct SceneSystemAppearance {
   bool dark;
 };
 
+// A user's switch of Reduce Motion or of Low Power Mode.
+struct SceneReduceMotion {
+  bool on;
+};
+struct SceneLowPowerMode {
+  bool on;
+};
+
 // The system the scene plays on from here, as "15.5" names it: classes
 // newer than it are not there.
 struct SceneSystemVersion {
@@ -168,7 +177,8 @@ struct SceneStep {
   std::variant<SceneCall, SceneWait, SceneScreenshot, SceneAnimation, SceneResize, SceneMove,
                SceneZoom, SceneFullScreen, SceneMiniaturize, SceneClose, SceneReopen, SceneDrag,
                SceneHover, SceneActivate, SceneSystemAppearance, SceneSystemVersion, SceneCover,
-               SceneStyle, SceneScreenScale, SceneState, SceneDrawable>
+               SceneStyle, SceneScreenScale, SceneState, SceneDrawable, SceneReduceMotion,
+               SceneLowPowerMode>
       action;
 };
 

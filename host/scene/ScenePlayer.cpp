@@ -112,6 +112,8 @@ public:
       for (auto &screen : scene_.screens)
         screens.push_back({screen.frame, screen.scale});
       platform::testing::setScreens(screens);
+      for (std::size_t i = 0; i < scene_.screens.size(); ++i)
+        platform::testing::setRefreshRate(*NSScreen::screens()[i], scene_.screens[i].refreshRate);
     }
     NSApplication::sharedApplication();
     for (std::size_t i = 0; i < scene_.windows.size(); ++i) {
@@ -200,6 +202,9 @@ private:
     auto [result, reason] = callFromHostThread(*call.target, values);
     settle();
     auto *window = windowOfCall(call, result);
+    // A glow draws at its display's next refresh.
+    if (window && call.target->name == "setWindowGlow" && values[1].boolean)
+      platform::testing::advanceTime(refreshInterval(*window));
     output_.line(
         step.place + " " + call.target->name + "(" + described.str() + ") -> " +
         (call.target->booleanResult ? (result ? "true" : "false") : std::to_string(result)) +
@@ -524,6 +529,18 @@ private:
                  changesOfAll(before));
   }
 
+  void run(const SceneStep &step, const SceneReduceMotion &change) {
+    platform::testing::setReduceMotion(change.on);
+    settle();
+    output_.line(step.place + " Reduce Motion " + (change.on ? "on" : "off"));
+  }
+
+  void run(const SceneStep &step, const SceneLowPowerMode &change) {
+    platform::testing::setLowPowerMode(change.on);
+    settle();
+    output_.line(step.place + " Low Power Mode " + (change.on ? "on" : "off"));
+  }
+
   void run(const SceneStep &step, const SceneSystemVersion &version) {
     platform::testing::setSystemVersion(version.major, version.minor, version.patch);
     output_.line(step.place + " system version " + version.text);
@@ -597,6 +614,11 @@ private:
   // depends on how soon the host thread saw its call return. Manual time
   // stands still meanwhile.
   static void settle() { platform::testing::runUntilIdle(); }
+
+  static double refreshInterval(const NSWindow &window) {
+    auto screen = window.screen() ? window.screen() : NSScreen::mainScreen();
+    return screen->minimumRefreshInterval();
+  }
 
   const Scene &scene_;
   const BoundExports &exports_;

@@ -151,7 +151,7 @@ private:
       std::string place = "screens[" + std::to_string(i) + "]";
       const json &screen = screens[i];
       expectObject(screen, place);
-      rejectUnknownFields(screen, place, {"frame", "scale"});
+      rejectUnknownFields(screen, place, {"frame", "scale", "refreshRate"});
       NSRect frame = readRect(field(screen, place, "frame"), place + ".frame", kLargestFrame.size);
       if (i == 0 && frame.origin != NSPoint{0, 0})
         fail(place + ".frame", "the main screen lies at the origin: [0, 0, width, height]");
@@ -160,8 +160,19 @@ private:
         if (!CGRectIsNull(overlap) && !CGRectIsEmpty(overlap))
           fail(place + ".frame", "overlaps screens[" + std::to_string(j) + "]");
       }
-      scene_.screens.push_back({frame, readScale(field(screen, place, "scale"), place + ".scale")});
+      SceneScreen read{frame, readScale(field(screen, place, "scale"), place + ".scale")};
+      if (screen.contains("refreshRate"))
+        read.refreshRate = readRefreshRate(screen["refreshRate"], place + ".refreshRate");
+      scene_.screens.push_back(read);
     }
+  }
+
+  // A display's refresh rate, in whole frames a second.
+  static NSInteger readRefreshRate(const json &value, const std::string &place) {
+    double rate = number(value, place);
+    if (!(rate >= 1 && rate <= 240 && rate == std::floor(rate)))
+      fail(place, "expected a whole number of frames a second from 1 to 240");
+    return static_cast<NSInteger>(rate);
   }
 
   static double readScale(const json &value, const std::string &place) {
@@ -313,7 +324,7 @@ private:
 
   using Action = decltype(SceneStep::action);
   using StepReader = Action (Reader::*)(const json &, const std::string &);
-  static const std::pair<const char *, StepReader> kWindowSteps[17];
+  static const std::pair<const char *, StepReader> kWindowSteps[19];
 
   void checkTime(double seconds, const std::string &place) {
     if (auto problem = limits_->timePasses(seconds); !problem.empty())
@@ -452,6 +463,16 @@ private:
     NSUInteger style = readStyle(field(step, place, "set"), place + ".set");
     styles_[window] = style;
     return SceneStyle{window, style};
+  }
+
+  Action readReduceMotion(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"reduceMotion"});
+    return SceneReduceMotion{flag(step, place, "reduceMotion")};
+  }
+
+  Action readLowPowerMode(const json &step, const std::string &place) {
+    rejectUnknownFields(step, place, {"lowPowerMode"});
+    return SceneLowPowerMode{flag(step, place, "lowPowerMode")};
   }
 
   Action readCover(const json &step, const std::string &place) {
@@ -658,6 +679,8 @@ const std::pair<const char *, Reader::StepReader> Reader::kWindowSteps[] = {
     {"hover", &Reader::readHover},
     {"activate", &Reader::readActivate},
     {"systemAppearance", &Reader::readSystemAppearance},
+    {"reduceMotion", &Reader::readReduceMotion},
+    {"lowPowerMode", &Reader::readLowPowerMode},
     {"systemVersion", &Reader::readSystemVersion},
     {"cover", &Reader::readCover},
     {"style", &Reader::readStyleChange},

@@ -192,6 +192,8 @@ json glow(const NSWindow &window) {
           {"alpha", overlay->alphaValue()},
           {"framesDrawn", frame.presentCount},
           {"animating", timer && timer->isValid()},
+          {"framesPerSecond", platform::testing::displayLinkFramesPerSecond(*metal)},
+          {"mainThreadDrawableWaits", platform::testing::mainThreadDrawableWaits(*metal)},
           {"uniforms", floats(frame.fragmentBytes, 0, 11)},
           {"colors", floats(frame.fragmentBytes, 1, 16)}};
 }
@@ -263,7 +265,8 @@ json windowStates(const std::vector<NamedWindow> &named) {
   for (auto &screen : NSScreen::screens())
     screens.push_back({{"frame", rect(screen->frame())},
                        {"visibleFrame", rect(screen->visibleFrame())},
-                       {"scale", screen->backingScaleFactor()}});
+                       {"scale", screen->backingScaleFactor()},
+                       {"refreshRate", screen->maximumFramesPerSecond()}});
   return {{"active", platform::NSApp && platform::NSApp->isActive()},
           {"systemAppearance", appearanceName(platform::systemAppearance())},
           {"systemVersion", versionText(NSProcessInfo::processInfo()->operatingSystemVersion())},

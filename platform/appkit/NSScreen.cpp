@@ -22,4 +22,6 @@ NS_IMPLEMENT_CLASS(NSScreen, NSObject) {
   method<&NSScreen::frame>(cls, "frame");
   method<&NSScreen::visibleFrame>(cls, "visibleFrame");
   method<&NSScreen::backingScaleFactor>(cls, "backingScaleFactor");
+  method<&NSScreen::maximumFramesPerSecond>(cls, "maximumFramesPerSecond");
+  method<&NSScreen::minimumRefreshInterval>(cls, "minimumRefreshInterval");
 }

@@ -43,6 +43,12 @@ extern id const NSWindowWillCloseNotification;
 extern id const NSWindowDidChangeOcclusionStateNotification;
 extern id const NSWindowDidMiniaturizeNotification;
 extern id const NSWindowDidDeminiaturizeNotification;
+extern id const NSWindowWillStartLiveResizeNotification;
+extern id const NSWindowDidEndLiveResizeNotification;
+id const NSWindowWillStartLiveResizeNotification =
+    platform::constantString(platform::NSWindowWillStartLiveResizeNotification);
+id const NSWindowDidEndLiveResizeNotification =
+    platform::constantString(platform::NSWindowDidEndLiveResizeNotification);
 id const NSWindowDidMoveNotification =
     platform::constantString(platform::NSWindowDidMoveNotification);
 id const NSWindowDidResizeNotification =

@@ -6,6 +6,8 @@
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOrdering.h"
 #include "dispatch/DispatchCallables.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSTimer.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -78,7 +80,17 @@ void windowGeometryChanged() {
   if (windows.occlusionUpdatePending)
     return;
   windows.occlusionUpdatePending = true;
-  dispatchAsync(dispatch_get_main_queue(), [] { updateOcclusionStates(); });
+  if (windows.occlusionNotificationDelay <= 0) {
+    dispatchAsync(dispatch_get_main_queue(), [] { updateOcclusionStates(); });
+    return;
+  }
+  auto report = NSTimer::timerWithTimeInterval(windows.occlusionNotificationDelay, false,
+                                               [](NSTimer &) { updateOcclusionStates(); });
+  NSRunLoop::mainRunLoop()->addTimer(report, NSRunLoopCommonModes);
+}
+
+bool isWindowComposited(const NSWindow &window) {
+  return window.isVisible() && !window.isMiniaturized() && windowsShowing().contains(&window);
 }
 
 void updateOcclusionStates() {

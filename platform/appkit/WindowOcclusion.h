@@ -13,6 +13,11 @@ namespace platform {
 // main thread has finished its current work.
 void windowGeometryChanged();
 
+// Whether the window server composites the window now, whatever the
+// application was last told: on screen, not minimised and some part of it
+// not covered by opaque windows in front.
+bool isWindowComposited(const NSWindow &window);
+
 // Works out every window's occlusion state and posts the change
 // notification for each window whose state changed.
 void updateOcclusionStates();

@@ -29,6 +29,19 @@ std::shared_ptr<NSString> NSProcessInfo::operatingSystemVersionString() const {
   return NSString::stringWithUTF8String(text.str().c_str());
 }
 
+bool NSProcessInfo::isLowPowerModeEnabled() const {
+  return platform::state().settings.lowPowerMode;
+}
+
+const std::string platform::NSProcessInfoPowerStateDidChangeNotification =
+    "NSProcessInfoPowerStateDidChangeNotification";
+
+extern "C" {
+extern id const NSProcessInfoPowerStateDidChangeNotification;
+id const NSProcessInfoPowerStateDidChangeNotification =
+    platform::constantString(platform::NSProcessInfoPowerStateDidChangeNotification);
+}
+
 // Class lookups hide the classes newer than the system, so the version is
 // kept with the class registry, under its lock.
 NSOperatingSystemVersion platform::systemVersion() {
@@ -48,4 +61,5 @@ NS_IMPLEMENT_CLASS(NSProcessInfo, NSObject) {
   classMethod<&NSProcessInfo::processInfo>(cls, "processInfo");
   method<&NSProcessInfo::operatingSystemVersion>(cls, "operatingSystemVersion");
   method<&NSProcessInfo::operatingSystemVersionString>(cls, "operatingSystemVersionString");
+  method<&NSProcessInfo::isLowPowerModeEnabled>(cls, "isLowPowerModeEnabled");
 }

@@ -19,6 +19,11 @@ void requireIndex(const char *call, NSUInteger index) {
 BufferBinding bytesBinding(const char *call, const void *bytes, NSUInteger length,
                            NSUInteger index) {
   requireIndex(call, index);
+  // Metal's validation: bytes set inline are for small data, a buffer for more.
+  constexpr NSUInteger kLargestBytes = 4096;
+  if (length > kLargestBytes)
+    metalFault(std::string(call) + ": " + std::to_string(length) +
+               " bytes is more than the 4 KB bytes set inline may hold: use a buffer");
   auto copy = std::make_shared<std::vector<std::uint8_t>>(length);
   if (length)
     std::memcpy(copy->data(), bytes, length);

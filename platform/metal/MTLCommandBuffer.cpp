@@ -107,6 +107,7 @@ void MTLCommandBuffer::runOnGPU() {
     status_ = MTLCommandBufferStatusScheduled;
     scheduled.swap(scheduledHandlers_);
   }
+  completed_.notify_all();
   for (auto &handler : scheduled)
     handler(*this);
   execute();
@@ -130,6 +131,8 @@ void MTLCommandBuffer::execute() {
     // Contents the load action leaves undefined keep what the texture held.
     if (pass.loadAction == MTLLoadActionClear)
       platform::metal::clearTexture(*pass.texture, pass.clearColor);
+    if (!pass.draws.empty())
+      pass.texture->lastFragmentBytes() = lastFragmentBytesInto(*pass.texture);
     for (auto &draw : pass.draws) {
       const auto buffers = platform::metal::bufferAddresses(draw.fragmentBuffers);
       auto counts =
@@ -143,7 +146,7 @@ void MTLCommandBuffer::execute() {
   }
   for (auto &drawable : presented_)
     if (auto layer = drawable->layer())
-      layer->present(drawable, lastFragmentBytesInto(*drawable->texture()));
+      layer->present(drawable, drawable->texture()->lastFragmentBytes());
   passes_.clear();
   presented_.clear();
 }
@@ -189,6 +192,13 @@ void MTLCommandBuffer::waitUntilCompleted() {
   completed_.wait(lock, [&] { return status_ == MTLCommandBufferStatusCompleted; });
 }
 
+void MTLCommandBuffer::waitUntilScheduled() {
+  std::unique_lock lock(mutex_);
+  if (status_ == MTLCommandBufferStatusNotEnqueued)
+    metalFault("waitUntilScheduled on a command buffer that is not committed");
+  completed_.wait(lock, [&] { return status_ >= MTLCommandBufferStatusScheduled; });
+}
+
 MTLCommandBufferStatus MTLCommandBuffer::status() const {
   std::lock_guard lock(mutex_);
   return status_;
@@ -205,5 +215,6 @@ NS_IMPLEMENT_CLASS_NAMED(MTLCommandBuffer, NSObject, "MTLStandInCommandBuffer") 
   method<&MTLCommandBuffer::addScheduledHandler>(cls, "addScheduledHandler:");
   method<&MTLCommandBuffer::addCompletedHandler>(cls, "addCompletedHandler:");
   method<&MTLCommandBuffer::waitUntilCompleted>(cls, "waitUntilCompleted");
+  method<&MTLCommandBuffer::waitUntilScheduled>(cls, "waitUntilScheduled");
   method<&MTLCommandBuffer::status>(cls, "status");
 }

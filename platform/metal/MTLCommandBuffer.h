@@ -46,6 +46,8 @@ public:
   // Blocks until the buffer has completed; its completed handlers may still
   // be running.
   void waitUntilCompleted();
+  // Blocks until the GPU has taken the buffer up.
+  void waitUntilScheduled();
   MTLCommandBufferStatus status() const;
 
 private:

@@ -26,9 +26,13 @@ public:
 
   std::vector<std::uint8_t> &bytes() { return bytes_; }
   const std::vector<std::uint8_t> &bytes() const { return bytes_; }
+  // The bytes each fragment buffer index held in the last draw into the
+  // texture, for read-backs of what a drawable shows.
+  std::vector<std::vector<std::uint8_t>> &lastFragmentBytes() { return lastFragmentBytes_; }
 
 private:
   NSUInteger width_, height_;
   MTLPixelFormat format_;
   std::vector<std::uint8_t> bytes_;
+  std::vector<std::vector<std::uint8_t>> lastFragmentBytes_;
 };

@@ -38,6 +38,7 @@ struct MetalState {
   int nextDrawableTimeouts = 0;
   // What a library compiled without options is built with.
   MTLMathMode defaultMathMode = MTLMathModeFast;
+  int mainThreadDrawableWaits = 0;
   // What stands for XDG_CACHE_HOME in tests; empty for the user's own.
   std::string shaderCacheRoot;
   int compilerRuns = 0;
@@ -77,6 +78,7 @@ struct MetalState {
     nextDrawableTimeout = kNextDrawableTimeout;
     nextDrawableTimeouts = 0;
     defaultMathMode = MTLMathModeFast;
+    mainThreadDrawableWaits = 0;
     shaderCacheRoot.clear();
     compilerRuns = 0;
     refusalsSaid.clear();

@@ -14,6 +14,7 @@ struct CGPoint;
 struct CGSize;
 struct CGRect;
 struct CATransform3D;
+struct CAFrameRateRange;
 struct MTLClearColor;
 struct MTLScissorRect;
 struct MTLSize;
@@ -60,6 +61,9 @@ template <> struct Encoding<CGRect> {
 };
 template <> struct Encoding<CATransform3D> {
   static std::string get() { return "{CATransform3D=dddddddddddddddd}"; }
+};
+template <> struct Encoding<CAFrameRateRange> {
+  static std::string get() { return "{CAFrameRateRange=fff}"; }
 };
 template <> struct Encoding<MTLClearColor> {
   static std::string get() { return "{MTLClearColor=dddd}"; }

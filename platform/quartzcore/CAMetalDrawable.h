@@ -21,6 +21,9 @@ public:
 
   const std::shared_ptr<MTLTexture> &texture() const { return texture_; }
   std::shared_ptr<CAMetalLayer> layer() const { return layer_.lock(); }
+  // Shows the drawable as drawn by the work committed so far, with the Core
+  // Animation transaction open (at its commit), else at once. Main thread.
+  void present();
 
 private:
   std::shared_ptr<MTLTexture> texture_;

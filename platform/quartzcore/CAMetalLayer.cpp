@@ -22,6 +22,12 @@ std::chrono::duration<double> nextDrawableTimeout() {
   return std::chrono::duration<double>(metal.nextDrawableTimeout);
 }
 
+void countMainThreadWait() {
+  auto &metal = platform::state().metal;
+  std::lock_guard lock(metal.mutex);
+  ++metal.mainThreadDrawableWaits;
+}
+
 void countTimeout() {
   auto &metal = platform::state().metal;
   std::lock_guard lock(metal.mutex);
@@ -44,6 +50,11 @@ void CAMetalLayer::setPixelFormat(MTLPixelFormat format) {
 void CAMetalLayer::setFramebufferOnly(bool framebufferOnly) {
   NS_REQUIRES_MAIN_THREAD("-[CAMetalLayer setFramebufferOnly:]");
   framebufferOnly_ = framebufferOnly;
+}
+
+void CAMetalLayer::setPresentsWithTransaction(bool with) {
+  NS_REQUIRES_MAIN_THREAD("-[CAMetalLayer setPresentsWithTransaction:]");
+  presentsWithTransaction_ = with;
 }
 
 void CAMetalLayer::setOpaque(bool opaque) {
@@ -82,7 +93,23 @@ void CAMetalLayer::followCompositing() {
     shown.swap(heldBack_);
 }
 
-std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
+NSUInteger CAMetalLayer::maximumDrawableCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<NSUInteger>(drawableCount_);
+}
+
+void CAMetalLayer::setMaximumDrawableCount(NSUInteger count) {
+  if (count < 2 || count > 3)
+    return;
+  std::lock_guard lock(mutex_);
+  drawableCount_ = static_cast<int>(count);
+}
+
+std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() { return drawable(true); }
+
+std::shared_ptr<CAMetalDrawable> CAMetalLayer::freeDrawable() { return drawable(false); }
+
+std::shared_ptr<CAMetalDrawable> CAMetalLayer::drawable(bool wait) {
   if (NSThread::isMainThread()) {
     if (auto timer = platform::timerFiringNow())
       drawableTimer_ = timer;
@@ -108,8 +135,15 @@ std::shared_ptr<CAMetalDrawable> CAMetalLayer::nextDrawable() {
     freeTextures_.clear();
     lentTextures_ = 0;
   }
+  if (lentTextures_ >= drawableCount_ && !wait)
+    return nullptr;
+  // Whether or not one comes back in time, the main thread stood still.
+  if (lentTextures_ >= drawableCount_ && NSThread::isMainThread()) {
+    ++mainThreadWaits_;
+    countMainThreadWait();
+  }
   // A wait for the GPU's thread or whoever holds one, so in real time.
-  if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < kDrawableCount; })) {
+  if (!drawableFreed_.wait_for(lock, timeout, [&] { return lentTextures_ < drawableCount_; })) {
     countTimeout();
     return nullptr;
   }
@@ -173,4 +207,8 @@ NS_IMPLEMENT_CLASS(CAMetalLayer, CALayer) {
   method<&CAMetalLayer::drawableSize>(cls, "drawableSize");
   method<&CAMetalLayer::setDrawableSize>(cls, "setDrawableSize:");
   method<&CAMetalLayer::nextDrawable>(cls, "nextDrawable");
+  method<&CAMetalLayer::maximumDrawableCount>(cls, "maximumDrawableCount");
+  method<&CAMetalLayer::presentsWithTransaction>(cls, "presentsWithTransaction");
+  method<&CAMetalLayer::setPresentsWithTransaction>(cls, "setPresentsWithTransaction:");
+  method<&CAMetalLayer::setMaximumDrawableCount>(cls, "setMaximumDrawableCount:");
 }

@@ -3,9 +3,12 @@
 #include "ProcessState.h"
 #include "foundation/NSThread.h"
 #include "objc/Methods.h"
+#include "quartzcore/CAMetalDrawable.h"
+#include "quartzcore/CAMetalLayer.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 auto &transactions() { return platform::state().transactions; }
@@ -25,6 +28,25 @@ void CATransaction::commit() {
     std::abort();
   }
   transactions().pop_back();
+  if (transactions().empty())
+    showPresents();
+}
+
+void CATransaction::presentAtCommit(const std::shared_ptr<CAMetalDrawable> &drawable) {
+  platform::state().transactionPresents.push_back(drawable);
+  if (transactions().empty())
+    showPresents();
+}
+
+void CATransaction::showPresents() {
+  auto presents = std::exchange(platform::state().transactionPresents, {});
+  if (presents.empty())
+    return;
+  platform::state().metal.gpu.waitUntilIdle("a Core Animation transaction showing a drawable");
+  for (auto &drawable : presents) {
+    if (auto layer = drawable->layer())
+      layer->present(drawable, drawable->texture()->lastFragmentBytes());
+  }
 }
 
 bool CATransaction::disableActions() { return !transactions().empty() && transactions().back(); }

@@ -4,6 +4,7 @@
 #include "foundation/NSThread.h"
 #include "metal/RasterizerPool.h"
 #include "metal/ShaderCompiler.h"
+#include "quartzcore/CAMetalDisplayLink.h"
 #include "quartzcore/CAMetalLayer.h"
 
 namespace platform::testing {
@@ -54,6 +55,22 @@ void setDefaultMathMode(MTLMathMode mode) {
 int nextDrawableTimeouts() {
   std::lock_guard lock(state().metal.mutex);
   return state().metal.nextDrawableTimeouts;
+}
+
+int mainThreadDrawableWaits() {
+  std::lock_guard lock(state().metal.mutex);
+  return state().metal.mainThreadDrawableWaits;
+}
+
+int mainThreadDrawableWaits(const CAMetalLayer &layer) {
+  std::lock_guard lock(layer.mutex_);
+  return layer.mainThreadWaits_;
+}
+
+double displayLinkFramesPerSecond(const CAMetalLayer &layer) {
+  requireMainThread("platform::testing::displayLinkFramesPerSecond");
+  auto link = layer.displayLink_.lock();
+  return link ? link->framesPerSecond() : 0;
 }
 
 PresentedPixels lastPresentedPixels(const CAMetalLayer &layer) {

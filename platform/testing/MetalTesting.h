@@ -50,6 +50,13 @@ void setDefaultMathMode(MTLMathMode mode);
 // Times nextDrawable waited out its timeout and gave nil since the last
 // reset: on a Mac, each a thread blocked for that long.
 int nextDrawableTimeouts();
+// Times nextDrawable, asked on the main thread, found none free and had to
+// wait, however long, since the last reset: the process's, and the layer's.
+int mainThreadDrawableWaits();
+int mainThreadDrawableWaits(const CAMetalLayer &layer);
+// How often the display link made for the layer updates it now: 0 while it
+// is paused, or without one.
+double displayLinkFramesPerSecond(const CAMetalLayer &layer);
 
 // The pixels on screen in a Metal layer: BGRA8, rows top to bottom; empty
 // (and presentCount 0) before anything was presented.

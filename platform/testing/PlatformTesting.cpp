@@ -6,7 +6,9 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "appkit/WindowOcclusion.h"
+#include "appkit/NSWorkspace.h"
 #include "foundation/NSNotificationCenter.h"
+#include "foundation/NSProcessInfo.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSThread.h"
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace platform::testing {
 
@@ -40,6 +43,7 @@ void reset() {
   s.screens.clear();
   s.transactions.clear();
   s.layersToSync.clear();
+  s.transactionPresents.clear();
   {
     std::lock_guard lock(s.notificationCenterMutex);
     s.notificationCenter.reset();
@@ -195,6 +199,16 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale) {
     window->backingPropertiesDidChange();
 }
 
+void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond) {
+  requireMainThread("platform::testing::setRefreshRate");
+  screen.framesPerSecond_ = framesPerSecond > 0 ? framesPerSecond : 60;
+}
+
+void setOcclusionNotificationDelay(double seconds) {
+  requireMainThread("platform::testing::setOcclusionNotificationDelay");
+  state().windows.occlusionNotificationDelay = seconds;
+}
+
 void setMetalDeviceAvailable(bool available) { state().faults.noMetalDevice = !available; }
 
 void setWebViewsRespondToInspectable(bool respond) {
@@ -213,6 +227,23 @@ void setWindowDisplayObserver(std::function<void(NSWindow &)> observer) {
 void setSystemAppearanceDark(bool dark) {
   requireMainThread("platform::testing::setSystemAppearanceDark");
   state().settings.darkAppearance = dark;
+}
+
+void setReduceMotion(bool reduce) {
+  requireMainThread("platform::testing::setReduceMotion");
+  if (std::exchange(state().settings.reduceMotion, reduce) == reduce)
+    return;
+  auto workspace = NSWorkspace::sharedWorkspace();
+  workspace->notificationCenter()->postNotificationName(
+      platform::NSWorkspaceAccessibilityDisplayOptionsDidChangeNotification, workspace);
+}
+
+void setLowPowerMode(bool on) {
+  requireMainThread("platform::testing::setLowPowerMode");
+  if (std::exchange(state().settings.lowPowerMode, on) == on)
+    return;
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      platform::NSProcessInfoPowerStateDidChangeNotification, NSProcessInfo::processInfo());
 }
 
 void setReplacedAnimationCompletion(ReplacedAnimationCompletion model) {

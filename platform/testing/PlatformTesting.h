@@ -93,6 +93,15 @@ void setScreens(const std::vector<ScreenSetup> &screens);
 // views (viewDidChangeBackingProperties), then posts
 // NSWindowDidChangeBackingPropertiesNotification.
 void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
+// A display's refresh rate, as a user choosing another (60 or 120 Hz, say):
+// display links on it fire at the new rate from their next refresh on.
+void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond);
+
+// How long after a change of what shows of the windows the application is
+// told (occlusion notifications), in the run loop's time; 0, the default,
+// tells it once the main thread has finished its current work. The window
+// server stops and starts compositing a window at once either way.
+void setOcclusionNotificationDelay(double seconds);
 
 // Fault switches.
 void setMetalDeviceAvailable(bool available);
@@ -120,6 +129,10 @@ void removeStandardButton(NSWindow &window, int button);
 // The system's light or dark setting (light after a reset), which windows and
 // the application without an appearance of their own follow.
 void setSystemAppearanceDark(bool dark);
+// A user's switch of Reduce Motion (NSWorkspace's, told on its notification
+// centre) or of Low Power Mode (NSProcessInfo's, told on the default centre).
+void setReduceMotion(bool reduce);
+void setLowPowerMode(bool on);
 
 // The system version the process runs on (26.0 after a reset): classes the
 // platform brought later are not found by name, and NSProcessInfo reports it.

@@ -366,9 +366,7 @@ TEST_F(GlowRenderer, DropsWhatWasBuiltForADeviceReplacedMeanwhile) {
   int frames = 0;
   auto draw = makeBlock<void()>([&] {
     platform::AutoreleaseScope pool;
-    frames += platform::sendMessage<bool>(
-        second.object(), "renderLayer:geometry:options:time:completion:", l->objcObject(),
-        geometry(), options(), 1.0, nullptr);
+    frames += second.renderLayer(l, geometry(), options(), 1.0);
   });
   ASSERT_TRUE(platform::sendMessage<bool>(second.object(), "whenPipelineBuilt:", draw.get()));
   platform::testing::runMainLoopUntil([&] { return frames > 0; }, "the second device's frame");
@@ -442,3 +440,38 @@ TEST_F(GlowRenderer, ReducesACornerRadiusLargerThanTheHalfSide) {
   EXPECT_EQ(draw(options(), geometry(500)).bgra, draw(options(), geometry(29)).bgra);
   EXPECT_NE(draw(options(), geometry(29)).bgra, draw(options(), geometry(12)).bgra);
 }
+
+namespace {
+struct StillnessCase {
+  double activity, speed;
+  bool barelyMoves;
+};
+class GlowStillness : public GlowRenderer, public ::testing::WithParamInterface<StillnessCase> {};
+} // namespace
+
+// What the glow counts as barely moving, measured: two frames 1/30 s apart
+// differ by at most 4 in any byte; else by more.
+TEST_P(GlowStillness, FramesAThirtiethApartDifferByAtMostFourWhereItBarelyMoves) {
+  const double colors[16] = {1, 0.2, 0.1, 1, 0.1, 1, 0.2, 1, 0.2, 0.1, 1, 1, 1, 1, 0.1, 1};
+  auto o = QuorGlowOptionsMake(colors, 30, 1, 12, 1.2, GetParam().activity, GetParam().speed, true,
+                               0, 0);
+  int largest = 0;
+  for (double t : {2.5, 40.0, 700.0}) {
+    auto a = draw(o, geometry(), t);
+    auto b = draw(o, geometry(), t + GetParam().speed / 30);
+    ASSERT_EQ(a.bgra.size(), b.bgra.size());
+    for (std::size_t i = 0; i < a.bgra.size(); ++i)
+      largest = std::max(largest, std::abs(int(a.bgra[i]) - int(b.bgra[i])));
+  }
+  if (GetParam().barelyMoves)
+    EXPECT_LE(largest, 4);
+  else
+    EXPECT_GT(largest, 4);
+}
+
+// The glow counts as barely moving while speed × (1 + activity) ≤ 0.5.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GlowStillness,
+    ::testing::Values(StillnessCase{0, 0.05, true}, StillnessCase{0.3, 0.2, true},
+                      StillnessCase{1, 0.25, true}, StillnessCase{0.5, 0.33, true},
+                      StillnessCase{0.7, 1.2, false}, StillnessCase{1, 0.6, false}));

@@ -279,3 +279,19 @@ TEST_F(Compute, AShaderReadingPastItsMemoryAbortsInASanitizedBuild) {
         << kernel;
   }
 }
+
+// Metal's validation takes at most 4 KB of bytes set inline, on either encoder.
+TEST(InlineBytes, AreAtMostFourKilobytes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto queue = platform::MTLCreateSystemDefaultDevice()->newCommandQueue();
+  std::vector<std::uint8_t> bytes(4097);
+  queue->commandBuffer()->computeCommandEncoder()->setBytes(bytes.data(), 4096, 0);
+  EXPECT_DEATH(queue->commandBuffer()->computeCommandEncoder()->setBytes(bytes.data(), 4097, 0),
+               "4097 bytes is more than the 4 KB");
+  auto texture = alloc<MTLTexture>(2, 2, MTLPixelFormatBGRA8Unorm);
+  auto pass = MTLRenderPassDescriptor::renderPassDescriptor();
+  pass->colorAttachments()[0]->setTexture(texture);
+  EXPECT_DEATH(queue->commandBuffer()->renderCommandEncoderWithDescriptor(pass)->setFragmentBytes(
+                   bytes.data(), 4097, 0),
+               "setFragmentBytes: 4097 bytes");
+}

@@ -1,5 +1,6 @@
 #include "GlowTest.h"
 
+#include "appkit/NSScreen.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSTimer.h"
 #include "quartzcore/CACurrentMediaTime.h"
@@ -80,10 +81,12 @@ class AnimationSpeeds : public AnimationTime, public ::testing::WithParamInterfa
 
 TEST_P(AnimationSpeeds, EveryTickRedrawsAndAdvancesTheTimeBySpeed) {
   animatedGlow(GetParam().speed);
-  EXPECT_NEAR(lastTime, 20 * GetParam().perTick, 20 * kTimeTolerance);
+  // The first frame shows the animation where it starts.
+  EXPECT_NEAR(lastTime, 19 * GetParam().perTick, 20 * kTimeTolerance);
   advanceTime(6 * kTick);
   auto times = frames.newTimes();
-  ASSERT_EQ(times.size(), 6u) << "one frame per tick";
+  // A glow that stands still draws at 30 frames a second.
+  ASSERT_EQ(times.size(), GetParam().perTick > 0 ? 6u : 3u) << "one frame per tick";
   for (float time : times) {
     EXPECT_NEAR(time - lastTime, GetParam().perTick, kTimeTolerance);
     lastTime = time;
@@ -94,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, AnimationSpeeds,
                          ::testing::Values(SpeedCase{1, kTick}, SpeedCase{2.5, 2.5 * kTick},
                                            SpeedCase{0, 0}, SpeedCase{-1, 0}));
 
-TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
+TEST_F(AnimationTime, AStepIsTheDisplaysTimeUpToTwelveHundredths) {
   animatedGlow(2);
   auto timer = redrawTimer();
   ASSERT_NE(timer, nullptr);
@@ -106,11 +109,10 @@ TEST_F(AnimationTime, AStepIsLimitedToAHundredAndTwentiethAndTwelveHundredths) {
   ASSERT_EQ(afterStall.size(), 1u);
   EXPECT_NEAR(afterStall.back() - lastTime, 0.12 * 2, kTimeTolerance);
 
-  // A tick 1 ms after the one before, whose frame the GPU has finished.
+  // The refresh after, whose frame the GPU has finished meanwhile.
   runUntilIdle();
-  useManualTime(CACurrentMediaTime() + 0.001);
-  timer->fire();
-  EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2.0 / 120, kTimeTolerance);
+  advanceTime(kTick);
+  EXPECT_NEAR(frames.newTimes().back() - afterStall.back(), 2 * kTick, kTimeTolerance);
 }
 
 TEST_F(AnimationTime, OptionChangesKeepTheTimerAndItsLastTick) {
@@ -120,37 +122,38 @@ TEST_F(AnimationTime, OptionChangesKeepTheTimerAndItsLastTick) {
   advanceTime(kTick / 2);
   args.intensity = 0.5;
   ASSERT_TRUE(glowOn(*parent, args));
-  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime}) << "redrawn once, at the same time";
+  EXPECT_TRUE(frames.newTimes().empty()) << "drawn at the display's next refresh";
   auto timers = NSRunLoop::mainRunLoop()->scheduledTimers();
   EXPECT_NE(std::find(timers.begin(), timers.end(), timer), timers.end());
   advanceTime(kTick / 2);
   auto times = frames.newTimes();
-  ASSERT_FALSE(times.empty());
+  ASSERT_EQ(times.size(), 1u) << "one frame for the refresh and the change";
   EXPECT_NEAR(times.front() - lastTime, kTick, kTimeTolerance)
-      << "the step is still measured from the tick before the change";
+      << "the step is still measured from the refresh before the change";
 }
 
 TEST_F(AnimationTime, AStillGlowKeepsItsTimeAndResumesWithoutAJump) {
   auto parent = animatedGlow();
   args.animated = false;
   ASSERT_TRUE(glowOn(*parent, args));
+  advanceTime(kTick);
   EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
   advanceTime(5);
   EXPECT_TRUE(frames.newTimes().empty()) << "no timer, no frames";
 
   args.animated = true;
   ASSERT_TRUE(glowOn(*parent, args));
-  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime});
-  advanceTime(kTick + 1e-6);
+  advanceTime(2 * kTick + 1e-6);
   auto resumed = frames.newTimes();
-  ASSERT_FALSE(resumed.empty());
-  EXPECT_NEAR(resumed.front() - lastTime, kTick, kTimeTolerance)
+  ASSERT_EQ(resumed.size(), 2u);
+  EXPECT_EQ(resumed.front(), lastTime) << "it goes on where it stopped";
+  EXPECT_NEAR(resumed.back() - lastTime, kTick, kTimeTolerance)
       << "the first step is measured from the restart";
 }
 
 // The main thread never waits for the GPU: with the GPU behind, one frame is
-// in flight and the ticks meanwhile are drawn as one, at the latest time,
-// when it completes.
+// in flight, the refreshes meanwhile draw nothing but move the animation on,
+// and the refresh after it completes draws at the latest time.
 TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
   auto parent = animatedGlow();
   auto metal = metalLayerOf(*parent);
@@ -164,9 +167,11 @@ TEST_F(AnimationTime, KeepsOneFrameInFlightWhileTheGPUIsBehind) {
 
   setGPUPaused(false);
   runUntilIdle();
+  EXPECT_TRUE(frames.newTimes().empty());
+  advanceTime(kTick);
   times = frames.newTimes();
-  ASSERT_EQ(times.size(), 1u) << "the ticks meanwhile make one frame";
-  EXPECT_NEAR(times.front() - lastTime, 30 * kTick, 30 * kTimeTolerance);
+  ASSERT_EQ(times.size(), 1u) << "the refreshes meanwhile make one frame";
+  EXPECT_NEAR(times.front() - lastTime, 31 * kTick, 31 * kTimeTolerance);
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown + 2);
 }
 
@@ -198,7 +203,7 @@ TEST_F(AnimationTime, KeepsAnimatingWhileTheParentIsDragged) {
     advanceTime(kTick, "NSEventTrackingRunLoopMode");
   }
   auto times = frames.newTimes();
-  EXPECT_EQ(times.size(), 60u) << "a frame for each move and each tick";
+  EXPECT_EQ(times.size(), 30u) << "a frame at each refresh, however many moves";
   EXPECT_NEAR(times.back() - lastTime, 30 * kTick, 30 * kTimeTolerance);
   EXPECT_EQ(overlay->frame().origin, NSMakePoint(210, 120));
 }
@@ -286,8 +291,8 @@ TEST_P(HiddenGlow, StopsTheTimerAndDrawsNothingThenGoesOnWhereItLeftOff) {
   advanceTime(3 * kTick + 1e-6);
   auto times = frames.newTimes();
   ASSERT_FALSE(times.empty());
-  EXPECT_NEAR(times.back() - lastTime, 3 * kTick, kTimeTolerance)
-      << "three ticks on from where it stopped, not the hidden seconds";
+  EXPECT_NEAR(times.back() - lastTime, 2 * kTick, kTimeTolerance)
+      << "the first frame where it stopped, not the hidden seconds, then a step a refresh";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HiddenGlow, ::testing::ValuesIn(kHidingCases),
@@ -310,7 +315,8 @@ TEST_F(AnimationTime, AGlowSwitchedOnWhileItsParentIsCoveredWaitsUntilItShows) {
   advanceTime(2 * kTick + 1e-6);
   auto times = frames.newTimes();
   ASSERT_FALSE(times.empty());
-  EXPECT_NEAR(times.back(), 2 * kTick, kTimeTolerance) << "the animation starts as it shows";
+  EXPECT_EQ(times.front(), 0) << "the animation starts as it shows";
+  EXPECT_NEAR(times.back(), kTick * double(times.size() - 1), kTimeTolerance);
 }
 
 // Its outline still shows, yet with the parent out of sight the glow stands
@@ -346,4 +352,105 @@ TEST_F(AnimationTime, AGlowWhoseOverlayIsOccludedAtAlphaZeroStartsAsItFadesIn) {
   EXPECT_FALSE(frames.newTimes().empty());
   advanceTime(3 * kTick + 1e-6);
   EXPECT_EQ(frames.newTimes().size(), 3u) << "animating";
+}
+
+class RefreshRates : public AnimationTime, public ::testing::WithParamInterface<int> {};
+
+// Paced by the display: a frame at each refresh, and the animation moved by
+// the display's time, so it runs as fast at either rate.
+TEST_P(RefreshRates, AFrameAtEachRefreshMovedByTheDisplaysTime) {
+  const int rate = GetParam();
+  setRefreshRate(*NSScreen::mainScreen(), rate);
+  animatedGlow();
+  std::vector<float> times;
+  // In quarters, as the record keeps the newest 64 frames.
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    advanceTime(0.25);
+    auto more = frames.newTimes();
+    times.insert(times.end(), more.begin(), more.end());
+  }
+  EXPECT_NEAR(double(times.size()), rate, 1) << "frames a second";
+  for (std::size_t i = 1; i < times.size(); ++i)
+    ASSERT_NEAR(times[i] - times[i - 1], 1.0 / rate, kTimeTolerance) << i;
+  EXPECT_NEAR(times.back() - lastTime, 1, 2.0 / rate) << "a second of animation a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, RefreshRates, ::testing::Values(60, 120));
+
+namespace {
+struct KindCase {
+  const char *name;
+  bool reduceMotion, lowPower;
+  double speed, activity;
+  int framesASecond;
+};
+void PrintTo(const KindCase &c, std::ostream *os) { *os << c.name; }
+class KindSettings : public AnimationTime, public ::testing::WithParamInterface<KindCase> {};
+} // namespace
+
+// Reduce Motion stands the glow still; Low Power Mode and an animation that
+// barely moves draw it at 30 frames a second, whichever the display's rate.
+TEST_P(KindSettings, DecideTheGlowsRate) {
+  const KindCase &c = GetParam();
+  setRefreshRate(*NSScreen::mainScreen(), 120);
+  setReduceMotion(c.reduceMotion);
+  setLowPowerMode(c.lowPower);
+  auto parent = makeParent(NSMakeRect(100, 100, 60, 40));
+  args.animated = true;
+  args.speed = c.speed;
+  args.activity = c.activity;
+  args.padding = 8;
+  args.fadeIn = 0.3;
+  ASSERT_TRUE(glowOn(*parent, args));
+  if (c.reduceMotion) {
+    EXPECT_EQ(overlayOf(*parent)->alphaValue(), 1) << "shown without a fade";
+  }
+  advanceTime(0.5);
+  frames.newTimes();
+  std::vector<float> times;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    advanceTime(0.25);
+    auto more = frames.newTimes();
+    times.insert(times.end(), more.begin(), more.end());
+  }
+  EXPECT_NEAR(double(times.size()), c.framesASecond, 1);
+  EXPECT_GT(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 0) << "drawn at least once";
+  EXPECT_EQ(displayLinkFramesPerSecond(*metalLayerOf(*parent)), c.framesASecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, KindSettings,
+                         ::testing::Values(KindCase{"Animated", false, false, 1, 0.5, 120},
+                                           KindCase{"ReduceMotion", true, false, 1, 0.5, 0},
+                                           KindCase{"LowPowerMode", false, true, 1, 0.5, 30},
+                                           KindCase{"BarelyMoving", false, false, 0.2, 0.3, 30}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Switched while the glow animates, Reduce Motion stops it in one still
+// frame where it stands, and lets it go on from there once off.
+TEST_F(AnimationTime, FollowsReduceMotionAsItIsSwitched) {
+  animatedGlow();
+  setReduceMotion(true);
+  advanceTime(kTick);
+  EXPECT_EQ(frames.newTimes(), std::vector<float>{lastTime}) << "one still frame";
+  advanceTime(1);
+  EXPECT_TRUE(frames.newTimes().empty());
+  EXPECT_EQ(NSRunLoop::mainRunLoop()->timerCount(), 0u);
+  setReduceMotion(false);
+  advanceTime(3 * kTick + 1e-6);
+  auto times = frames.newTimes();
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_NEAR(times.back() - times.front(), 2 * kTick, kTimeTolerance);
+}
+
+// Low Power Mode, switched on and off, halves the glow's rate and restores it.
+TEST_F(AnimationTime, FollowsLowPowerModeAsItIsSwitched) {
+  auto parent = animatedGlow();
+  auto metal = metalLayerOf(*parent);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 60);
+  setLowPowerMode(true);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 30);
+  advanceTime(0.5 + 1e-6);
+  EXPECT_NEAR(double(frames.newTimes().size()), 15, 1);
+  setLowPowerMode(false);
+  EXPECT_EQ(displayLinkFramesPerSecond(*metal), 60);
 }

@@ -1,8 +1,10 @@
 #include "GlowTest.h"
 
 #include "appkit/NSView.h"
+#include "quartzcore/CACurrentMediaTime.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CAMetalLayer.h"
+#include "testing/EventTesting.h"
 #include "testing/MetalTesting.h"
 
 #include <cstring>
@@ -68,4 +70,17 @@ std::array<float, 12> GlowTest::lastUniforms() {
         command.index == 0 && command.bytes.size() >= 48)
       std::memcpy(uniforms.data(), command.bytes.data(), 48);
   return uniforms;
+}
+
+void userDrag(NSWindow &window, NSPoint from, NSPoint by) {
+  constexpr int kSteps = 20;
+  double t = CACurrentMediaTime();
+  platform::testing::postMouseEvent(NSEventTypeLeftMouseDown, window, from, t);
+  for (int i = 1; i <= kSteps; ++i)
+    platform::testing::postMouseEvent(NSEventTypeLeftMouseDragged, window,
+                                      {from.x + by.x * i / kSteps, from.y + by.y * i / kSteps},
+                                      t + i * kRefresh);
+  platform::testing::postMouseEvent(NSEventTypeLeftMouseUp, window, {from.x + by.x, from.y + by.y},
+                                    t + (kSteps + 1) * kRefresh);
+  platform::testing::deliverPostedEvents();
 }

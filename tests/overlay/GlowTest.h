@@ -38,5 +38,12 @@ protected:
   static std::array<float, 12> lastUniforms();
 };
 
+// The mouse goes down at from (window coordinates), drags by in 20 steps a
+// refresh apart and goes up: the main thread is in the drag's event loop
+// meanwhile.
+void userDrag(NSWindow &window, NSPoint from, NSPoint by);
+
 // The default fade, in seconds.
 inline constexpr double kDefaultFade = 0.32;
+// A glow draws at its display's next refresh, 60 times a second here.
+inline constexpr double kRefresh = 1.0 / 60;

@@ -28,7 +28,7 @@ TEST_F(GlowView, TheMetalLayerIsTheViewsSizeInPixels) {
   auto metal = metalLayerOf(*parent);
   ASSERT_NE(metal, nullptr);
   EXPECT_EQ(metal->pixelFormat(), MTLPixelFormatBGRA8Unorm);
-  EXPECT_FALSE(metal->framebufferOnly());
+  EXPECT_TRUE(metal->framebufferOnly()) << "nothing reads the drawables";
   EXPECT_FALSE(metal->isOpaque());
   EXPECT_EQ(metal->contentsGravity(), platform::kCAGravityResize);
   ASSERT_NE(metal->colorspace(), nullptr) << "colour-matched";
@@ -82,12 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // The shader builds on Metal's thread: the export does not wait for it, and
-// the glow draws as soon as it is built.
-TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtOnce) {
+// the glow draws at the first refresh after it is built.
+TEST_F(GlowView, DrawsNothingUntilItsShaderIsBuiltThenDrawsAtTheNextRefresh) {
   auto parent = makeParent(kParent);
   ASSERT_TRUE(glowOn(*parent, padding12()));
   EXPECT_EQ(committedCommandBufferCount(), 0u);
   runUntilIdle();
+  EXPECT_EQ(committedCommandBufferCount(), 0u);
+  advanceTime(kRefresh);
   EXPECT_EQ(lastPresentedPixels(*metalLayerOf(*parent)).presentCount, 1);
 }
 
@@ -97,22 +99,18 @@ TEST_F(GlowView, FramesAskedForDuringTheBuildLeaveOneInFlight) {
   // A device of its own, for which nothing is built yet.
   setMetalDevices({{"fresh", false}});
   auto parent = makeParent(kParent);
-  ASSERT_TRUE(glowOn(*parent, padding12()));
-  // The window server shows the overlay, whose first frame asks for the
-  // build; nothing is queued meanwhile, which would let the build end.
-  platform::updateOcclusionStates();
-  auto view = glowViewOf(*parent);
-  for (int i = 0; i < 3; ++i)
-    platform::sendMessage(view->objcObject(), "render");
-  ASSERT_EQ(committedCommandBufferCount(), 0u) << "the shader is still building";
+  GlowArgs args = padding12();
+  args.animated = true;
+  ASSERT_TRUE(glowOn(*parent, args));
+  // Refreshes ask for frames while the shader builds, and again while its
+  // first frame is with the GPU.
   setGPUPaused(true);
-  runUntilIdle();
-  ASSERT_EQ(committedCommandBufferCount(), 1u);
-  platform::sendMessage(view->objcObject(), "render");
-  EXPECT_EQ(committedCommandBufferCount(), 1u) << "a second frame in flight";
+  for (int i = 0; i < 4; ++i)
+    advanceTime(kRefresh);
+  EXPECT_EQ(committedCommandBufferCount(), 1u) << "one frame in flight";
   setGPUPaused(false);
-  runUntilIdle();
-  EXPECT_EQ(committedCommandBufferCount(), 2u) << "the wanted frame follows";
+  advanceTime(kRefresh);
+  EXPECT_EQ(committedCommandBufferCount(), 2u) << "the next frame follows";
 }
 
 TEST_F(GlowView, FollowsTheScaleOfTheScreenItsWindowIsOn) {
@@ -149,9 +147,9 @@ TEST_F(GlowView, FollowsANewBackingScaleOfItsScreenAtOnce) {
     EXPECT_EQ(metal->contentsScale(), scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * scale, 300 * scale));
     // The frame is on screen once the GPU has drawn it.
-    runUntilIdle();
+    advanceTime(kRefresh);
     auto frame = lastPresentedPixels(*metal);
-    EXPECT_GT(frame.presentCount, presented) << "redrawn at once";
+    EXPECT_GT(frame.presentCount, presented) << "redrawn at the next refresh";
     EXPECT_EQ(frame.width, std::size_t(400 * scale));
     EXPECT_EQ(frame.height, std::size_t(300 * scale));
     EXPECT_EQ(overlayOf(*parent)->frame(), overlayFrame);
@@ -179,7 +177,7 @@ TEST_F(GlowView, ANewBackingScaleReachesTheDrawableAtOnce) {
     parent->setFrameOrigin(step.parentOrigin);
     EXPECT_EQ(metal->contentsScale(), step.scale);
     EXPECT_EQ(metal->drawableSize(), CGSizeMake(400 * step.scale, 300 * step.scale));
-    runUntilIdle();
+    advanceTime(kRefresh);
     auto pixels = lastPresentedPixels(*metal);
     EXPECT_GT(pixels.presentCount, presented) << "redrawn at the new scale";
     EXPECT_EQ(pixels.width, 400 * step.scale);
@@ -321,4 +319,38 @@ TEST_F(GlowView, AParentTooLargeForATextureGlowsWithoutDrawing) {
   EXPECT_GT(metal->drawableSize().width, 16384);
   EXPECT_EQ(lastPresentedPixels(*metal).presentCount, shown);
   EXPECT_TRUE(glowOff(*parent));
+}
+
+// Each step of a user's live resize shows the glow drawn for that step's
+// frame, with the step, not a refresh later stretched to it.
+TEST_F(GlowView, EachStepOfALiveResizeShowsTheGlowFittedToIt) {
+  auto parent = makeParent(kParent);
+  GlowArgs args = padding12();
+  args.animated = true;
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  auto overlay = overlayOf(*parent);
+  struct Step {
+    NSSize overlay;
+    std::size_t width, height;
+  };
+  std::vector<Step> steps;
+  // Heard after the glow has heard of the step.
+  auto center = NSNotificationCenter::defaultCenter();
+  auto token = center->addObserverForName(
+      platform::NSWindowDidResizeNotification, parent, nullptr, [&](NSNotification &) {
+        auto shown = lastPresentedPixels(*metal);
+        steps.push_back({overlay->frame().size, shown.width, shown.height});
+      });
+  NSSize size = parent->frame().size;
+  userDrag(*parent, {size.width - 0.5, 0.5}, {-60, 40});
+  center->removeObserver(token);
+  ASSERT_EQ(steps.size(), 20u) << "every step drawn";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].width, std::size_t(steps[i].overlay.width * 2)) << i;
+    EXPECT_EQ(steps[i].height, std::size_t(steps[i].overlay.height * 2)) << i;
+  }
+  EXPECT_FALSE(metal->presentsWithTransaction()) << "only while the user resizes";
+  EXPECT_EQ(mainThreadDrawableWaits(), 0);
 }

@@ -84,7 +84,7 @@ TEST_F(OverlayWindow, TheOutlineIsTheParentGrownByTwoPointsInTheGlowsOwnPixels) 
   args.radius = 12;
   args.scale = 1.5;
   ASSERT_TRUE(glowOn(*parent, args));
-  platform::testing::advanceTime(0);
+  platform::testing::advanceTime(kRefresh);
   // Scale 2: (24, 24, 804, 604) points, radius 12 and thickness 1.5.
   auto u = lastUniforms();
   EXPECT_EQ((std::array<float, 8>{u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7]}),
@@ -99,7 +99,7 @@ TEST_F(OverlayWindow, TheColoursReachTheShaderInTheExportsOrderClamped) {
   args.colors[5] = 1.5;
   args.colors[10] = -0.5;
   ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent, args); }));
-  platform::testing::advanceTime(0);
+  platform::testing::advanceTime(kRefresh);
   auto buffers = platform::testing::committedCommandBuffers();
   ASSERT_FALSE(buffers.empty());
   std::vector<std::uint8_t> colours;

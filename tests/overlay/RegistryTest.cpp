@@ -12,12 +12,13 @@ using namespace platform::testing;
 using Registry = GlowTest;
 
 namespace {
-// What a glow leaves in the platform: its window, its view, the redraw timer
-// and the observers of the parent (its moves, size, scale, closing,
-// occlusion, miniaturizing and back, the four ends of full-screen
-// transitions; and the watch that retires the glow when the parent goes) and
-// of its own window's occlusion.
-constexpr std::size_t kObserversOfAGlow = 13;
+// What a glow leaves in the platform: its window, its view, the display
+// link's timer and the observers of the parent (its moves, size, scale,
+// closing, occlusion, miniaturizing and back, the start and end of a live
+// resize, the four ends of full-screen transitions; and the watch that
+// retires the glow when the parent goes), of its own window's occlusion and
+// of the power state.
+constexpr std::size_t kObserversOfAGlow = 16;
 
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;

@@ -7,6 +7,9 @@
 using namespace platform::testing;
 
 namespace {
+// The glow draws at the display's next refresh.
+constexpr double kRefresh = 1.0 / 60;
+
 class GlowProblem : public PlatformTest {
 protected:
   bool glowOn(NSWindow &window) {
@@ -36,6 +39,7 @@ TEST_F(GlowProblem, IsNothingWhileTheGlowDraws) {
   window->orderFront(nullptr);
   EXPECT_EQ(glowProblem(*window), "");
   ASSERT_TRUE(glowOn(*window));
+  advanceTime(kRefresh);
   EXPECT_EQ(glowProblem(*window), "");
   EXPECT_EQ(describeGlow(*window).find("draws nothing"), std::string::npos);
 }
@@ -49,7 +53,7 @@ TEST_F(GlowProblem, IsNothingWhileTheWindowIsCoveredAndItsGlowWaits) {
   ASSERT_TRUE(glowOn(*window));
   EXPECT_EQ(glowProblem(*window), "");
   cover->orderOut(nullptr);
-  runUntilIdle();
+  advanceTime(kRefresh);
   EXPECT_EQ(glowProblem(*window), "");
   EXPECT_NE(describeGlow(*window).find("frames shown 1"), std::string::npos)
       << describeGlow(*window);

@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "timeline[0]: expected one of \"call\", \"wait\", \"screenshot\", "
                  "\"animation\", \"resize\", \"move\", \"zoom\", \"fullscreen\", "
                  "\"miniaturize\", \"close\", \"reopen\", \"drag\", \"hover\", \"activate\", "
-                 "\"systemAppearance\", \"systemVersion\", \"cover\", \"style\", "
+                 "\"systemAppearance\", \"reduceMotion\", \"lowPowerMode\", \"systemVersion\", "
+                 "\"cover\", \"style\", "
                  "\"screenScale\", \"state\", \"drawable\""},
         BadScene{withTimeline(R"({"close": "main"},
                                  {"call": "ensureWindowShadow", "args": {"window": "main"}})"),

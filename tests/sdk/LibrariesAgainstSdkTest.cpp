@@ -86,7 +86,7 @@ TEST_F(LibrariesAgainstSdk, EveryMessageTheLibrariesSendIsDeclaredForItsReceiver
   };
   EXPECT_TRUE(sent("NSWindow", "invalidateShadow"));
   EXPECT_TRUE(sent("NSWindow", "standardWindowButton:"));
-  EXPECT_TRUE(sent("CAMetalLayer", "nextDrawable"));
+  EXPECT_TRUE(sent("CAMetalDisplayLink", "addToRunLoop:forMode:"));
   EXPECT_EQ(joined(check_->sendProblems()), "") << kWhereRowsComeFrom;
 }
 

@@ -54,7 +54,8 @@ bool GlowRendererMessages::renderLayer(const std::shared_ptr<CAMetalLayer> &laye
                                        double time, void *completion) {
   platform::AutoreleaseScope pool;
   waitForPipeline();
-  return platform::sendMessage<bool>(renderer_, "renderLayer:geometry:options:time:completion:",
-                                     layer ? layer->objcObject() : nullptr, geometry, options, time,
-                                     completion);
+  auto drawable = layer ? layer->nextDrawable() : nullptr;
+  return platform::sendMessage<bool>(renderer_, "renderDrawable:geometry:options:time:completion:",
+                                     drawable ? drawable->objcObject() : nullptr, geometry, options,
+                                     time, completion);
 }

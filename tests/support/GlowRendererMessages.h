@@ -26,8 +26,9 @@ public:
   NSObjectRef device() const;
   // The renderer itself, for messages of a test's own.
   id object() const { return renderer_; }
-  // Whether a frame was committed, once the pipeline is built (the main
-  // queue runs until it is); completion is a block or null.
+  // Whether a frame was committed into the layer's next drawable, once the
+  // pipeline is built (the main queue runs until it is); completion is a
+  // block or null.
   bool renderLayer(const std::shared_ptr<CAMetalLayer> &layer, QuorGlowGeometry geometry,
                    QuorGlowOptions options, double time, void *completion = nullptr);
 

@@ -149,7 +149,7 @@ TEST_P(GlowCover, ScreenIsByteForByteWhatTheWholeOverlayGives) {
   EXPECT_EQ(scissorCountInLastFrame(), GetParam().covers ? 4 : 0);
 
   Class renderer = objc_lookUpClass("QuorGlowRenderer");
-  SEL selector = sel_registerName("renderLayer:geometry:options:time:completion:");
+  SEL selector = sel_registerName("renderDrawable:geometry:options:time:completion:");
   const char *types = method_getTypeEncoding(class_getInstanceMethod(renderer, selector));
   shippedRenderLayer = reinterpret_cast<RenderLayer>(
       class_replaceMethod(renderer, selector, reinterpret_cast<IMP>(&renderLayerUncovered), types));
