@@ -36,7 +36,7 @@ TEST(MachOMainJob, WritesWhatTheSoRunWroteByteForByte) {
   const fs::path soOut = MAIN_JOB_OUT;
   auto names = filesIn(soOut);
   EXPECT_EQ(filesIn(out), names);
-  EXPECT_EQ(names.size(), 24u) << "20 pictures, the animation, the drawable, the state, the log";
+  EXPECT_EQ(names.size(), 25u) << "21 pictures, the animation, the drawable, the state, the log";
   for (const auto &name : names) {
     if (name == "log.txt")
       EXPECT_EQ(withoutFolder(readFile(out / name), out.string()),
