@@ -42,6 +42,16 @@ void removeOtherCopiesStrip(NS::View *view) {
       return;
     }
 }
+// The window's strip; nil, with the reason, where it has none.
+NS::View *dragStripOf(NS::Window *w) {
+  NS::View *content = contentViewOf(w);
+  if (!content)
+    return nullptr;
+  NS::View *dragView = findNativeDragView(content);
+  if (!dragView)
+    failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
+  return dragView;
+}
 } // namespace
 
 bool setNativeWindowDragRegion(void *window, double leftInset, double height) {
@@ -95,14 +105,9 @@ bool getNativeWindowDragRegion(void *window, double *leftInset, double *height, 
     return false;
   }
   return windowExport(window, [&](NS::Window *w) {
-    NS::View *content = contentViewOf(w);
-    if (!content)
+    NS::View *dragView = dragStripOf(w);
+    if (!dragView)
       return false;
-    NS::View *dragView = findNativeDragView(content);
-    if (!dragView) {
-      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
-      return false;
-    }
     CGRect frame = dragView->frame();
     if (leftInset)
       *leftInset = frame.origin.x;
@@ -126,14 +131,9 @@ bool setNativeWindowDragExclusions(void *window, const double *rects, int32_t co
   if (!readRectangles(rects, count, holes))
     return false;
   return windowExport(window, [&](NS::Window *w) {
-    NS::View *content = contentViewOf(w);
-    if (!content)
+    NS::View *dragView = dragStripOf(w);
+    if (!dragView)
       return false;
-    NS::View *dragView = findNativeDragView(content);
-    if (!dragView) {
-      failBecause("no drag strip in this window (setNativeWindowDragRegion makes it)");
-      return false;
-    }
     setDragExclusions(dragView, std::span(holes.data(), static_cast<std::size_t>(count)));
     return true;
   });
