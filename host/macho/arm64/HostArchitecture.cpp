@@ -67,6 +67,28 @@ int appleFprintf(FILE *stream, const char *format, ...) {
   return written;
 }
 
+int appleSnprintf(char *text, std::size_t size, const char *format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  ArgumentList list;
+  std::memcpy(&list, &arguments, sizeof list);
+  list.generalOffset = 0;
+  list.vectorOffset = 0;
+  std::memcpy(&arguments, &list, sizeof list);
+  int written = std::vsnprintf(text, size, format, arguments);
+  va_end(arguments);
+  return written;
+}
+
+// Apple's argument list is the address of the next argument's stack slot;
+// glibc's, with its register areas used up, reads from there on.
+int appleVsnprintf(char *text, std::size_t size, const char *format, void *appleArguments) {
+  ArgumentList list{appleArguments, nullptr, nullptr, 0, 0};
+  va_list arguments;
+  std::memcpy(&arguments, &list, sizeof list);
+  return std::vsnprintf(text, size, format, arguments);
+}
+
 } // namespace
 
 std::uint32_t hostCpuType() { return kCpuTypeArm64; }
@@ -114,8 +136,10 @@ std::vector<std::uint8_t> bodyFrameRules(std::uint32_t encoding, std::span<const
 }
 
 void addArchitectureShims(ShimTable &table) {
-  // The libraries' one variadic call, which reads its arguments Apple's way.
+  // The libraries' variadic calls and argument lists, read Apple's way.
   table.symbols["_fprintf"] = reinterpret_cast<void *>(&appleFprintf);
+  table.symbols["_snprintf"] = reinterpret_cast<void *>(&appleSnprintf);
+  table.symbols["_vsnprintf"] = reinterpret_cast<void *>(&appleVsnprintf);
 }
 
 } // namespace macho
