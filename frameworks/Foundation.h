@@ -25,6 +25,15 @@ public:
     return objc::msg<bool, "respondsToSelector:">(this, selector);
   }
   bool isEqual(const Object *other) const { return objc::msg<bool, "isEqual:">(this, other); }
+  // Key-value observing: the observer, not retained, is sent
+  // observeValueForKeyPath:ofObject:change:context: on each change.
+  void addObserverForKeyPath(Object *observer, String *keyPath, UInteger options, void *context) {
+    objc::msg<void, "addObserver:forKeyPath:options:context:">(this, observer, keyPath, options,
+                                                               context);
+  }
+  void removeObserverForKeyPath(Object *observer, String *keyPath, void *context) {
+    objc::msg<void, "removeObserver:forKeyPath:context:">(this, observer, keyPath, context);
+  }
 };
 
 // An uninitialised instance the caller owns; its initialiser comes next.
@@ -48,10 +57,26 @@ template <class State> void deallocState(id self, SEL) {
   objc::sendSuper<void>(self, Object::cls(), objc::selector<"dealloc">());
 }
 
+template <class State> objc::ClassBuilder stateOwningClassBuilder(const char *name) {
+  objc::ClassBuilder builder(name, Object::cls());
+  builder.pointerIvar("_state").method("dealloc", &deallocState<State>);
+  return builder;
+}
+
 template <class State> Class stateOwningClass(const char *name) {
-  return objc::ClassBuilder(name, Object::cls())
-      .pointerIvar("_state")
-      .method("dealloc", &deallocState<State>)
+  return stateOwningClassBuilder<State>(name).registerClass();
+}
+
+template <class State> void keyValueChanged(id self, SEL, id, id, id, void *) {
+  if (State *state = stateOf<State>(self))
+    state->keyValueChanged(objc::as<Object>(self));
+}
+
+// The same, whose objects observe keys: each change reaches the State's
+// keyValueChanged(Object *owner).
+template <class State> Class observingStateOwningClass(const char *name) {
+  return stateOwningClassBuilder<State>(name)
+      .method("observeValueForKeyPath:ofObject:change:context:", &keyValueChanged<State>)
       .registerClass();
 }
 

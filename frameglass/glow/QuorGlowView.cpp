@@ -29,6 +29,7 @@ double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
 struct QuorGlowViewState {
   objc::Owned<CA::MetalLayer> _metal;
   objc::Owned<NS::Object> _renderer;
+  objc::Owned<NS::Object> _coverWatch = QuorGlowMakeCoverWatch();
   // Paces the glow by the display: each update brings a drawable free at
   // once, so the main thread never waits for one.
   objc::Owned<CA::MetalDisplayLink> _link;
@@ -141,10 +142,8 @@ void drawFrame(id self, CA::MetalDrawable *drawable) {
     fields._frameInFlight = true;
     return;
   }
-  // Asked at every frame, as cheap as it is: no notification tells of a
-  // parent's change of opacity, alpha or backdrop.
   QuorGlowGeometry geometry = fields._geometry;
-  geometry.covered = QuorGlowParentCover(view(self)->window());
+  geometry.covered = QuorGlowParentCover(fields._coverWatch, view(self)->window());
   // The drawable goes back to its pool once the frame lets go of it, not
   // when the main thread's pool drains: a window drag's event loop drains
   // none, and three frames would empty the layer's pool.

@@ -13,6 +13,7 @@
 #include "appkit/WindowStyles.h"
 #include "dispatch/DispatchCallables.h"
 #include "foundation/NSString.h"
+#include "objc/KeyValueObserving.h"
 #include "objc/Methods.h"
 #include "testing/Defaults.h"
 
@@ -157,6 +158,7 @@ void NSWindow::setStyleMask(NSWindowStyleMask style) {
   fitContentView();
   rootView_->setNeedsLayout(true);
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "styleMask");
 }
 
 void NSWindow::setTitle(std::string title) {
@@ -186,12 +188,13 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
   if (contentView_)
     contentView_->removeFromSuperview();
   contentView_ = view;
-  if (!view)
-    return;
-  // The platform sizes a new content view to the window's content area.
-  fitContentView();
-  view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-  rootView_->addSubview(view, NSWindowBelow, nullptr);
+  if (view) {
+    // The platform sizes a new content view to the window's content area.
+    fitContentView();
+    view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    rootView_->addSubview(view, NSWindowBelow, nullptr);
+  }
+  platform::didChangeValueForKey(objcObject(), "contentView");
 }
 
 // With display, the window is laid out and drawn before this returns.
@@ -246,6 +249,7 @@ void NSWindow::invalidateShadow() { ++shadowInvalidations_; }
 void NSWindow::setOpaque(bool opaque) {
   opaque_ = opaque;
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "opaque");
 }
 
 void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
@@ -277,6 +281,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
 void NSWindow::setAlphaValue(CGFloat alpha) {
   alphaValue_ = alpha;
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "alphaValue");
 }
 
 std::shared_ptr<NSScreen> NSWindow::screen() const {

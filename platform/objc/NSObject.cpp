@@ -2,6 +2,7 @@
 
 #include "objc/AssociatedObjects.h"
 #include "objc/AutoreleasePool.h"
+#include "objc/KeyValueObserving.h"
 #include "objc/Methods.h"
 #include "objc/NSException.h"
 #include "objc/RuntimeTypes.h"
@@ -53,6 +54,7 @@ id newInstance(id receiver, SEL selector) {
 
 void deallocInstance(id self, SEL) {
   platform::removeAssociations(self);
+  platform::removeKeyValueObservers(self);
   asNSObject(self)->destroy();
 }
 
