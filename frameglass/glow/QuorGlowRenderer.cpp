@@ -2,6 +2,7 @@
 
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
+#include "glow/QuorGlowMotionTimes.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowPipeline.h"
 
@@ -20,10 +21,10 @@ struct QuorGlowUniforms {
   float scale;
   float intensity;
   float activity;
-  float time;
+  float times[QuorGlowMotionCount];
   float tail;
 };
-static_assert(sizeof(QuorGlowUniforms) == 48);
+static_assert(sizeof(QuorGlowUniforms) == 96);
 
 // Floats in the lattice buffer, as glow.metal lays it out; its first pass
 // writes each with a thread of its own.
@@ -164,7 +165,7 @@ bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry 
   uniforms.scale = static_cast<float>(geometry.scale * s);
   uniforms.intensity = static_cast<float>(options.intensity);
   uniforms.activity = static_cast<float>(options.activity);
-  uniforms.time = static_cast<float>(time);
+  QuorGlowMotionTimes(time, uniforms.times);
 
   MTL::RenderPassDescriptor *pass = MTL::RenderPassDescriptor::renderPassDescriptor();
   MTL::RenderPassColorAttachmentDescriptor *attachment = pass->colorAttachments()->object(0);
@@ -180,14 +181,14 @@ bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry 
     return false;
   first->setComputePipelineState(lattice);
   first->setBuffer(fields._latticeBuffer, 0, 0);
-  first->setBytes(&uniforms, 48, 1);
+  first->setBytes(&uniforms, sizeof uniforms, 1);
   first->dispatchThreads({kLatticeFloats, 1, 1}, {kLatticeThreadsPerGroup, 1, 1});
   first->endEncoding();
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
   encoder->setRenderPipelineState(pipeline);
-  encoder->setFragmentBytes(&uniforms, 48, 0);
+  encoder->setFragmentBytes(&uniforms, sizeof uniforms, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->setFragmentBuffer(fields._latticeBuffer, 0, 2);
   const auto strips = visibleStrips(size, geometry.covered, s);

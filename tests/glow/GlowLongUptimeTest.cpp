@@ -1,0 +1,74 @@
+#include "GlowFrames.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kFrames = 6;
+constexpr double kRefresh = 1 / 60.0;
+
+// The mean change of a byte from one frame to the next.
+double meanChange(const std::vector<std::uint8_t> &from, const std::vector<std::uint8_t> &to) {
+  double sum = 0;
+  for (std::size_t i = 0; i < from.size(); ++i)
+    sum += std::abs(from[i] - to[i]);
+  return sum / static_cast<double>(from.size());
+}
+
+class GlowLongUptime : public GlowFrames {
+protected:
+  // How far each of kFrames frames at 60 Hz from start moved from the one
+  // before it.
+  std::vector<double> motionFrom(double start, int frames = kFrames) {
+    GlowRendererMessages renderer;
+    Frame frame{"Lively", {300, 200}, 1, 24, 1, 12, 1, 1, start};
+    auto last = draw(renderer, frame);
+    std::vector<double> changes;
+    for (int k = 1; k <= frames; ++k) {
+      frame.time = start + k * kRefresh;
+      auto next = draw(renderer, frame);
+      changes.push_back(meanChange(last, next));
+      last = std::move(next);
+    }
+    return changes;
+  }
+};
+
+// However long the glow has run, each frame moves from the one before as
+// frames do near its start: no motion stands still between the steps of a
+// float time, nor jumps by one.
+TEST_F(GlowLongUptime, ConsecutiveFramesMoveAsTheyDoNearTheStart) {
+  double reference = 0;
+  for (double change : motionFrom(10))
+    reference += change / kFrames;
+  ASSERT_GT(reference, 0.05);
+  for (double start : {131072.0, 1e6, 1e9}) {
+    SCOPED_TRACE(start);
+    for (double change : motionFrom(start)) {
+      EXPECT_GT(change, reference / 2);
+      EXPECT_LT(change, reference * 2);
+    }
+  }
+}
+
+// Where a motion's time wraps, the frames on either side differ as the
+// frames just before and after do: each motion, lattice and all, is back
+// where it began.
+TEST_F(GlowLongUptime, AMotionsWrapLeavesNoSeam) {
+  const double kTwoPi = 2 * std::acos(-1.0);
+  const double wraps[] = {
+      256 / static_cast<double>(0.04f),          // the flow across x
+      256 / static_cast<double>(0.95f),          // the fine grain through z
+      100 * kTwoPi / static_cast<double>(0.42f), // the first colour point
+      100 * kTwoPi / 1.25,                       // the pulse
+  };
+  for (double wrap : wraps) {
+    SCOPED_TRACE(wrap);
+    const auto changes = motionFrom(wrap - 1.5 * kRefresh, 3);
+    const double around = (changes[0] + changes[2]) / 2;
+    EXPECT_GT(changes[1], around / 2);
+    EXPECT_LT(changes[1], around * 2);
+  }
+}
+
+} // namespace
