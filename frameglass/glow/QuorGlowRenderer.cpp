@@ -34,7 +34,7 @@ constexpr NSUInteger kLatticeThreadsPerGroup = 64;
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
   // The frame's lattice, this glow's own: the first pass writes it, the
-  // draw reads it.
+  // draw reads it; only the GPU touches it, so it lies in private storage.
   objc::Owned<MTL::Buffer> _latticeBuffer;
   objc::Owned<MTL::Device> _device;
 };
@@ -74,7 +74,7 @@ id init(id self, SEL) {
     return self;
   fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
   fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
-      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModeShared));
+      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModePrivate));
   // Starts the shared pipeline's build, if no glow has yet.
   QuorGlowPipeline(device, object_getClass(self));
   return self;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CAMetalDrawable;
+class MTLDevice;
 class MTLComputeCommandEncoder;
 class MTLRenderCommandEncoder;
 namespace platform::metal {
@@ -29,6 +30,8 @@ class MTLCommandBuffer : public NSObject {
   NS_CLASS(MTLCommandBuffer, NSObject)
 
 public:
+  explicit MTLCommandBuffer(std::weak_ptr<MTLDevice> device) : device_(std::move(device)) {}
+
   // Nil when the pass has no texture on colour attachment 0.
   std::shared_ptr<MTLRenderCommandEncoder>
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
@@ -53,6 +56,9 @@ private:
   friend class MTLRenderCommandEncoder;
   friend class platform::metal::GPU;
   using Handlers = std::vector<std::function<void(MTLCommandBuffer &)>>;
+
+  // Its queue's device, whose objects alone it may use.
+  std::weak_ptr<MTLDevice> device_;
 
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;

@@ -36,10 +36,11 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger len
 void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer> &buffer,
                                                 NSUInteger offset, NSUInteger index) {
   auto b = this->buffer("setFragmentBuffer:offset:atIndex:");
-  auto binding = platform::metal::bufferBinding("setFragmentBuffer", buffer, offset, index);
+  auto binding =
+      platform::metal::bufferBinding("setFragmentBuffer", buffer, offset, index, b->device_);
   std::lock_guard lock(b->mutex_);
   b->fragmentBuffers_[index] = binding;
-  b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index});
+  b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index, .buffer = buffer});
 }
 
 void MTLRenderCommandEncoder::setScissorRect(MTLScissorRect rect) {

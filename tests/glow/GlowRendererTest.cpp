@@ -85,6 +85,10 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
                        Kind::setFragmentBytes, Kind::setFragmentBuffer, Kind::drawPrimitives,
                        Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
   EXPECT_EQ(commands[2].index, 0u);
+  // The lattice is the GPU's alone.
+  ASSERT_TRUE(commands[2].buffer);
+  EXPECT_EQ(commands[2].buffer->storageMode(), MTLStorageModePrivate);
+  EXPECT_EQ(commands[10].buffer, commands[2].buffer);
   EXPECT_EQ(commands[3].index, 1u);
   EXPECT_GT(commands[4].threads.width, 0u);
   EXPECT_EQ(commands[6].loadAction, MTLLoadActionClear);
