@@ -232,4 +232,7 @@ MTL::Device *MTLCreateSystemDefaultDevice(void);
 // *observer is removed.
 NS::Array *MTLCopyAllDevicesWithObserver(NS::Object **observer, objc::BlockLiteral *handler);
 void MTLRemoveDeviceObserver(NS::Object *observer);
+// Core Graphics: the device that drives the display, owned by the caller;
+// nil for a display that is not there.
+MTL::Device *CGDirectDisplayCopyCurrentMetalDevice(CGDirectDisplayID display);
 }

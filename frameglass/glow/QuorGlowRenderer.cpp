@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,22 +63,36 @@ objc::Owned<MTL::Device> QuorGlowChooseDevice() {
 
 NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
 
+// Everything a frame uses comes from the one device: Metal refuses objects
+// of two.
+void adoptDevice(id self, objc::Owned<MTL::Device> device) {
+  QuorGlowRendererState &fields = state(self);
+  fields._device = std::move(device);
+  fields._queue = nullptr;
+  fields._latticeBuffer = nullptr;
+  MTL::Device *adopted = fields._device.get();
+  if (!adopted)
+    return;
+  fields._queue = objc::Owned<MTL::CommandQueue>::adopt(adopted->newCommandQueue());
+  fields._latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
+      adopted->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModePrivate));
+  // Starts the shared pipeline's build, if no glow has yet.
+  QuorGlowPipeline(adopted, object_getClass(self));
+}
+
 id init(id self, SEL) {
   self = objc::sendSuper<id>(self, NS::Object::cls(), objc::selector<"init">());
   if (!self)
     return nullptr;
-  auto *fields = new QuorGlowRendererState;
-  objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
-  fields->_device = QuorGlowChooseDevice();
-  MTL::Device *device = fields->_device.get();
-  if (!device)
-    return self;
-  fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
-  fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
-      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModePrivate));
-  // Starts the shared pipeline's build, if no glow has yet.
-  QuorGlowPipeline(device, object_getClass(self));
+  objc::instanceState<QuorGlowRendererState>(self, "_state") = new QuorGlowRendererState;
+  adoptDevice(self, QuorGlowChooseDevice());
   return self;
+}
+
+// The device that drives the display the glow is on, as the window moves.
+void useDevice(id self, SEL, MTL::Device *device) {
+  if (device && device != state(self)._device.get())
+    adoptDevice(self, objc::Owned<MTL::Device>::retain(device));
 }
 
 // YES while the pipeline is being built: done then runs on the main queue
@@ -223,6 +238,7 @@ Class QuorGlowRendererClass() {
           .method("init", &init)
           .method("dealloc", &dealloc)
           .method("device", &device)
+          .method("useDevice:", &useDevice)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderDrawable:geometry:options:time:completion:", &renderDrawable)
           .registerClass();

@@ -45,12 +45,15 @@ extern id const NSWindowDidMiniaturizeNotification;
 extern id const NSWindowDidDeminiaturizeNotification;
 extern id const NSWindowWillStartLiveResizeNotification;
 extern id const NSWindowDidEndLiveResizeNotification;
+extern id const NSWindowDidChangeScreenNotification;
 id const NSWindowWillStartLiveResizeNotification =
     platform::constantString(platform::NSWindowWillStartLiveResizeNotification);
 id const NSWindowDidEndLiveResizeNotification =
     platform::constantString(platform::NSWindowDidEndLiveResizeNotification);
 id const NSWindowDidMoveNotification =
     platform::constantString(platform::NSWindowDidMoveNotification);
+id const NSWindowDidChangeScreenNotification =
+    platform::constantString(platform::NSWindowDidChangeScreenNotification);
 id const NSWindowDidResizeNotification =
     platform::constantString(platform::NSWindowDidResizeNotification);
 id const NSWindowDidChangeBackingPropertiesNotification =
