@@ -56,12 +56,15 @@ TEST_F(GlowLongUptime, ConsecutiveFramesMoveAsTheyDoNearTheStart) {
 // where it began.
 TEST_F(GlowLongUptime, AMotionsWrapLeavesNoSeam) {
   const double kTwoPi = 2 * std::acos(-1.0);
-  const double wraps[] = {
-      256 / static_cast<double>(0.04f),          // the flow across x
-      256 / static_cast<double>(0.95f),          // the fine grain through z
-      100 * kTwoPi / static_cast<double>(0.42f), // the first colour point
-      100 * kTwoPi / 1.25,                       // the pulse
-  };
+  std::vector<double> wraps;
+  // The noise moves through its 256-cell lattice at these cells a second:
+  // the flow's two fields along x, y and z, the grains along z.
+  for (float rate : {0.04f, 0.03f, 0.32f, 0.035f, 0.045f, 0.38f, 0.72f, 0.95f})
+    wraps.push_back(256 / static_cast<double>(rate));
+  // The colour points turn at these radians a second, the pulse at 1.25.
+  for (int point = 0; point < 4; ++point)
+    wraps.push_back(100 * kTwoPi / static_cast<double>(0.42f + static_cast<float>(point) * 0.07f));
+  wraps.push_back(100 * kTwoPi / 1.25);
   for (double wrap : wraps) {
     SCOPED_TRACE(wrap);
     const auto changes = motionFrom(wrap - 1.5 * kRefresh, 3);

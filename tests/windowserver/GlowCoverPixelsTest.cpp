@@ -264,6 +264,31 @@ TEST_P(GlowCoverChoice, FollowsEachChangeOfTheParentWithoutAWalkPerFrame) {
   }
 }
 
+// Once the glow has gone, the parent's changes reach nothing of it: the
+// platform would send them to freed memory.
+TEST_P(GlowCoverChoice, LeavesNoObserverOfTheParentOnceGone) {
+  ASSERT_TRUE(switchGlowOn(true));
+  advanceTime(kFade);
+  auto nested = nestedView(*parent);
+  for (const Change &change : kChanges) {
+    change.make(*parent);
+    advanceTime(2 / 60.0);
+  }
+  ASSERT_TRUE(callFromHostThread([&] {
+    return frameglass().setWindowGlow(parent->handle(), false, 1, 0.45, 0.05, 1, 0.2, 0.9, 0.4, 1,
+                                      0.9, 0.2, 0.8, 1, 0.3, 0.5, 1, 1, 24, 1, 12, 1, 0.6, 1, true,
+                                      kFade, kFade);
+  }));
+  advanceTime(kFade + 0.1);
+  runUntilIdle();
+  parent->setAlphaValue(1);
+  parent->setOpaque(true);
+  glassIn(*nested);
+  nested->removeFromSuperview();
+  nestedView(*parent)->removeFromSuperview();
+  parent->setContentView(alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 1, 1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(CoveringParents, GlowCoverChoice,
                          ::testing::Values(Parent{"Titled", Look::titled, true},
                                            Parent{"RoundedCorners", Look::roundedCorners, true}),
