@@ -1,6 +1,7 @@
 #include "GlowFrames.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -51,21 +52,49 @@ TEST_F(GlowLongUptime, ConsecutiveFramesMoveAsTheyDoNearTheStart) {
   }
 }
 
+// Each motion's rate, as the shader's floats hold it: the noise's cells a
+// second through its 256-cell lattice (the flow's two fields along x, y and
+// z, the grains along z), then the colour points' and the pulse's radians a
+// second, each back where it began after a hundred turns.
+std::vector<double> motionPeriods() {
+  const double kTwoPi = 2 * std::acos(-1.0);
+  std::vector<double> periods;
+  for (float rate : {0.04f, 0.03f, 0.32f, 0.035f, 0.045f, 0.38f, 0.72f, 0.95f})
+    periods.push_back(256 / static_cast<double>(rate));
+  for (int point = 0; point < 4; ++point)
+    periods.push_back(100 * kTwoPi /
+                      static_cast<double>(0.42f + static_cast<float>(point) * 0.07f));
+  periods.push_back(100 * kTwoPi / 1.25);
+  return periods;
+}
+
+// The shader is given each motion's time less whole periods of it.
+TEST_F(GlowLongUptime, EachMotionsTimeIsTheAnimationsLessWholePeriods) {
+  const double start = 987654.321;
+  GlowRendererMessages renderer;
+  draw(renderer, {"Lively", {300, 200}, 1, 24, 1, 12, 1, 1, start});
+  const auto buffers = platform::testing::committedCommandBuffers();
+  float u[24] = {};
+  for (auto &command : buffers.back())
+    if (command.kind == platform::testing::RecordedCommand::Kind::setFragmentBytes &&
+        command.index == 0)
+      std::memcpy(u, command.bytes.data(), sizeof u);
+  const auto periods = motionPeriods();
+  for (std::size_t i = 0; i < periods.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double time = u[10 + i];
+    EXPECT_GE(time, 0);
+    EXPECT_LT(time, periods[i]);
+    const double turns = (start - time) / periods[i];
+    EXPECT_NEAR(turns, std::round(turns), 1e-3);
+  }
+}
+
 // Where a motion's time wraps, the frames on either side differ as the
 // frames just before and after do: each motion, lattice and all, is back
 // where it began.
 TEST_F(GlowLongUptime, AMotionsWrapLeavesNoSeam) {
-  const double kTwoPi = 2 * std::acos(-1.0);
-  std::vector<double> wraps;
-  // The noise moves through its 256-cell lattice at these cells a second:
-  // the flow's two fields along x, y and z, the grains along z.
-  for (float rate : {0.04f, 0.03f, 0.32f, 0.035f, 0.045f, 0.38f, 0.72f, 0.95f})
-    wraps.push_back(256 / static_cast<double>(rate));
-  // The colour points turn at these radians a second, the pulse at 1.25.
-  for (int point = 0; point < 4; ++point)
-    wraps.push_back(100 * kTwoPi / static_cast<double>(0.42f + static_cast<float>(point) * 0.07f));
-  wraps.push_back(100 * kTwoPi / 1.25);
-  for (double wrap : wraps) {
+  for (double wrap : motionPeriods()) {
     SCOPED_TRACE(wrap);
     const auto changes = motionFrom(wrap - 1.5 * kRefresh, 3);
     const double around = (changes[0] + changes[2]) / 2;
