@@ -48,7 +48,8 @@ template <class Uniforms> Uniforms productUniforms() {
   u.scale = 2.0f;
   u.intensity = 1.0f;
   u.activity = 0.6f;
-  u.time = 2.5f;
+  for (auto &time : u.times)
+    time = 2.5f;
   return u;
 }
 

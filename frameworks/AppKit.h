@@ -114,6 +114,13 @@ public:
   static Screen *mainScreen() { return objc::msg<Screen *, "mainScreen">(cls()); }
   CGFloat backingScaleFactor() const { return objc::msg<CGFloat, "backingScaleFactor">(this); }
   CGRect visibleFrame() const { return objc::msg<CGRect, "visibleFrame">(this); }
+  // The number of the screen's display, as deviceDescription gives it.
+  CGDirectDisplayID displayID() const {
+    auto *description = objc::msg<MutableDictionary *, "deviceDescription">(this);
+    auto *number =
+        description->objectForKey<Number>(String::stringWithUTF8String("NSScreenNumber"));
+    return number ? static_cast<CGDirectDisplayID>(number->integerValue()) : 0;
+  }
 };
 
 class Responder : public Object {};
@@ -269,6 +276,7 @@ public:
   }
   void removeChildWindow(Window *child) { objc::msg<void, "removeChildWindow:">(this, child); }
   Window *parentWindow() const { return objc::msg<Window *, "parentWindow">(this); }
+  // The screen with most of the window; nil when it is on none.
   // Setting a property through the animator animates it in the current
   // animation context.
   Window *animator() { return objc::msg<Window *, "animator">(this); }
@@ -331,6 +339,7 @@ extern NS::String *const NSWindowDidMiniaturizeNotification;
 extern NS::String *const NSWindowDidDeminiaturizeNotification;
 extern NS::String *const NSWindowWillStartLiveResizeNotification;
 extern NS::String *const NSWindowDidEndLiveResizeNotification;
+extern NS::String *const NSWindowDidChangeScreenNotification;
 extern NS::String *const NSWindowWillEnterFullScreenNotification;
 extern NS::String *const NSWorkspaceAccessibilityDisplayOptionsDidChangeNotification;
 extern NS::String *const NSWindowDidEnterFullScreenNotification;

@@ -4,3 +4,8 @@
 // functions (CGRectInset, ...).
 
 #include "Messaging.h"
+
+#include <cstdint>
+
+// A display, as Core Graphics numbers it.
+typedef std::uint32_t CGDirectDisplayID;

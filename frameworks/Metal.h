@@ -28,8 +28,14 @@ enum MTLLoadAction : NSUInteger { MTLLoadActionClear = 2 };
 enum MTLStoreAction : NSUInteger { MTLStoreActionStore = 1 };
 enum MTLPrimitiveType : NSUInteger { MTLPrimitiveTypeTriangle = 3 };
 
-// Shared storage, the default cache mode: both zero.
-enum MTLResourceOptions : NSUInteger { MTLResourceStorageModeShared = 0 };
+enum MTLStorageMode : NSUInteger { MTLStorageModeShared = 0, MTLStorageModePrivate = 2 };
+
+// The storage mode sits above the cache mode (the default cache mode: zero).
+constexpr NSUInteger MTLResourceStorageModeShift = 4;
+enum MTLResourceOptions : NSUInteger {
+  MTLResourceStorageModeShared = MTLStorageModeShared << MTLResourceStorageModeShift,
+  MTLResourceStorageModePrivate = MTLStorageModePrivate << MTLResourceStorageModeShift,
+};
 
 namespace MTL {
 
@@ -226,4 +232,7 @@ MTL::Device *MTLCreateSystemDefaultDevice(void);
 // *observer is removed.
 NS::Array *MTLCopyAllDevicesWithObserver(NS::Object **observer, objc::BlockLiteral *handler);
 void MTLRemoveDeviceObserver(NS::Object *observer);
+// Core Graphics: the device that drives the display, owned by the caller;
+// nil for a display that is not there.
+MTL::Device *CGDirectDisplayCopyCurrentMetalDevice(CGDirectDisplayID display);
 }

@@ -3,6 +3,8 @@
 #include "frameworks/QuartzCore.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,8 @@ double windowCornerRadius(NS::Window *window) {
              : kTitledWindowCornerRadius15;
 }
 
+NS::String *key(const char *name) { return NS::String::stringWithUTF8String(name); }
+
 // Backdrops that show what lies behind the window, the glass one by name,
 // as older systems do not have it.
 bool showsWhatLiesBehind(NS::View *view) {
@@ -32,30 +36,87 @@ bool showsWhatLiesBehind(NS::View *view) {
   return glass && view->isKindOfClass(glass);
 }
 
-bool containsBackdrop(NS::View *view) {
-  if (showsWhatLiesBehind(view))
-    return true;
+struct QuorGlowCoverWatchState {
+  // The watch itself, the observer of every key.
+  NS::Object *_owner = nullptr;
+  objc::Weak<NS::Window> _parent;
+  // Every view of the parent's content, each observed for its subviews.
+  std::vector<objc::Owned<NS::View>> _views;
+  bool _watching = false;
+  bool _stale = true;
+  bool _drawsOpaquely = false;
+
+  void keyValueChanged(NS::Object *) { _stale = true; }
+  void watch(NS::Window *parent);
+  void stopWatching();
+  bool observeTree(NS::View *view);
+  ~QuorGlowCoverWatchState() { stopWatching(); }
+};
+
+constexpr const char *kWindowKeys[] = {"alphaValue", "opaque", "contentView"};
+
+// True when the view or one below it shows what lies behind the window; each
+// view visited is observed, so a change anywhere in the tree is heard.
+bool QuorGlowCoverWatchState::observeTree(NS::View *view) {
+  view->addObserverForKeyPath(_owner, key("subviews"), 0, nullptr);
+  _views.push_back(objc::Owned<NS::View>::retain(view));
+  bool shows = showsWhatLiesBehind(view);
   NS::Array *subviews = view->subviews();
   for (NSUInteger i = 0, n = subviews->count(); i < n; ++i)
-    if (containsBackdrop(objc::as<NS::View>(subviews->objectAtIndex(i))))
-      return true;
-  return false;
+    shows = observeTree(objc::as<NS::View>(subviews->objectAtIndex(i))) || shows;
+  return shows;
+}
+
+void QuorGlowCoverWatchState::stopWatching() {
+  for (auto &view : _views)
+    view->removeObserverForKeyPath(_owner, key("subviews"), nullptr);
+  _views.clear();
+  if (NS::Window *parent = _parent.load(); parent && _watching)
+    for (const char *name : kWindowKeys)
+      parent->removeObserverForKeyPath(_owner, key(name), nullptr);
+  _watching = false;
+}
+
+void QuorGlowCoverWatchState::watch(NS::Window *parent) {
+  stopWatching();
+  _parent = objc::Weak<NS::Window>(parent);
+  for (const char *name : kWindowKeys)
+    parent->addObserverForKeyPath(_owner, key(name), 0, nullptr);
+  _watching = true;
+  NS::View *content = parent->contentView();
+  bool showsThrough = content && observeTree(content);
+  _drawsOpaquely = parent->isOpaque() && parent->alphaValue() >= 1 && !showsThrough;
+  _stale = false;
+}
+
+Class watchClass() {
+  static const Class cls =
+      NS::observingStateOwningClass<QuorGlowCoverWatchState>("QuorGlowCoverWatch");
+  return cls;
 }
 
 } // namespace
 
-CGRect QuorGlowParentCover(NS::Window *overlay) {
+objc::Owned<NS::Object> QuorGlowMakeCoverWatch() {
+  auto *fields = new QuorGlowCoverWatchState;
+  auto watch = NS::makeStateOwner(watchClass(), fields);
+  fields->_owner = watch.get();
+  return watch;
+}
+
+CGRect QuorGlowParentCover(NS::Object *watch, NS::Window *overlay) {
   NS::Window *parent = overlay ? overlay->parentWindow() : nullptr;
-  if (!parent || !parent->isOpaque() || !(parent->alphaValue() >= 1))
+  if (!parent)
     return CGRectZero;
-  NS::View *content = parent->contentView();
+  auto &fields = *NS::stateOf<QuorGlowCoverWatchState>(watch->object());
+  if (fields._stale || fields._parent.load() != parent)
+    fields.watch(parent);
+  if (!fields._drawsOpaquely)
+    return CGRectZero;
   double corner = windowCornerRadius(parent);
-  if (content) {
-    if (containsBackdrop(content))
-      return CGRectZero;
+  if (NS::View *content = parent->contentView())
     if (CA::Layer *layer = content->layer())
       corner = std::max(corner, layer->cornerRadius());
-  }
   CGRect frame = parent->frame();
   CGPoint own = overlay->frame().origin;
   CGRect inOverlay = {{frame.origin.x - own.x, frame.origin.y - own.y}, frame.size};

@@ -4,11 +4,13 @@
 #include "QuorGlowShaderSource.h"
 #include "frameworks/Metal.h"
 #include "glow/QuorGlowController.h"
+#include "glow/QuorGlowMotionTimes.h"
 #include "glow/QuorGlowOptions.h"
 #include "glow/QuorGlowPipeline.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,10 +24,10 @@ struct QuorGlowUniforms {
   float scale;
   float intensity;
   float activity;
-  float time;
+  float times[QuorGlowMotionCount];
   float tail;
 };
-static_assert(sizeof(QuorGlowUniforms) == 48);
+static_assert(sizeof(QuorGlowUniforms) == 96);
 
 // Floats in the lattice buffer, as glow.metal lays it out; its first pass
 // writes each with a thread of its own.
@@ -35,7 +37,7 @@ constexpr NSUInteger kLatticeThreadsPerGroup = 64;
 struct QuorGlowRendererState {
   objc::Owned<MTL::CommandQueue> _queue;
   // The frame's lattice, this glow's own: the first pass writes it, the
-  // draw reads it.
+  // draw reads it; only the GPU touches it, so it lies in private storage.
   objc::Owned<MTL::Buffer> _latticeBuffer;
   objc::Owned<MTL::Device> _device;
 };
@@ -63,22 +65,36 @@ objc::Owned<MTL::Device> QuorGlowChooseDevice() {
 
 NS::String *shader(id, SEL) { return NS::String::stringWithUTF8String(kQuorGlowShaderSource); }
 
+// Everything a frame uses comes from the one device: Metal refuses objects
+// of two.
+void adoptDevice(id self, objc::Owned<MTL::Device> device) {
+  QuorGlowRendererState &fields = state(self);
+  fields._device = std::move(device);
+  fields._queue = nullptr;
+  fields._latticeBuffer = nullptr;
+  MTL::Device *adopted = fields._device.get();
+  if (!adopted)
+    return;
+  fields._queue = objc::Owned<MTL::CommandQueue>::adopt(adopted->newCommandQueue());
+  fields._latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
+      adopted->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModePrivate));
+  // Starts the shared pipeline's build, if no glow has yet.
+  QuorGlowPipeline(adopted, object_getClass(self));
+}
+
 id init(id self, SEL) {
   self = objc::sendSuper<id>(self, NS::Object::cls(), objc::selector<"init">());
   if (!self)
     return nullptr;
-  auto *fields = new QuorGlowRendererState;
-  objc::instanceState<QuorGlowRendererState>(self, "_state") = fields;
-  fields->_device = QuorGlowChooseDevice();
-  MTL::Device *device = fields->_device.get();
-  if (!device)
-    return self;
-  fields->_queue = objc::Owned<MTL::CommandQueue>::adopt(device->newCommandQueue());
-  fields->_latticeBuffer = objc::Owned<MTL::Buffer>::adopt(
-      device->newBufferWithLength(kLatticeFloats * sizeof(float), MTLResourceStorageModeShared));
-  // Starts the shared pipeline's build, if no glow has yet.
-  QuorGlowPipeline(device, object_getClass(self));
+  objc::instanceState<QuorGlowRendererState>(self, "_state") = new QuorGlowRendererState;
+  adoptDevice(self, QuorGlowChooseDevice());
   return self;
+}
+
+// The device that drives the display the glow is on, as the window moves.
+void useDevice(id self, SEL, MTL::Device *device) {
+  if (device && device != state(self)._device.get())
+    adoptDevice(self, objc::Owned<MTL::Device>::retain(device));
 }
 
 // YES while the pipeline is being built: done then runs on the main queue
@@ -177,7 +193,7 @@ bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry 
   uniforms.scale = static_cast<float>(geometry.scale * s);
   uniforms.intensity = static_cast<float>(options.intensity);
   uniforms.activity = static_cast<float>(options.activity);
-  uniforms.time = static_cast<float>(time);
+  QuorGlowMotionTimes(time, uniforms.times);
 
   MTL::RenderPassDescriptor *pass = MTL::RenderPassDescriptor::renderPassDescriptor();
   MTL::RenderPassColorAttachmentDescriptor *attachment = pass->colorAttachments()->object(0);
@@ -193,14 +209,14 @@ bool renderDrawable(id self, SEL, CA::MetalDrawable *drawable, QuorGlowGeometry 
     return false;
   first->setComputePipelineState(lattice);
   first->setBuffer(fields._latticeBuffer, 0, 0);
-  first->setBytes(&uniforms, 48, 1);
+  first->setBytes(&uniforms, sizeof uniforms, 1);
   first->dispatchThreads({kLatticeFloats, 1, 1}, {kLatticeThreadsPerGroup, 1, 1});
   first->endEncoding();
   MTL::RenderCommandEncoder *encoder = commandBuffer->renderCommandEncoderWithDescriptor(pass);
   if (!encoder)
     return false;
   encoder->setRenderPipelineState(pipeline);
-  encoder->setFragmentBytes(&uniforms, 48, 0);
+  encoder->setFragmentBytes(&uniforms, sizeof uniforms, 0);
   encoder->setFragmentBytes(&options, 64, 1);
   encoder->setFragmentBuffer(fields._latticeBuffer, 0, 2);
   const auto strips = visibleStrips(size, geometry.covered, s);
@@ -236,6 +252,7 @@ Class QuorGlowRendererClass() {
           .method("dealloc", &dealloc)
           .method("device", &device)
           .method("failure", &failure)
+          .method("useDevice:", &useDevice)
           .method("whenPipelineBuilt:", &whenPipelineBuilt)
           .method("renderDrawable:geometry:options:time:completion:", &renderDrawable)
           .registerClass();

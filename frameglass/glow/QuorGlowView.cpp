@@ -32,6 +32,7 @@ double atLeastOnePixel(double length) { return length > 1.0 ? length : 1.0; }
 struct QuorGlowViewState {
   objc::Owned<CA::MetalLayer> _metal;
   objc::Owned<NS::Object> _renderer;
+  objc::Owned<NS::Object> _coverWatch = QuorGlowMakeCoverWatch();
   // Paces the glow by the display: each update brings a drawable free at
   // once, so the main thread never waits for one.
   objc::Owned<CA::MetalDisplayLink> _link;
@@ -53,6 +54,9 @@ struct QuorGlowViewState {
   bool _reduceMotion = false;
   bool _lowPower = false;
   std::vector<std::pair<objc::Owned<NS::NotificationCenter>, objc::Owned<NS::Object>>> _observers;
+  // Hears the window move to another screen, whose display another GPU may
+  // drive.
+  objc::Owned<NS::Object> _screenObserver;
 };
 
 // The rate of a glow that draws less often than the display refreshes.
@@ -146,10 +150,8 @@ void drawFrame(id self, CA::MetalDrawable *drawable) {
     fields._frameInFlight = true;
     return;
   }
-  // Asked at every frame, as cheap as it is: no notification tells of a
-  // parent's change of opacity, alpha or backdrop.
   QuorGlowGeometry geometry = fields._geometry;
-  geometry.covered = QuorGlowParentCover(view(self)->window());
+  geometry.covered = QuorGlowParentCover(fields._coverWatch, view(self)->window());
   // The drawable goes back to its pool once the frame lets go of it, not
   // when the main thread's pool drains: a window drag's event loop drains
   // none, and three frames would empty the layer's pool.
@@ -188,6 +190,29 @@ void followSettings(id self, SEL) {
   QuorGlowViewState &fields = state(self);
   fields._reduceMotion = NS::Workspace::sharedWorkspace()->accessibilityDisplayShouldReduceMotion();
   fields._lowPower = NS::ProcessInfo::processInfo()->isLowPowerModeEnabled();
+}
+
+// The glow draws with the GPU that drives its window's display, so its
+// frames never cross from one GPU to another on their way to the screen.
+void followScreen(id self, SEL) {
+  QuorGlowViewState &fields = state(self);
+  NS::Window *window = view(self)->window();
+  NS::Screen *screen = window ? window->screen() : nullptr;
+  if (!screen || !fields._renderer)
+    return;
+  auto device =
+      objc::Owned<MTL::Device>::adopt(CGDirectDisplayCopyCurrentMetalDevice(screen->displayID()));
+  if (!device || device.get() == objc::msg<MTL::Device *, "device">(fields._renderer.get()))
+    return;
+  objc::msg<void, "useDevice:">(fields._renderer.get(), device.get());
+  fields._metal->setDevice(device);
+  objc::msg<void, "requestFrame">(self);
+}
+
+void stopFollowingScreen(QuorGlowViewState &fields) {
+  if (fields._screenObserver)
+    NS::NotificationCenter::defaultCenter()->removeObserver(fields._screenObserver);
+  fields._screenObserver = nullptr;
 }
 
 void settingsDidChange(id self, SEL) {
@@ -253,6 +278,7 @@ void dealloc(id self, SEL) {
       fields->_link->invalidate();
     for (auto &[center, token] : fields->_observers)
       center->removeObserver(token);
+    stopFollowingScreen(*fields);
     delete fields;
   }
   objc::sendSuper<void>(self, superclass(), objc::selector<"dealloc">());
@@ -313,6 +339,19 @@ void setPaused(id self, SEL, bool paused) {
 
 void viewDidMoveToWindow(id self, SEL) {
   objc::sendSuper<void>(self, superclass(), objc::selector<"viewDidMoveToWindow">());
+  QuorGlowViewState &fields = state(self);
+  stopFollowingScreen(fields);
+  if (NS::Window *window = view(self)->window()) {
+    objc::Weak<NS::View> weakView(view(self));
+    auto moved = objc::makeBlock<void(NS::Notification *)>([weakView](NS::Notification *) {
+      if (NS::View *glowView = weakView.load())
+        objc::msg<void, "followScreen">(glowView);
+    });
+    fields._screenObserver =
+        objc::Owned<NS::Object>::retain(NS::NotificationCenter::defaultCenter()->addObserverForName(
+            NSWindowDidChangeScreenNotification, window, nullptr, moved));
+    followScreen(self, nullptr);
+  }
   objc::msg<void, "updateDisplayLink">(self);
   view(self)->setNeedsLayout(true);
 }
@@ -342,6 +381,7 @@ Class QuorGlowViewClass() {
           .method("requestFrame", &requestFrame)
           .method("setLiveResize:", &setLiveResize)
           .method("settingsDidChange", &settingsDidChange)
+          .method("followScreen", &followScreen)
           .method("metalDisplayLink:needsUpdate:", &needsUpdate)
           .method("frameDidComplete", &frameDidComplete)
           .method("failure", &failure)

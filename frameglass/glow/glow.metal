@@ -9,8 +9,19 @@ struct Uniforms {
   float scale;
   float intensity;
   float activity;
-  float time;
+  // The animation's time for each of its motions, wrapped on the CPU at a
+  // period after which that motion repeats: a float holding the time since
+  // the glow started would step by a whole frame after a day and a half.
+  float times[13];
 };
+
+// Where each motion's time lies in times: the flow's two fields, x, y and
+// z of each, the raw and the fine grain's z, each colour point's angle and
+// the pulse.
+constant int kFlowTimes = 0;
+constant int kGrainTimes = 6;
+constant int kPointTimes = 8;
+constant int kPulseTime = 12;
 
 struct VertexOut {
   float4 position [[position]];
@@ -52,27 +63,38 @@ constant int kFlowY = 3;
 constant int kRaw = 6;
 constant int kFine = 9;
 
+// The lattice repeats every kLatticePeriod cells along each axis, so that
+// each motion through it repeats too; cells within half a period of the
+// origin hash as they are.
+constant float kLatticePeriod = 256.0f;
+
+float3 wrapCell(float3 cell) {
+  return cell - floor((cell + kLatticePeriod * 0.5f) / kLatticePeriod) * kLatticePeriod;
+}
+
 // The lowest x and y a field's octave 0 reaches over the frame, and its z:
 // the flow's two start where uv is 0; the grains reach below that by their
 // warp, the flow being at most half a unit either way.
-float3 fieldOffset(int field, float time) {
+float3 fieldOffset(int field, constant Uniforms &u) {
+  constant float *t = u.times;
   if (field == kFlowX) {
-    return float3(time * 0.04f, -time * 0.03f, time * 0.32f);
+    return float3(t[kFlowTimes] * 0.04f, -t[kFlowTimes + 1] * 0.03f, t[kFlowTimes + 2] * 0.32f);
   }
   if (field == kFlowY) {
-    return float3(-time * 0.035f, time * 0.045f, time * 0.38f);
+    return float3(-t[kFlowTimes + 3] * 0.035f, t[kFlowTimes + 4] * 0.045f,
+                  t[kFlowTimes + 5] * 0.38f);
   }
   if (field == kRaw) {
-    return float3(-0.11f, -0.11f, time * 0.72f);
+    return float3(-0.11f, -0.11f, t[kGrainTimes] * 0.72f);
   }
-  return float3(-0.06f, -0.06f, time * 0.95f);
+  return float3(-0.06f, -0.06f, t[kGrainTimes + 1] * 0.95f);
 }
 
 // The lowest cell of a grid (a cell's margin below the lowest the frame
 // reaches) and its z, as the fragment function's noise positions scale them.
-float3 gridOrigin(int grid, float time) {
+float3 gridOrigin(int grid, constant Uniforms &u) {
   int field = grid / 3 * 3;
-  float3 position = fieldOffset(field, time);
+  float3 position = fieldOffset(field, u);
   for (int octave = 0; octave < grid - field; ++octave) {
     position = position * 2.0f;
   }
@@ -145,7 +167,7 @@ kernel void quor_glow_lattice(device float *lattice [[buffer(0)]],
     float2 points[4];
     for (int i = 0; i < 4; ++i) {
       float fi = float(i);
-      float angle = u.time * (0.42f + fi * 0.07f) + fi * 1.72f;
+      float angle = u.times[kPointTimes + i] * (0.42f + fi * 0.07f) + fi * 1.72f;
       points[i] = float2(0.5f + cos(angle) * (0.28f + fi * 0.015f),
                          (0.5f + sin(angle * 1.17f) * (0.26f + fi * 0.012f)) * aspect);
     }
@@ -156,7 +178,7 @@ kernel void quor_glow_lattice(device float *lattice [[buffer(0)]],
   if (index < kGridWeightsZ + kGrids) {
     bool weight = index >= kGridWeightsZ;
     int grid = weight ? index - kGridWeightsZ : (index - kGridOrigins) / 2;
-    float3 origin = gridOrigin(grid, u.time);
+    float3 origin = gridOrigin(grid, u);
     float value = (index - kGridOrigins) % 2 == 0 ? origin.x : origin.y;
     lattice[index] = weight ? smoothUnit(fract(origin.z)) : value;
     return;
@@ -173,9 +195,9 @@ kernel void quor_glow_lattice(device float *lattice [[buffer(0)]],
   float local = float(index - kGridBase[grid]);
   float row = floor((local + 0.5f) / float(side));
   float plane = floor((local + 0.5f) / float(side * side));
-  float3 origin = gridOrigin(grid, u.time);
+  float3 origin = gridOrigin(grid, u);
   float3 offset = float3(local - row * float(side), row - plane * float(side), plane);
-  lattice[index] = hash31(float3(origin.x, origin.y, floor(origin.z)) + offset);
+  lattice[index] = hash31(wrapCell(float3(origin.x, origin.y, floor(origin.z)) + offset));
 }
 
 vertex VertexOut quor_glow_vertex(uint vertexID [[vertex_id]]) {
@@ -215,10 +237,10 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
 
-  float2 flow = float2(noise3(lattice, kFlowX,
-                              uv * 4.8f + float2(u.time * 0.04f, -u.time * 0.03f)),
-                       noise3(lattice, kFlowY,
-                              float2(uv.y, uv.x) * 4.8f + float2(-u.time * 0.035f, u.time * 0.045f))) -
+  float3 flowX = fieldOffset(kFlowX, u);
+  float3 flowY = fieldOffset(kFlowY, u);
+  float2 flow = float2(noise3(lattice, kFlowX, uv * 4.8f + float2(flowX.x, flowX.y)),
+                       noise3(lattice, kFlowY, float2(uv.y, uv.x) * 4.8f + float2(flowY.x, flowY.y))) -
                 0.5f;
   float2 warpedPixel = pixel + flow * (4.0f + activity * 13.0f);
   float distance = abs(distanceToRoundedRect(warpedPixel - center, halfSize, radius));
@@ -232,7 +254,7 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
 
   float raw = noise3(lattice, kRaw, uv * 4.8f + flow * 0.22f);
   float fine = noise3(lattice, kFine, uv * 11.0f - flow * 0.12f);
-  float pulse = 0.5f + 0.5f * sin(u.time * 1.25f + distance * 0.032f + raw * 3.0f);
+  float pulse = 0.5f + 0.5f * sin(u.times[kPulseTime] * 1.25f + distance * 0.032f + raw * 3.0f);
   float grain = mix(raw, fine, 0.18f);
   float noise = mix(0.72f, mix(0.52f, 1.0f, smoothstep(0.18f, 0.86f, grain)), activity);
   noise = noise * mix(1.0f, 0.9f + pulse * 0.16f, activity);

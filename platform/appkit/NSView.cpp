@@ -6,6 +6,7 @@
 #include "foundation/NSString.h"
 
 #include "appkit/NSWindow.h"
+#include "objc/KeyValueObserving.h"
 #include "objc/Methods.h"
 #include "quartzcore/CALayer.h"
 #include "quartzcore/CATransaction.h"
@@ -106,6 +107,7 @@ void NSView::addSubview(const std::shared_ptr<NSView> &view, NSWindowOrderingMod
     subviews_.insert(place == NSWindowBelow ? anchor : anchor + 1, view);
   view->superview_ = self<NSView>();
   view->setWindowRecursively(window());
+  platform::didChangeValueForKey(objcObject(), "subviews");
 }
 
 void NSView::removeFromSuperview() {
@@ -116,6 +118,7 @@ void NSView::removeFromSuperview() {
   std::erase(parent->subviews_, keep);
   superview_.reset();
   setWindowRecursively(nullptr);
+  platform::didChangeValueForKey(parent->objcObject(), "subviews");
 }
 
 bool NSView::isDescendantOf(const NSView &view) const {

@@ -45,12 +45,15 @@ extern id const NSWindowDidMiniaturizeNotification;
 extern id const NSWindowDidDeminiaturizeNotification;
 extern id const NSWindowWillStartLiveResizeNotification;
 extern id const NSWindowDidEndLiveResizeNotification;
+extern id const NSWindowDidChangeScreenNotification;
 id const NSWindowWillStartLiveResizeNotification =
     platform::constantString(platform::NSWindowWillStartLiveResizeNotification);
 id const NSWindowDidEndLiveResizeNotification =
     platform::constantString(platform::NSWindowDidEndLiveResizeNotification);
 id const NSWindowDidMoveNotification =
     platform::constantString(platform::NSWindowDidMoveNotification);
+id const NSWindowDidChangeScreenNotification =
+    platform::constantString(platform::NSWindowDidChangeScreenNotification);
 id const NSWindowDidResizeNotification =
     platform::constantString(platform::NSWindowDidResizeNotification);
 id const NSWindowDidChangeBackingPropertiesNotification =
@@ -196,12 +199,13 @@ void NSWindow::setContentView(const std::shared_ptr<NSView> &view) {
   if (contentView_)
     contentView_->removeFromSuperview();
   contentView_ = view;
-  if (!view)
-    return;
-  // The platform sizes a new content view to the window's content area.
-  fitContentView();
-  view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-  rootView_->addSubview(view, NSWindowBelow, nullptr);
+  if (view) {
+    // The platform sizes a new content view to the window's content area.
+    fitContentView();
+    view->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    rootView_->addSubview(view, NSWindowBelow, nullptr);
+  }
+  platform::didChangeValueForKey(objcObject(), "contentView");
 }
 
 // With display, the window is laid out and drawn before this returns.
@@ -268,6 +272,7 @@ void NSWindow::invalidateShadow() {
 void NSWindow::setOpaque(bool opaque) {
   opaque_ = opaque;
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "opaque");
 }
 
 void NSWindow::setBackgroundColor(const std::shared_ptr<NSColor> &color) {
@@ -299,6 +304,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
 void NSWindow::setAlphaValue(CGFloat alpha) {
   alphaValue_ = alpha;
   platform::windowGeometryChanged();
+  platform::didChangeValueForKey(objcObject(), "alphaValue");
 }
 
 std::shared_ptr<NSScreen> NSWindow::screen() const {

@@ -31,10 +31,14 @@ BufferBinding bytesBinding(const char *call, const void *bytes, NSUInteger lengt
 }
 
 BufferBinding bufferBinding(const char *call, const std::shared_ptr<MTLBuffer> &buffer,
-                            NSUInteger offset, NSUInteger index) {
+                            NSUInteger offset, NSUInteger index,
+                            const std::weak_ptr<MTLDevice> &device) {
   requireIndex(call, index);
   if (buffer && offset > buffer->length())
     metalFault(std::string(call) + ": the offset lies past the buffer's end");
+  if (buffer && buffer->device() != device.lock())
+    metalFault(std::string(call) + ": the buffer was made by another device than the command "
+                                   "buffer's");
   return {nullptr, buffer, offset};
 }
 

@@ -44,11 +44,13 @@ inline std::array<const void *, 31> bufferAddresses(const BufferBindings &bindin
 }
 
 // A binding of bytes copied now, or of a buffer from an offset, for the call
-// named; an index or offset Metal's validation refuses aborts.
+// named; an index or offset Metal's validation refuses aborts, as does a
+// buffer of another device than the command buffer's.
 BufferBinding bytesBinding(const char *call, const void *bytes, NSUInteger length,
                            NSUInteger index);
 BufferBinding bufferBinding(const char *call, const std::shared_ptr<MTLBuffer> &buffer,
-                            NSUInteger offset, NSUInteger index);
+                            NSUInteger offset, NSUInteger index,
+                            const std::weak_ptr<MTLDevice> &device);
 
 // Aborts unless every buffer index in the mask is bound.
 void requireBound(unsigned bufferMask, const BufferBindings &bindings, const char *reader);

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CAMetalDrawable;
+class MTLDevice;
 class MTLComputeCommandEncoder;
 class MTLRenderCommandEncoder;
 namespace platform::metal {
@@ -29,8 +30,8 @@ class MTLCommandBuffer : public NSObject {
   NS_CLASS(MTLCommandBuffer, NSObject)
 
 public:
-  // Made by a queue of device, known for identity only.
-  explicit MTLCommandBuffer(const void *device = nullptr) : device_(device) {}
+  explicit MTLCommandBuffer(std::weak_ptr<MTLDevice> device) : device_(std::move(device)) {}
+
   // Nil when the pass has no texture on colour attachment 0.
   std::shared_ptr<MTLRenderCommandEncoder>
   renderCommandEncoderWithDescriptor(const std::shared_ptr<MTLRenderPassDescriptor> &pass);
@@ -56,7 +57,8 @@ private:
   friend class platform::metal::GPU;
   using Handlers = std::vector<std::function<void(MTLCommandBuffer &)>>;
 
-  const void *device_;
+  // Its queue's device, whose objects alone it may use.
+  std::weak_ptr<MTLDevice> device_;
 
   struct Draw {
     std::shared_ptr<MTLRenderPipelineState> pipeline;

@@ -5,7 +5,7 @@
 #include "objc/Methods.h"
 
 std::shared_ptr<MTLCommandBuffer> MTLCommandQueue::commandBuffer() {
-  return alloc<MTLCommandBuffer>(device_.lock().get());
+  return alloc<MTLCommandBuffer>(device_);
 }
 
 NS_IMPLEMENT_CLASS_NAMED(MTLCommandQueue, NSObject, "MTLStandInCommandQueue") {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+class MTLBuffer;
 class MTLRenderPipelineState;
 
 namespace platform::testing {
@@ -36,9 +37,10 @@ struct RecordedCommand {
   // setRenderPipelineState
   std::shared_ptr<MTLRenderPipelineState> pipeline{};
   // setFragmentBytes, setBytes: the copied bytes and their index;
-  // setFragmentBuffer, setBuffer: the index.
+  // setFragmentBuffer, setBuffer: the index and the buffer.
   std::vector<std::uint8_t> bytes{};
   NSUInteger index = 0;
+  std::shared_ptr<MTLBuffer> buffer{};
   // setScissorRect
   MTLScissorRect scissorRect{};
   // dispatchThreads: the grid and the threadgroup.

@@ -35,10 +35,10 @@ void MTLComputeCommandEncoder::setBytes(const void *bytes, NSUInteger length, NS
 void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer> &buffer,
                                          NSUInteger offset, NSUInteger index) {
   auto b = commandBuffer("setBuffer:offset:atIndex:");
-  auto binding = platform::metal::bufferBinding("setBuffer", buffer, offset, index);
+  auto binding = platform::metal::bufferBinding("setBuffer", buffer, offset, index, b->device_);
   std::lock_guard lock(b->mutex_);
   b->computeBuffers_[index] = binding;
-  b->commands_.push_back({.kind = Kind::setBuffer, .index = index});
+  b->commands_.push_back({.kind = Kind::setBuffer, .index = index, .buffer = buffer});
 }
 
 void MTLComputeCommandEncoder::dispatchThreads(MTLSize threads, MTLSize threadsPerThreadgroup) {

@@ -206,10 +206,13 @@ MTLDevice::newComputePipelineStateWithFunction(const std::shared_ptr<MTLFunction
   return alloc<MTLComputePipelineState>(function);
 }
 
-std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(NSUInteger length, NSUInteger) {
+std::shared_ptr<MTLBuffer> MTLDevice::newBufferWithLength(NSUInteger length, NSUInteger options) {
   if (length == 0)
     return nullptr;
-  return alloc<MTLBuffer>(length);
+  // The storage mode sits above the cache mode in the resource options.
+  constexpr NSUInteger kStorageModeShift = 4;
+  auto storage = static_cast<MTLStorageMode>((options >> kStorageModeShift) & 0xf);
+  return alloc<MTLBuffer>(length, self<MTLDevice>(), storage);
 }
 
 NS_IMPLEMENT_CLASS_NAMED(MTLDevice, NSObject, "MTLStandInDevice") {

@@ -45,7 +45,7 @@ public:
   std::shared_ptr<MTLComputePipelineState>
   newComputePipelineStateWithFunction(const std::shared_ptr<MTLFunction> &function,
                                       std::shared_ptr<NSError> *error);
-  // Zeroed memory; the resource options are not modelled.
+  // Zeroed memory in the options' storage mode.
   std::shared_ptr<MTLBuffer> newBufferWithLength(NSUInteger length, NSUInteger options);
 
 private:

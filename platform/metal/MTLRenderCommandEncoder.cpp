@@ -21,7 +21,7 @@ void MTLRenderCommandEncoder::setRenderPipelineState(
   auto b = buffer("setRenderPipelineState:");
   // As Metal's validation does; without it, a Mac's GPU reads another
   // device's objects.
-  if (pipeline && b->device_ && pipeline->device() != b->device_)
+  if (auto device = b->device_.lock(); pipeline && device && pipeline->device() != device.get())
     metalFault("setRenderPipelineState: with a pipeline state another device made");
   std::lock_guard lock(b->mutex_);
   b->pipeline_ = pipeline;
@@ -40,10 +40,11 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void *bytes, NSUInteger len
 void MTLRenderCommandEncoder::setFragmentBuffer(const std::shared_ptr<MTLBuffer> &buffer,
                                                 NSUInteger offset, NSUInteger index) {
   auto b = this->buffer("setFragmentBuffer:offset:atIndex:");
-  auto binding = platform::metal::bufferBinding("setFragmentBuffer", buffer, offset, index);
+  auto binding =
+      platform::metal::bufferBinding("setFragmentBuffer", buffer, offset, index, b->device_);
   std::lock_guard lock(b->mutex_);
   b->fragmentBuffers_[index] = binding;
-  b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index});
+  b->commands_.push_back({.kind = Kind::setFragmentBuffer, .index = index, .buffer = buffer});
 }
 
 void MTLRenderCommandEncoder::setScissorRect(MTLScissorRect rect) {

@@ -49,6 +49,13 @@ enum MTLPrimitiveType : NSUInteger {
   MTLPrimitiveTypeTriangleStrip = 4,
 };
 
+enum MTLStorageMode : NSUInteger {
+  MTLStorageModeShared = 0,
+  MTLStorageModeManaged = 1,
+  MTLStorageModePrivate = 2,
+  MTLStorageModeMemoryless = 3,
+};
+
 enum MTLFunctionType : NSUInteger {
   MTLFunctionTypeVertex = 1,
   MTLFunctionTypeFragment = 2,

@@ -204,6 +204,11 @@ void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond) {
   screen.framesPerSecond_ = framesPerSecond > 0 ? framesPerSecond : 60;
 }
 
+void setDisplayMetalDevice(NSScreen &screen, std::size_t device) {
+  requireMainThread("platform::testing::setDisplayMetalDevice");
+  screen.metalDevice_ = device;
+}
+
 void setOcclusionNotificationDelay(double seconds) {
   requireMainThread("platform::testing::setOcclusionNotificationDelay");
   state().windows.occlusionNotificationDelay = seconds;

@@ -96,6 +96,9 @@ void setBackingScaleFactor(NSScreen &screen, CGFloat scale);
 // A display's refresh rate, as a user choosing another (60 or 120 Hz, say):
 // display links on it fire at the new rate from their next refresh on.
 void setRefreshRate(NSScreen &screen, NSInteger framesPerSecond);
+// The GPU that drives the screen's display, as an index into the system's
+// devices (platform::testing::setMetalDevices).
+void setDisplayMetalDevice(NSScreen &screen, std::size_t device);
 
 // How long after a change of what shows of the windows the application is
 // told (occlusion notifications), in the run loop's time; 0, the default,

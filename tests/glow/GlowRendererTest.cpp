@@ -88,6 +88,10 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
                        Kind::setFragmentBytes, Kind::setFragmentBuffer, Kind::drawPrimitives,
                        Kind::endEncoding, Kind::presentDrawable, Kind::commit}));
   EXPECT_EQ(commands[2].index, 0u);
+  // The lattice is the GPU's alone.
+  ASSERT_TRUE(commands[2].buffer);
+  EXPECT_EQ(commands[2].buffer->storageMode(), MTLStorageModePrivate);
+  EXPECT_EQ(commands[10].buffer, commands[2].buffer);
   EXPECT_EQ(commands[3].index, 1u);
   EXPECT_GT(commands[4].threads.width, 0u);
   EXPECT_EQ(commands[6].loadAction, MTLLoadActionClear);
@@ -95,12 +99,15 @@ TEST_F(GlowRenderer, SendsTheUniformsInPixelsAndTheColoursAsTheyAre) {
   EXPECT_EQ(commands[6].clearColor, MTLClearColorMake(0, 0, 0, 0));
 
   ASSERT_EQ(commands[8].index, 0u);
-  ASSERT_EQ(commands[8].bytes.size(), 48u);
+  ASSERT_EQ(commands[8].bytes.size(), 96u);
   EXPECT_EQ(commands[3].bytes, commands[8].bytes) << "both passes read the same uniforms";
-  float u[12];
-  std::memcpy(u, commands[8].bytes.data(), 48);
-  const float expected[11] = {320, 240, 20, 20, 200, 120, 24, 3, 0.7f, 0.3f, 3.25f};
-  for (int i = 0; i < 11; ++i)
+  float u[24];
+  std::memcpy(u, commands[8].bytes.data(), 96);
+  // A short animation's time is each motion's time.
+  const float expected[23] = {320,   240,   20,    20,    200,   120,   24,    3,
+                              0.7f,  0.3f,  3.25f, 3.25f, 3.25f, 3.25f, 3.25f, 3.25f,
+                              3.25f, 3.25f, 3.25f, 3.25f, 3.25f, 3.25f, 3.25f};
+  for (int i = 0; i < 23; ++i)
     EXPECT_EQ(u[i], expected[i]) << "float " << i;
 
   EXPECT_EQ(commands[9].index, 1u);
@@ -123,9 +130,9 @@ TEST_F(GlowRenderer, FormsEachPixelLengthInDoubleAndRoundsItOnce) {
   waitForGPUIdle();
   auto buffers = committedCommandBuffers();
   ASSERT_EQ(buffers.size(), 1u);
-  ASSERT_EQ(buffers[0].at(8).bytes.size(), 48u);
-  float u[12];
-  std::memcpy(u, buffers[0][8].bytes.data(), 48);
+  ASSERT_EQ(buffers[0].at(8).bytes.size(), 96u);
+  float u[24];
+  std::memcpy(u, buffers[0][8].bytes.data(), 96);
   const double points[6] = {10.1, 10.3, 100.7, 70.7, 33.3, 1.3};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(u[2 + i], static_cast<float>(points[i] * s)) << "float " << 2 + i;

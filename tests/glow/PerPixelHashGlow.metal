@@ -9,7 +9,7 @@ struct Uniforms {
   float scale;
   float intensity;
   float activity;
-  float time;
+  float times[13];
 };
 
 struct VertexOut {
@@ -29,18 +29,22 @@ float hash31(float3 p) {
   return fract((p.x + p.y) * p.z);
 }
 
+float3 wrapCell(float3 cell) {
+  return cell - floor((cell + 128.0f) / 256.0f) * 256.0f;
+}
+
 float valueNoise3(float3 position) {
   float3 cell = floor(position);
   float3 f = fract(position);
   float3 w = float3(smoothUnit(f.x), smoothUnit(f.y), smoothUnit(f.z));
-  float n000 = hash31(cell + float3(0.0f, 0.0f, 0.0f));
-  float n100 = hash31(cell + float3(1.0f, 0.0f, 0.0f));
-  float n010 = hash31(cell + float3(0.0f, 1.0f, 0.0f));
-  float n110 = hash31(cell + float3(1.0f, 1.0f, 0.0f));
-  float n001 = hash31(cell + float3(0.0f, 0.0f, 1.0f));
-  float n101 = hash31(cell + float3(1.0f, 0.0f, 1.0f));
-  float n011 = hash31(cell + float3(0.0f, 1.0f, 1.0f));
-  float n111 = hash31(cell + float3(1.0f, 1.0f, 1.0f));
+  float n000 = hash31(wrapCell(cell + float3(0.0f, 0.0f, 0.0f)));
+  float n100 = hash31(wrapCell(cell + float3(1.0f, 0.0f, 0.0f)));
+  float n010 = hash31(wrapCell(cell + float3(0.0f, 1.0f, 0.0f)));
+  float n110 = hash31(wrapCell(cell + float3(1.0f, 1.0f, 0.0f)));
+  float n001 = hash31(wrapCell(cell + float3(0.0f, 0.0f, 1.0f)));
+  float n101 = hash31(wrapCell(cell + float3(1.0f, 0.0f, 1.0f)));
+  float n011 = hash31(wrapCell(cell + float3(0.0f, 1.0f, 1.0f)));
+  float n111 = hash31(wrapCell(cell + float3(1.0f, 1.0f, 1.0f)));
   float top0 = mix(n000, n100, w.x);
   float bottom0 = mix(n010, n110, w.x);
   float top1 = mix(n001, n101, w.x);
@@ -67,14 +71,14 @@ float distanceToRoundedRect(float2 point, float2 halfSize, float radius) {
   return length(max(q, float2(0.0f, 0.0f))) + min(max(q.x, q.y), 0.0f) - radius;
 }
 
-float4 sampleColor(constant float4 *colors, float2 uv, float2 size, float time) {
+float4 sampleColor(constant float4 *colors, float2 uv, float2 size, constant float *times) {
   float aspect = max(size.y / max(size.x, 1.0f), 0.0001f);
   float2 samplePoint = float2(uv.x, uv.y * aspect);
   float4 sum = float4(0.0f, 0.0f, 0.0f, 0.0f);
   float total = 0.0f;
   for (int i = 0; i < 4; ++i) {
     float fi = float(i);
-    float angle = time * (0.42f + fi * 0.07f) + fi * 1.72f;
+    float angle = times[i] * (0.42f + fi * 0.07f) + fi * 1.72f;
     float2 point = float2(0.5f + cos(angle) * (0.28f + fi * 0.015f),
                           (0.5f + sin(angle * 1.17f) * (0.26f + fi * 0.012f)) * aspect);
     float contribution = 1.0f / (0.006f + pow(length(samplePoint - point), 3.4f));
@@ -119,11 +123,11 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
 
-  float2 flow = float2(noise3(float3(uv * 4.8f + float2(u.time * 0.04f, -u.time * 0.03f),
-                                     u.time * 0.32f)),
+  float2 flow = float2(noise3(float3(uv * 4.8f + float2(u.times[0] * 0.04f, -u.times[1] * 0.03f),
+                                     u.times[2] * 0.32f)),
                        noise3(float3(float2(uv.y, uv.x) * 4.8f +
-                                         float2(-u.time * 0.035f, u.time * 0.045f),
-                                     u.time * 0.38f))) -
+                                         float2(-u.times[3] * 0.035f, u.times[4] * 0.045f),
+                                     u.times[5] * 0.38f))) -
                 0.5f;
   float2 warpedPixel = pixel + flow * (4.0f + activity * 13.0f);
   float distance = abs(distanceToRoundedRect(warpedPixel - center, halfSize, radius));
@@ -135,9 +139,9 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   float edge = min(min(pixel.x, pixel.y), min(u.size.x - pixel.x, u.size.y - pixel.y));
   mask = mask * smoothstep(0.0f, 60.0f, edge);
 
-  float raw = noise3(float3(uv * 4.8f + flow * 0.22f, u.time * 0.72f));
-  float fine = noise3(float3(uv * 11.0f - flow * 0.12f, u.time * 0.95f));
-  float pulse = 0.5f + 0.5f * sin(u.time * 1.25f + distance * 0.032f + raw * 3.0f);
+  float raw = noise3(float3(uv * 4.8f + flow * 0.22f, u.times[6] * 0.72f));
+  float fine = noise3(float3(uv * 11.0f - flow * 0.12f, u.times[7] * 0.95f));
+  float pulse = 0.5f + 0.5f * sin(u.times[12] * 1.25f + distance * 0.032f + raw * 3.0f);
   float grain = mix(raw, fine, 0.18f);
   float noise = mix(0.72f, mix(0.52f, 1.0f, smoothstep(0.18f, 0.86f, grain)), activity);
   noise = noise * mix(1.0f, 0.9f + pulse * 0.16f, activity);
@@ -146,6 +150,6 @@ fragment float4 quor_glow_fragment(VertexOut in [[stage_in]],
   if (alpha < 0.001f) {
     return float4(0.0f, 0.0f, 0.0f, 0.0f);
   }
-  float4 color = sampleColor(colors, uv, u.size, u.time);
+  float4 color = sampleColor(colors, uv, u.size, u.times + 8);
   return float4(color.x * alpha, color.y * alpha, color.z * alpha, alpha);
 }

@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 #include "metal/MTLComputeCommandEncoder.h"
+#include "metal/MTLDevice.h"
+#include "objc/Methods.h"
 
 using Compute = RenderFixture;
 using platform::testing::committedCommandBuffers;
@@ -294,4 +296,36 @@ TEST(InlineBytes, AreAtMostFourKilobytes) {
   EXPECT_DEATH(queue->commandBuffer()->renderCommandEncoderWithDescriptor(pass)->setFragmentBytes(
                    bytes.data(), 4097, 0),
                "setFragmentBytes: 4097 bytes");
+}
+
+namespace {
+
+// Resource options: the storage mode above the cache mode.
+constexpr NSUInteger kPrivateStorage = NSUInteger{MTLStorageModePrivate} << 4;
+
+} // namespace
+
+TEST_F(Compute, APrivateBufferIsTheGPUsAlone) {
+  Table t;
+  auto priv = t.device->newBufferWithLength(4096 * sizeof(float), kPrivateStorage);
+  EXPECT_EQ(platform::sendMessage<NSUInteger>(priv->objcObject(), "storageMode"),
+            NSUInteger{MTLStorageModePrivate});
+  EXPECT_EQ(platform::sendMessage<NSUInteger>(t.buffer->objcObject(), "storageMode"),
+            NSUInteger{MTLStorageModeShared});
+  EXPECT_NE(platform::sendMessage<void *>(t.buffer->objcObject(), "contents"), nullptr);
+  EXPECT_DEATH(platform::sendMessage<void *>(priv->objcObject(), "contents"),
+               "contents: the buffer is in private storage");
+}
+
+TEST_F(Compute, ABufferOfAnotherDeviceStopsTheProcessWhereItIsSet) {
+  platform::testing::setMetalDevices({{"integrated", true}, {"discrete", false}});
+  auto devices = platform::MTLCopyAllDevices();
+  ASSERT_EQ(devices.size(), 2u);
+  auto foreign = devices[0]->newBufferWithLength(64, kPrivateStorage);
+  auto own = devices[1]->newBufferWithLength(64, kPrivateStorage);
+  auto commandBuffer = devices[1]->newCommandQueue()->commandBuffer();
+  auto encoder = commandBuffer->computeCommandEncoder();
+  encoder->setBuffer(own, 0, 0);
+  EXPECT_DEATH(encoder->setBuffer(foreign, 0, 1), "made by another device");
+  encoder->endEncoding();
 }

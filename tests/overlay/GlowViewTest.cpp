@@ -3,6 +3,7 @@
 #include "appkit/NSScreen.h"
 #include "appkit/WindowOcclusion.h"
 #include "foundation/NSRunLoop.h"
+#include "metal/MTLDevice.h"
 #include "objc/Methods.h"
 #include "quartzcore/CAMetalLayer.h"
 #include "quartzcore/CATransaction.h"
@@ -80,6 +81,43 @@ INSTANTIATE_TEST_SUITE_P(
         GPUCase{"IntegratedFirst", {{"integrated", true}, {"discrete", false}}, "integrated"},
         GPUCase{"NoneLowPower", {{"first", false}, {"second", false}}, "first"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The device that drove the last frame's lattice: the one its buffer came
+// from.
+std::string latticeDeviceOfLastFrame() {
+  const auto buffers = committedCommandBuffers();
+  for (auto &command : buffers.back())
+    if (command.kind == RecordedCommand::Kind::setBuffer)
+      return command.buffer->device()->name();
+  return {};
+}
+
+// The glow draws with the GPU that drives the display its window is on,
+// chosen again as the window moves to a screen another GPU drives.
+TEST_F(GlowView, DrawsWithTheGPUThatDrivesItsScreen) {
+  setMetalDevices({{"integrated", true}, {"discrete", false}});
+  auto external = addScreen(NSMakeRect(1728, 0, 1920, 1080), NSMakeRect(1728, 0, 1920, 1055), 1.0);
+  setDisplayMetalDevice(*external, 1);
+  auto parent = makeParent(kParent);
+  ASSERT_TRUE(callFromHostThread([&] { return glowOn(*parent); }));
+  advanceTime(kDefaultFade);
+  auto metal = metalLayerOf(*parent);
+  struct Step {
+    NSRect frame;
+    const char *device;
+  };
+  EXPECT_EQ(metal->device()->name(), std::string("integrated"));
+  const Step steps[] = {{NSMakeRect(2000, 300, 372, 272), "discrete"}, {kParent, "integrated"}};
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.device);
+    const int presented = lastPresentedPixels(*metal).presentCount;
+    parent->setFrame(step.frame, true);
+    advanceTime(kRefresh * 3);
+    EXPECT_GT(lastPresentedPixels(*metal).presentCount, presented) << "it draws there";
+    EXPECT_EQ(metal->device()->name(), step.device);
+    EXPECT_EQ(latticeDeviceOfLastFrame(), step.device);
+  }
+}
 
 // The shader builds on Metal's thread: the export does not wait for it, and
 // the glow draws at the first refresh after it is built.

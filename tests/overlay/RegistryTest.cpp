@@ -17,8 +17,8 @@ namespace {
 // closing, occlusion, miniaturizing and back, the start and end of a live
 // resize, the four ends of full-screen transitions; and the watch that
 // retires the glow when the parent goes), of its own window's occlusion and
-// of the power state.
-constexpr std::size_t kObserversOfAGlow = 16;
+// screen, and of the power state.
+constexpr std::size_t kObserversOfAGlow = 17;
 
 struct GlowParts {
   std::weak_ptr<NSWindow> overlay;

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,11 @@ protected:
     platform::sendMessage(view, "release");
   }
 
-  bool switchGlowOn() {
+  bool switchGlowOn(bool animated = false) {
     return callFromHostThread([&] {
       return frameglass().setWindowGlow(parent->handle(), true, 1, 0.45, 0.05, 1, 0.2, 0.9, 0.4, 1,
                                         0.9, 0.2, 0.8, 1, 0.3, 0.5, 1, 1, 24, 1, 12, 1, 0.6, 1,
-                                        false, kFade, kFade);
+                                        animated, kFade, kFade);
     });
   }
 
@@ -211,20 +212,125 @@ INSTANTIATE_TEST_SUITE_P(Systems, GlowCoverCorners,
 
 using GlowCoverChoice = GlowCover;
 
-// The choice is made again at every frame: a parent that turns translucent
-// has its whole overlay drawn from the next frame on.
-TEST_P(GlowCoverChoice, FollowsTheParentTurningTranslucent) {
-  ASSERT_TRUE(switchGlowOn());
+// The views the glow asks for their subviews, counted: the walk of the
+// parent's view tree.
+using Subviews = id (*)(id, SEL);
+Subviews shippedSubviews = nullptr;
+int subviewsAsked = 0;
+id countedSubviews(id self, SEL cmd) {
+  ++subviewsAsked;
+  return shippedSubviews(self, cmd);
+}
+
+class CountedWalks {
+public:
+  CountedWalks() {
+    subviewsAsked = 0;
+    shippedSubviews = reinterpret_cast<Subviews>(
+        class_replaceMethod(view(), selector(), reinterpret_cast<IMP>(&countedSubviews), types()));
+  }
+  ~CountedWalks() {
+    class_replaceMethod(view(), selector(), reinterpret_cast<IMP>(shippedSubviews), types());
+  }
+
+private:
+  static Class view() { return objc_lookUpClass("NSView"); }
+  static SEL selector() { return sel_registerName("subviews"); }
+  static const char *types() {
+    return method_getTypeEncoding(class_getInstanceMethod(view(), selector()));
+  }
+};
+
+// A change to the parent that shows what lies behind it, and its undoing.
+struct Change {
+  const char *name;
+  std::function<void(NSWindow &)> make, undo;
+};
+
+void glassIn(NSView &superview) {
+  platform::AutoreleaseScope pool;
+  id glass = platform::sendMessage<id>(
+      platform::sendMessage<id>(reinterpret_cast<id>(objc_lookUpClass("NSGlassEffectView")),
+                                "alloc"),
+      "initWithFrame:", NSMakeRect(10, 10, 100, 80));
+  platform::sendMessage(superview.objcObject(), "addSubview:", glass);
+  platform::sendMessage(glass, "release");
+}
+
+std::shared_ptr<NSView> nestedView(NSWindow &parent) {
+  auto nested = alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 200, 100));
+  parent.contentView()->addSubview(nested);
+  return nested;
+}
+
+const Change kChanges[] = {
+    {"Alpha", [](NSWindow &p) { p.setAlphaValue(0.9); }, [](NSWindow &p) { p.setAlphaValue(1); }},
+    {"Opacity", [](NSWindow &p) { p.setOpaque(false); }, [](NSWindow &p) { p.setOpaque(true); }},
+    {"GlassDeepInTheTree", [](NSWindow &p) { glassIn(*p.contentView()->subviews().back()); },
+     [](NSWindow &p) {
+       p.contentView()->subviews().back()->subviews().back()->removeFromSuperview();
+     }},
+    {"ContentViewWithGlass",
+     [](NSWindow &p) {
+       auto content = alloc<NSView>()->initWithFrame(p.contentView()->frame());
+       glassIn(*content);
+       p.setContentView(content);
+     },
+     [](NSWindow &p) { p.setContentView(alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 1, 1))); }},
+};
+
+// Each change reaches the glow's next frame, though no call of the library
+// is made; the views are walked again only after a change, never per frame.
+TEST_P(GlowCoverChoice, FollowsEachChangeOfTheParentWithoutAWalkPerFrame) {
+  nestedView(*parent);
+  ASSERT_TRUE(switchGlowOn(true));
   advanceTime(kFade);
-  EXPECT_EQ(scissorCountInLastFrame(), 4);
-  parent->setAlphaValue(0.9);
-  ASSERT_TRUE(switchGlowOn());
+  ASSERT_EQ(scissorCountInLastFrame(), 4);
+  constexpr double kFrames = 12 / 60.0;
+  for (const Change &change : kChanges) {
+    SCOPED_TRACE(change.name);
+    CountedWalks walks;
+    advanceTime(kFrames);
+    EXPECT_EQ(subviewsAsked, 0) << "no walk while nothing changes";
+    EXPECT_EQ(scissorCountInLastFrame(), 4);
+    change.make(*parent);
+    advanceTime(kFrames);
+    EXPECT_EQ(scissorCountInLastFrame(), 0);
+    const int afterChange = subviewsAsked;
+    EXPECT_GT(afterChange, 0) << "walked again after the change";
+    advanceTime(kFrames);
+    EXPECT_EQ(subviewsAsked, afterChange) << "and only once";
+    change.undo(*parent);
+    if (!parent->contentView()->subviews().size())
+      nestedView(*parent);
+    advanceTime(kFrames);
+    EXPECT_EQ(scissorCountInLastFrame(), 4);
+  }
+}
+
+// Once the glow has gone, the parent's changes reach nothing of it: the
+// platform would send them to freed memory.
+TEST_P(GlowCoverChoice, LeavesNoObserverOfTheParentOnceGone) {
+  ASSERT_TRUE(switchGlowOn(true));
   advanceTime(kFade);
-  EXPECT_EQ(scissorCountInLastFrame(), 0);
+  auto nested = nestedView(*parent);
+  for (const Change &change : kChanges) {
+    change.make(*parent);
+    advanceTime(2 / 60.0);
+  }
+  ASSERT_TRUE(callFromHostThread([&] {
+    return frameglass().setWindowGlow(parent->handle(), false, 1, 0.45, 0.05, 1, 0.2, 0.9, 0.4, 1,
+                                      0.9, 0.2, 0.8, 1, 0.3, 0.5, 1, 1, 24, 1, 12, 1, 0.6, 1, true,
+                                      kFade, kFade);
+  }));
+  advanceTime(kFade + 0.1);
+  runUntilIdle();
   parent->setAlphaValue(1);
-  ASSERT_TRUE(switchGlowOn());
-  advanceTime(kFade);
-  EXPECT_EQ(scissorCountInLastFrame(), 4);
+  parent->setOpaque(true);
+  glassIn(*nested);
+  nested->removeFromSuperview();
+  nestedView(*parent)->removeFromSuperview();
+  parent->setContentView(alloc<NSView>()->initWithFrame(NSMakeRect(0, 0, 1, 1)));
 }
 
 INSTANTIATE_TEST_SUITE_P(CoveringParents, GlowCoverChoice,
