@@ -10,8 +10,8 @@
 #include "windowserver/WindowServer.h"
 
 #include <cstring>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
