@@ -1,49 +1,17 @@
-#include "GlowRendererMessages.h"
-#include "LoadedLibraries.h"
-#include "PlatformTest.h"
-#include "glow/QuorClamp.h"
-#include "quartzcore/CAMetalLayer.h"
-#include "testing/MetalTesting.h"
+#include "GlowFrames.h"
 
 #include <cmath>
 #include <cstdlib>
 
-using platform::testing::lastPresentedPixels;
-using platform::testing::waitForGPUIdle;
-
 namespace {
 
-struct Frame {
-  const char *name;
-  CGSize parent;
-  double contentsScale, padding, lineScale, radius, activity, time;
-};
-
-class GlowFastMath : public PlatformTest {
+class GlowFastMath : public GlowFrames {
 protected:
+  // A renderer of its own each time, built for the device of the moment.
   std::vector<std::uint8_t> draw(const Frame &f) {
-    const double outline = 2;
-    auto layer = CAMetalLayer::layer();
-    layer->setDevice(platform::MTLCreateSystemDefaultDevice());
-    layer->setContentsScale(f.contentsScale);
-    layer->setDrawableSize(
-        {std::round((f.parent.width + 2 * (outline + f.padding)) * f.contentsScale),
-         std::round((f.parent.height + 2 * (outline + f.padding)) * f.contentsScale)});
-    const double colors[16] = {1, 0.3, 0.2, 1, 0.2, 1, 0.3, 1, 0.3, 0.2, 1, 1, 1, 1, 0.2, 0.5};
-    QuorGlowOptions options =
-        QuorGlowOptionsMake(colors, f.padding, f.lineScale, f.radius, 1, f.activity, 1, true, 0, 0);
-    QuorGlowGeometry geometry{CGRectMake(f.padding, f.padding, f.parent.width + 2 * outline,
-                                         f.parent.height + 2 * outline),
-                              f.radius,
-                              f.lineScale,
-                              {}};
     GlowRendererMessages renderer;
-    EXPECT_TRUE(renderer.renderLayer(layer, geometry, options, f.time));
-    waitForGPUIdle();
-    return lastPresentedPixels(*layer).bgra;
+    return GlowFrames::draw(renderer, f);
   }
-
-  const FrameglassApi &library = frameglass();
 };
 
 } // namespace
@@ -52,10 +20,10 @@ protected:
 // exact build, each frame's bytes move no further than a GPU's own rounding
 // may move them.
 TEST_F(GlowFastMath, StaysWithinAGPUsRoundingOfTheExactBuild) {
-  for (const Frame &frame : {Frame{"Product", {720, 450}, 2, 24, 1, 12, 0.6, 2.5},
-                             Frame{"Start", {500, 300}, 1, 30, 1, 12, 0.5, 0},
-                             Frame{"FarIntoTheAnimation", {500, 300}, 1, 30, 1, 12, 0.5, 4321.7},
-                             Frame{"Broad", {400, 260}, 1.5, 40, 4, 80, 1, 17.3}}) {
+  for (const Frame &frame : {Frame{"Product", {720, 450}, 2, 24, 1, 12, 1, 0.6, 2.5},
+                             Frame{"Start", {500, 300}, 1, 30, 1, 12, 1, 0.5, 0},
+                             Frame{"FarIntoTheAnimation", {500, 300}, 1, 30, 1, 12, 1, 0.5, 4321.7},
+                             Frame{"Broad", {400, 260}, 1.5, 40, 4, 80, 1, 1, 17.3}}) {
     SCOPED_TRACE(frame.name);
     auto fast = draw(frame);
     // A device of its own, which the renderer builds its pipeline for anew.
