@@ -103,6 +103,9 @@ TEST_P(MainWindowLookup, ChoosesKeyThenMainThenFirstWindowWithCloseButton) {
   EXPECT_EQ(mainWindowIdFromHost(), want);
   EXPECT_EQ(mainWindowIdFromHost(), want) << "asked again";
   EXPECT_EQ(buttonbridge().traffic_lights_main_window_id(), want) << "on the main thread";
+  // A window found is a success, and none found says so.
+  EXPECT_STREQ(buttonbridge().buttonbridgeLastError(),
+               expected ? "" : "no window with a close button is on screen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MainWindowLookup, ::testing::ValuesIn(kLookupCases), caseName);
@@ -112,6 +115,7 @@ TEST_F(MainWindowId, IsMinusOneBeforeTheApplicationExists) {
   ASSERT_EQ(platform::NSApp, nullptr);
   EXPECT_EQ(mainWindowIdFromHost(), -1);
   EXPECT_EQ(buttonbridge().traffic_lights_main_window_id(), -1);
+  EXPECT_STREQ(buttonbridge().buttonbridgeLastError(), "no application yet");
 }
 
 TEST_F(MainWindowId, FollowsTheKeyWindow) {
